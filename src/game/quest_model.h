@@ -26,8 +26,10 @@ class NString {
   [[nodiscard]] const std::string& str() const { return value_; }
   operator std::string_view() const { return value_; }  // NOLINT
 
-  friend bool operator==(const NString& a, std::string_view b) { return a.value_ == b; }
   friend bool operator==(const NString& a, const NString& b) { return a.value_ == b.value_; }
+  friend bool operator==(const NString& a, std::string_view b) { return a.value_ == b; }
+  friend bool operator==(const NString& a, const std::string& b) { return a.value_ == b; }
+  friend bool operator==(const NString& a, const char* b) { return a.value_ == b; }
 
  private:
   std::string value_;
