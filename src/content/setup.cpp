@@ -13,13 +13,12 @@ namespace wobblix {
 
 namespace {
 
-// Level 4's section joins the table when its content file lands.
 std::array<LevelSection, 4>& sections() {
   static std::array<LevelSection, 4> table = {{
       {writeFlags1, writeLevel1, "000-1"},
       {writeFlags2, writeLevel2, "038"},
       {writeFlags3, writeLevel3, "088"},
-      {nullptr, nullptr, "160"},
+      {writeFlags4, writeLevel4, "160"},
   }};
   return table;
 }
