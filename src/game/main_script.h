@@ -141,6 +141,9 @@ class MainScript {
   void LiftOK();
   // Step 14 of a cell entry: open or close the lift panel.
   void LiftCellEntry(const Cell& cell);
+  // Step 6 of a cell entry, when the tutorial pointer is due: puts the hint
+  // pointer at its tutorial spot and fades it in. The caller sets showHelper.
+  void ShowTutorialPointer();
 
   // ---------------------------------------------------------------- game shell
   void BtnPlay();
