@@ -237,7 +237,9 @@ TEST(ShellFrame, ALevelThatFadesInStartsItsTuneSilentAndRaisesItToAQuarter) {
   g.BtnStartLvl3();
   EXPECT_TRUE(g.fadeInMusic);
   // The fade-out runs first; the fade-in waits for it.
-  h->run(0.5f);
+  h->run(0.25f);
+  EXPECT_NEAR(g.Audio->volume(), 0.25f, 0.01f) << "half of the menu tune's 0.5";
+  h->run(0.25f);
   EXPECT_EQ(g.Audio->clip(), g.mus0);
   EXPECT_NEAR(g.Audio->volume(), 0, 0.02f);
   h->frame(1.0f / 60);
@@ -270,6 +272,25 @@ TEST(ShellFrame, ReturningToTheMenusDuringAFadeInStartsTheMenuTuneAtHalf) {
   EXPECT_EQ(g.Audio->clip(), g.mus0);
   EXPECT_FLOAT_EQ(g.Audio->volume(), 0.5f);
   EXPECT_EQ(HeadlessGame::record(g.Audio)->plays(), (std::vector<std::string>{"mus0", "mus4", "mus0"}));
+}
+
+TEST(ShellFrame, TheShareCountdownRunsAfterTheBackKeyInTheSameFrame) {
+  auto h = makeGame();
+  ASSERT_TRUE(h);
+  MainScript& g = h->game();
+  g.StartLevel(1);
+  g.BtnShare();
+  g.ShareOk();
+  h->frame(1.0f / 60);
+  // The back key closes the share panel and the banner first; the countdown
+  // then raises the banner for the capture all the same.
+  h->host().update(1.0f / 60, true);
+  EXPECT_TRUE(shown(g.ExitPanelObj));
+  EXPECT_FALSE(shown(g.SharePanelObj));
+  EXPECT_TRUE(shown(g.ShareBannerPanel));
+  h->host().endFrame();
+  EXPECT_FALSE(shown(g.ShareBannerPanel));
+  EXPECT_EQ(h->system().framesRead(), 1);
 }
 
 TEST(ShellFrame, LabelScaleFixRunsOnceOnRequest) {
