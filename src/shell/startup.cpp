@@ -30,10 +30,10 @@ int slotOf(const Element& e, std::size_t size) {
   return slot;
 }
 
-// Runs `store` for every shown touchable element of the container that names
+// Runs `fill` for every shown touchable element of the container that names
 // a slot; a later element naming the same slot wins.
-template <class Store>
-void discover(MainScript& game, Element* container, const char* field, std::size_t size, Store store) {
+template <class Fill>
+void discover(MainScript& game, Element* container, const char* field, std::size_t size, Fill fill) {
   if (!container) return;
   for (Element* e : container->shownTouchablesInTree()) {
     const int slot = slotOf(*e, size);
@@ -42,7 +42,7 @@ void discover(MainScript& game, Element* container, const char* field, std::size
                    std::to_string(size - 1) + "; skipped");
       continue;
     }
-    store(slot, e);
+    fill(slot, e);
   }
 }
 
