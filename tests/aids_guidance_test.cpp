@@ -122,18 +122,39 @@ TEST_F(Guidance, PointerStandsOverTheButtonOfTheNextStep) {
   }
 }
 
-// Nothing to point at (the link to the next cell is closed, or there is no
-// link at all): the pointer shows at its last place.
+// Nothing to point at: the pointer shows at its last place. The link looked
+// for is the first one to the next cell, whatever its conditions, so an open
+// link after a closed one is not pointed at either.
 TEST_F(Guidance, NothingToPointAtKeepsThePointerWhereItWas) {
-  for (const bool closed : {true, false}) {
-    SCOPED_TRACE(closed ? "closed link" : "no link");
+  struct Case {
+    const char* name;
+    std::function<void(LevelWriter&)> cellG;
+  };
+  const std::vector<Case> cases = {
+      {"closed link",
+       [](LevelWriter& w) {
+         w.cell("G").pic("001").go("вперед", "T", {0, 0}).flags({"sister1_die"});
+       }},
+      {"no link",
+       [](LevelWriter& w) {
+         w.cell("G").pic("001").out({"T"}).go("назад", "X", {0, -0.6f});
+       }},
+      {"open link after a closed one",
+       [](LevelWriter& w) {
+         w.cell("G")
+             .pic("001")
+             .go("вперед", "T", {0, 0.27f})
+             .flags({"sister1_die"})
+             .go("налево", "T", {-1, -0.6f});
+       }},
+      {"item not carried",
+       [](LevelWriter& w) { w.cell("G").pic("001").out({"T"}).item("1-ключ", "T").items({"1-ключ"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     g().isHelping = false;
     useMap("G", [&](LevelWriter& w) {
-      if (closed) {
-        w.cell("G").pic("001").go("вперед", "T", {0, 0}).flags({"sister1_die"});
-      } else {
-        w.cell("G").pic("001").out({"T"}).go("назад", "X", {0, -0.6f});
-      }
+      c.cellG(w);
       w.cell("X").pic("001");
       w.cell("T").pic("001").key();
       w.keyPoints({"T"});
