@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,24 @@
 
 namespace wobblix::engine::sdl {
 namespace {
+
+// The game's clips are names; the backend finds their sound by the name.
+class Clips {
+ public:
+  const platform::Clip* operator()(const std::string& name) {
+    auto& c = clips_[name];
+    if (!c) c = std::make_unique<Named>(name);
+    return c.get();
+  }
+
+ private:
+  struct Named final : platform::Clip {
+    explicit Named(std::string n) : n_(std::move(n)) {}
+    [[nodiscard]] const std::string& name() const override { return n_; }
+    std::string n_;
+  };
+  std::map<std::string, std::unique_ptr<Named>> clips_;
+};
 
 class Audio : public ::testing::Test {
  protected:
@@ -27,47 +47,49 @@ class Audio : public ::testing::Test {
   wobblix::testing::ScratchDir dir{"audio"};
   std::vector<std::string> log;
   std::unique_ptr<SdlAudio> audio;
+  Clips clip;
 };
 
 TEST_F(Audio, ClipsAreOnePerNameAndMadeUpWhenMissing) {
-  const SdlClip* door = audio->clip("Door");
-  EXPECT_EQ(door, audio->clip("Door"));
-  EXPECT_EQ(door->name(), "Door");
-  EXPECT_GT(door->seconds(), 0.2);
-  EXPECT_LT(door->seconds(), 1.0);
-  EXPECT_TRUE(door->placeholder());
-  EXPECT_GT(audio->clip("mus3")->seconds(), 5.0);
+  SdlSound& door = audio->sound("Door");
+  EXPECT_EQ(&door, &audio->sound("Door"));
+  EXPECT_EQ(door.name(), "Door");
+  EXPECT_GT(door.seconds(), 0.2);
+  EXPECT_LT(door.seconds(), 1.0);
+  EXPECT_TRUE(door.placeholder());
+  EXPECT_FALSE(door.streamed());
+  EXPECT_TRUE(audio->sound("mus3").streamed());
+  EXPECT_GT(audio->sound("mus3").seconds(), 5.0);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Audio, AFileInSoundsIsPlayedInsteadOfThePlaceholder) {
   std::vector<std::int16_t> half(kPlaceholderRate / 2, 1000);
   dir.write("sounds/Use.wav", wavBytes(half));
-  const SdlClip* use = audio->clip("Use");
-  EXPECT_NEAR(use->seconds(), 0.5, 0.02);
-  EXPECT_FALSE(use->placeholder());
+  SdlSound& use = audio->sound("Use");
+  EXPECT_NEAR(use.seconds(), 0.5, 0.02);
+  EXPECT_FALSE(use.placeholder());
 }
 
 TEST_F(Audio, AnUndecodableFileIsReportedOnceAndReplaced) {
   dir.write("sounds/Hmm.ogg", std::string("OggS but nothing more"));
   SdlAudioSource* s = audio->source("soundA");
-  const SdlClip* hmm = audio->clip("Hmm");
-  s->setClip(hmm);
+  s->setClip(clip("Hmm"));
   s->play();
   s->play();
   EXPECT_TRUE(s->playing());
-  EXPECT_TRUE(hmm->placeholder());
+  EXPECT_TRUE(audio->sound("Hmm").placeholder());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("sounds/Hmm.ogg"), std::string::npos) << log[0];
 }
 
 TEST_F(Audio, EffectSourcePlaysStopsLoopsAndMutes) {
   SdlAudioSource* loop = audio->source("soundLoop");
-  loop->setClip(audio->clip("TickingClock"));
+  loop->setClip(clip("TickingClock"));
   loop->setLoop(true);
   loop->play();
   EXPECT_TRUE(loop->playing());
-  SDL_Delay(static_cast<Uint32>(audio->clip("TickingClock")->seconds() * 1000) + 400);
+  SDL_Delay(static_cast<Uint32>(audio->sound("TickingClock").seconds() * 1000) + 400);
   EXPECT_TRUE(loop->playing()) << "a looping clip ended";
   loop->setVolume(0.5f);
   EXPECT_EQ(loop->mixerVolume(), 64);
@@ -81,29 +103,27 @@ TEST_F(Audio, EffectSourcePlaysStopsLoopsAndMutes) {
   EXPECT_FALSE(loop->playing()) << "taking the clip away silences the source";
 
   SdlAudioSource* once = audio->source("sound1");
-  once->setClip(audio->clip("Use"));
+  once->setClip(clip("Use"));
   once->play();
   EXPECT_TRUE(once->playing());
-  SDL_Delay(static_cast<Uint32>(audio->clip("Use")->seconds() * 1000) + 400);
+  SDL_Delay(static_cast<Uint32>(audio->sound("Use").seconds() * 1000) + 400);
   EXPECT_FALSE(once->playing());
 }
 
 TEST_F(Audio, OneShotsLeaveTheSourcesClipAlone) {
   SdlAudioSource* s = audio->source("sound2");
-  s->setClip(audio->clip("Door"));
-  s->playOneShot(audio->clip("Win"));
-  EXPECT_EQ(s->clip(), audio->clip("Door"));
+  s->setClip(clip("Door"));
+  s->playOneShot(clip("Win"));
+  EXPECT_EQ(s->clip(), clip("Door"));
   EXPECT_FALSE(s->playing());
   EXPECT_GE(Mix_Playing(-1), 1);
   s->stop();
   EXPECT_EQ(Mix_Playing(-1), 0) << "stop silences the one-shots too";
 }
 
-TEST_F(Audio, MusicSourceStreamsAndFollowsVolumeAndMute) {
-  SdlAudioSource* music = audio->source("Audio", true);
-  EXPECT_TRUE(music->isMusic());
-  EXPECT_FALSE(audio->source("other", true)->isMusic()) << "only one source streams";
-  music->setClip(audio->clip("mus0"));
+TEST_F(Audio, MusicStreamsAndFollowsItsSourcesVolumeAndMute) {
+  SdlAudioSource* music = audio->source("Audio");
+  music->setClip(clip("mus0"));
   music->setLoop(true);
   music->setVolume(0.5f);
   music->play();
@@ -115,7 +135,7 @@ TEST_F(Audio, MusicSourceStreamsAndFollowsVolumeAndMute) {
   music->setMute(false);
   music->setVolume(0.25f);
   EXPECT_EQ(Mix_VolumeMusic(-1), 32);
-  music->setClip(audio->clip("mus1"));
+  music->setClip(clip("mus1"));
   EXPECT_FALSE(music->playing());
   music->play();
   EXPECT_TRUE(music->playing());
@@ -127,10 +147,11 @@ TEST(AudioWithoutDevice, KeepsStateAndPlaysSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::vector<std::string> log;
   {
+    Clips clip;
     SdlAudio audio("/nonexistent", [&](std::string_view l) { log.emplace_back(l); });
     EXPECT_FALSE(audio.hasDevice());
     SdlAudioSource* s = audio.source("soundLoop");
-    s->setClip(audio.clip("Gym"));
+    s->setClip(clip("Gym"));
     s->setLoop(true);
     s->setVolume(0.3f);
     s->setMute(true);

@@ -22,15 +22,15 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const SdlClip* asSdl(const platform::Clip* c) {
-  return dynamic_cast<const SdlClip*>(c);
-}
-
 }  // namespace
 
-// ---------------------------------------------------------------- clips
+// ---------------------------------------------------------------- sounds
 
-void SdlClip::load() const {
+bool SdlSound::streamed() const {
+  return musicNumber(name_).has_value();
+}
+
+void SdlSound::load() {
   if (loaded_) return;
   loaded_ = true;
   for (const char* ext : {".ogg", ".wav"}) {
@@ -43,7 +43,7 @@ void SdlClip::load() const {
   usePlaceholder();
 }
 
-void SdlClip::usePlaceholder() const {
+void SdlSound::usePlaceholder() {
   const std::vector<std::int16_t> pcm =
       musicNumber(name_) ? placeholderMusic(*musicNumber(name_)) : placeholderTone(name_);
   chunk_.reset();
@@ -55,12 +55,12 @@ void SdlClip::usePlaceholder() const {
 
 // A file that assets/ holds but the decoder refuses is reported once and
 // replaced, so the game sounds the same as with no file at all.
-void SdlClip::refuseFile() const {
+void SdlSound::refuseFile() {
   audio_.log_("sounds/" + file_ + ": cannot decode (" + Mix_GetError() + "); playing a placeholder");
   usePlaceholder();
 }
 
-Mix_Chunk* SdlClip::chunk() const {
+Mix_Chunk* SdlSound::chunk() {
   if (chunk_ || !audio_.device_) return chunk_.get();
   load();
   chunk_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
@@ -79,7 +79,7 @@ Mix_Chunk* SdlClip::chunk() const {
   return chunk_.get();
 }
 
-Mix_Music* SdlClip::music() const {
+Mix_Music* SdlSound::music() {
   if (music_ || !audio_.device_) return music_.get();
   load();
   music_.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
@@ -94,16 +94,22 @@ Mix_Music* SdlClip::music() const {
   return music_.get();
 }
 
-double SdlClip::seconds() const {
+double SdlSound::seconds() {
   load();
-  if (seconds_ == 0 && !music_) chunk();
+  if (seconds_ == 0) {
+    if (streamed()) {
+      music();
+    } else {
+      chunk();
+    }
+  }
   return seconds_;
 }
 
 // ---------------------------------------------------------------- sources
 
-SdlAudioSource::SdlAudioSource(SdlAudio& audio, std::string name, int channel, bool music)
-    : audio_(audio), name_(std::move(name)), channel_(channel), music_(music) {}
+SdlAudioSource::SdlAudioSource(SdlAudio& audio, std::string name, int channel)
+    : audio_(audio), name_(std::move(name)), channel_(channel) {}
 
 SdlAudioSource::~SdlAudioSource() {
   if (audio_.device_) stop();
@@ -117,8 +123,8 @@ int SdlAudioSource::mixerVolume() const {
 void SdlAudioSource::applyVolume() {
   if (!audio_.device_) return;
   const int v = mixerVolume();
-  if (music_ && audio_.musicOwner_ == this) Mix_VolumeMusic(v);
-  if (!music_) Mix_Volume(channel_, v);
+  if (audio_.musicOwner_ == this) Mix_VolumeMusic(v);
+  Mix_Volume(channel_, v);
   for (std::size_t i = 0; i < audio_.oneShotOwner_.size(); ++i) {
     const int ch = SdlAudio::kSourceChannels + static_cast<int>(i);
     if (audio_.oneShotOwner_[i] == this && Mix_Playing(ch)) Mix_Volume(ch, v);
@@ -133,15 +139,19 @@ void SdlAudioSource::setClip(const platform::Clip* clip) {
 }
 
 void SdlAudioSource::play() {
-  const SdlClip* c = asSdl(clip_);
-  if (c == nullptr) return;
+  if (clip_ == nullptr) return;
+  SdlSound& sound = audio_.sound(clip_->name());
   if (!audio_.device_) {
-    silentUntil_ = loop_ ? std::numeric_limits<std::uint64_t>::max()
-                         : SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(c->seconds(), 0.05) * 1000);
+    silentUntil_ =
+        loop_ ? std::numeric_limits<std::uint64_t>::max()
+              : SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(sound.seconds(), 0.05) * 1000);
     return;
   }
-  if (music_) {
-    Mix_Music* m = c->music();
+  // Play restarts from the beginning, as a fresh press of the source.
+  Mix_HaltChannel(channel_);
+  if (audio_.musicOwner_ == this) Mix_HaltMusic();
+  if (sound.streamed()) {
+    Mix_Music* m = sound.music();
     if (m == nullptr) return;
     audio_.musicOwner_ = this;
     Mix_VolumeMusic(mixerVolume());
@@ -149,16 +159,15 @@ void SdlAudioSource::play() {
     Mix_VolumeMusic(mixerVolume());
     return;
   }
-  Mix_Chunk* chunk = c->chunk();
+  Mix_Chunk* chunk = sound.chunk();
   if (chunk == nullptr) return;
   Mix_Volume(channel_, mixerVolume());
   Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
 }
 
 void SdlAudioSource::playOneShot(const platform::Clip* clip) {
-  const SdlClip* c = asSdl(clip);
-  if (c == nullptr || !audio_.device_) return;
-  Mix_Chunk* chunk = c->chunk();
+  if (clip == nullptr || !audio_.device_) return;
+  Mix_Chunk* chunk = audio_.sound(clip->name()).chunk();
   if (chunk == nullptr) return;
   const int ch = Mix_PlayChannel(-1, chunk, 0);
   if (ch < SdlAudio::kSourceChannels) return;  // every shared channel busy: dropped
@@ -169,11 +178,11 @@ void SdlAudioSource::playOneShot(const platform::Clip* clip) {
 void SdlAudioSource::stop() {
   silentUntil_ = 0;
   if (!audio_.device_) return;
-  if (music_) {
-    if (audio_.musicOwner_ == this) Mix_HaltMusic();
-  } else {
-    Mix_HaltChannel(channel_);
+  if (audio_.musicOwner_ == this) {
+    Mix_HaltMusic();
+    audio_.musicOwner_ = nullptr;
   }
+  Mix_HaltChannel(channel_);
   for (std::size_t i = 0; i < audio_.oneShotOwner_.size(); ++i) {
     if (audio_.oneShotOwner_[i] != this) continue;
     Mix_HaltChannel(SdlAudio::kSourceChannels + static_cast<int>(i));
@@ -183,7 +192,7 @@ void SdlAudioSource::stop() {
 
 bool SdlAudioSource::playing() const {
   if (!audio_.device_) return silentUntil_ > SDL_GetTicks64();
-  if (music_) return audio_.musicOwner_ == this && Mix_PlayingMusic() != 0;
+  if (audio_.musicOwner_ == this && Mix_PlayingMusic() != 0) return true;
   return Mix_Playing(channel_) != 0;
 }
 
@@ -225,7 +234,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
   }
   sources_.clear();
-  clips_.clear();
+  sounds_.clear();
   if (device_) {
     Mix_CloseAudio();
     Mix_Quit();
@@ -233,19 +242,17 @@ SdlAudio::~SdlAudio() {
   }
 }
 
-const SdlClip* SdlAudio::clip(std::string_view name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-  auto c = std::make_unique<SdlClip>(*this, std::string(name));
-  return clips_.emplace(std::string(name), std::move(c)).first->second.get();
+SdlSound& SdlAudio::sound(std::string_view name) {
+  if (auto it = sounds_.find(name); it != sounds_.end()) return *it->second;
+  auto made = std::make_unique<SdlSound>(*this, std::string(name));
+  return *sounds_.emplace(std::string(name), std::move(made)).first->second;
 }
 
-SdlAudioSource* SdlAudio::source(std::string_view name, bool music) {
+SdlAudioSource* SdlAudio::source(std::string_view name) {
   if (auto it = sources_.find(name); it != sources_.end()) return it->second.get();
-  const bool streams = music && !musicTaken_;
-  musicTaken_ = musicTaken_ || streams;
-  const int channel = streams ? -1 : nextChannel_++ % kSourceChannels;
-  auto s = std::make_unique<SdlAudioSource>(*this, std::string(name), channel, streams);
-  return sources_.emplace(std::string(name), std::move(s)).first->second.get();
+  const int channel = nextChannel_++ % kSourceChannels;
+  auto made = std::make_unique<SdlAudioSource>(*this, std::string(name), channel);
+  return sources_.emplace(std::string(name), std::move(made)).first->second.get();
 }
 
 }  // namespace wobblix::engine::sdl

@@ -16,46 +16,49 @@ namespace wobblix::engine::sdl {
 
 class SdlAudio;
 
-// A sound by name. Its bytes come from assets/sounds/NAME.ogg or NAME.wav,
-// else from the placeholder synthesizer; they are read and decoded on first
-// use, not at start-up.
-class SdlClip final : public platform::Clip {
+// The decoded sound of one clip name. Its bytes come from
+// assets/sounds/NAME.ogg or NAME.wav, else from the placeholder synthesizer;
+// they are read and decoded on first use, not at start-up. The five music
+// clips ("mus0" to "mus4") are streamed from their bytes, every other clip is
+// decoded whole.
+class SdlSound {
  public:
-  SdlClip(SdlAudio& audio, std::string name) : audio_(audio), name_(std::move(name)) {}
-  [[nodiscard]] const std::string& name() const override { return name_; }
-  // True once loaded when the clip was made up because assets/ lacks it or
+  SdlSound(SdlAudio& audio, std::string name) : audio_(audio), name_(std::move(name)) {}
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] bool streamed() const;
+  // True once loaded when the sound was made up because assets/ lacks it or
   // holds an unreadable file.
   [[nodiscard]] bool placeholder() const { return placeholder_; }
-  // Length in seconds; loads the clip. 0 when nothing could be decoded.
-  [[nodiscard]] double seconds() const;
+  // Length in seconds; loads the sound. 0 when nothing could be decoded.
+  [[nodiscard]] double seconds();
 
  private:
-  friend class SdlAudio;
   friend class SdlAudioSource;
-  void load() const;
-  void usePlaceholder() const;
-  void refuseFile() const;
-  Mix_Chunk* chunk() const;  // decoded whole, for effects
-  Mix_Music* music() const;  // streamed from bytes_, for the music source
+  void load();
+  void usePlaceholder();
+  void refuseFile();
+  Mix_Chunk* chunk();  // nullptr without a device
+  Mix_Music* music();  // nullptr without a device
 
   SdlAudio& audio_;
   std::string name_;
-  mutable std::string file_;  // the file under assets/sounds, when there is one
-  mutable bool loaded_ = false;
-  mutable bool placeholder_ = false;
-  mutable std::vector<std::uint8_t> bytes_;
-  mutable double seconds_ = 0;
-  mutable ChunkPtr chunk_;
-  mutable MusicPtr music_;
+  std::string file_;  // the file under assets/sounds, when there is one
+  bool loaded_ = false;
+  bool placeholder_ = false;
+  std::vector<std::uint8_t> bytes_;
+  double seconds_ = 0;
+  ChunkPtr chunk_;
+  MusicPtr music_;
 };
 
-// One source of the layout. Effects play on the source's own mixer channel;
-// one-shots on shared channels, still following this source's mute and
-// volume. The music source streams its clips instead (only one can).
-// Without an audio device every call keeps its state and plays nothing.
+// One audio source of the layout, playing any clip by its name. Effects play
+// on the source's own mixer channel and one-shots on shared channels, both
+// following this source's mute and volume; a music clip takes the mixer's one
+// music stream. Without an audio device every call keeps its state and plays
+// nothing.
 class SdlAudioSource final : public platform::AudioSource {
  public:
-  SdlAudioSource(SdlAudio& audio, std::string name, int channel, bool music);
+  SdlAudioSource(SdlAudio& audio, std::string name, int channel);
   ~SdlAudioSource() override;
 
   void setClip(const platform::Clip* clip) override;
@@ -72,7 +75,6 @@ class SdlAudioSource final : public platform::AudioSource {
   [[nodiscard]] bool loop() const override { return loop_; }
 
   [[nodiscard]] const std::string& name() const { return name_; }
-  [[nodiscard]] bool isMusic() const { return music_; }
   // The mixer level 0..128 this source plays at now (0 when muted).
   [[nodiscard]] int mixerVolume() const;
 
@@ -82,7 +84,6 @@ class SdlAudioSource final : public platform::AudioSource {
   SdlAudio& audio_;
   std::string name_;
   int channel_;
-  bool music_;
   const platform::Clip* clip_ = nullptr;
   bool mute_ = false;
   float volume_ = 1;
@@ -106,15 +107,14 @@ class SdlAudio {
 
   [[nodiscard]] bool hasDevice() const { return device_; }
 
-  // The clip of that name, made on first request; never nullptr. The clip
-  // lives as long as this object.
-  const SdlClip* clip(std::string_view name);
-  // The source of that name, made on first request (the first one asked for
-  // with music = true streams; later music requests get plain sources).
-  SdlAudioSource* source(std::string_view name, bool music = false);
+  // The sound of that clip name, made on first request; it lives as long as
+  // this object.
+  SdlSound& sound(std::string_view name);
+  // The source of that name, made on first request.
+  SdlAudioSource* source(std::string_view name);
 
  private:
-  friend class SdlClip;
+  friend class SdlSound;
   friend class SdlAudioSource;
   static constexpr int kSourceChannels = 16;
   static constexpr int kOneShotChannels = 24;
@@ -122,8 +122,7 @@ class SdlAudio {
   std::string soundsDir_;
   LogFn log_;
   bool device_ = false;
-  bool musicTaken_ = false;
-  std::map<std::string, std::unique_ptr<SdlClip>, std::less<>> clips_;
+  std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
   std::map<std::string, std::unique_ptr<SdlAudioSource>, std::less<>> sources_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;
