@@ -1,56 +1,182 @@
-// lift.cpp -- the lift panel of level 3
+// lift.cpp -- the lift panel of level 3: floor buttons, the thought cloud and the ride
+#include <cstddef>
+#include <string>
+
+#include "aids/hint_pointer.h"
 #include "game/main_script.h"
 
 namespace wobblix {
+namespace {
 
-// Not built yet.
-void MainScript::LiftBtn(int n) {
-  (void)n;
+constexpr int kFloors = 9;
+constexpr Color kPlain{1, 0, 0, 0};
+constexpr Color kChosen{1, 0, 0, 0.24f};
+
+const char* const kKeyInserted = "ключ воткнут";
+
+// Floor 9 without the key stops at the ground floor, like floor 1.
+std::string arrivalCell(int floor, bool keyInserted) {
+  if (floor == 1 || (floor == 9 && !keyInserted)) return "109";
+  return "096-L" + std::to_string(floor);
 }
 
-// Not built yet.
-void MainScript::LiftOK() {
+void hide(platform::Element* e) {
+  if (e) e->setShown(false);
+}
+void show(platform::Element* e) {
+  if (e) e->setShown(true);
+}
+void replay(platform::Tween* t) {
+  if (t) {
+    t->resetToStart();
+    t->playForward();
+  }
+}
+platform::Tween* fadeOf(platform::Element* e) {
+  return e ? e->tween(platform::TweenKind::Alpha) : nullptr;
 }
 
-// Not built yet.
+void paintFloor(MainScript& g, int floor, Color c) {
+  if (floor < 1 || static_cast<std::size_t>(floor) > g.LiftBtns.size()) return;
+  platform::Element* obj = g.LiftBtns[static_cast<std::size_t>(floor - 1)].obj;
+  if (platform::Button* b = obj ? obj->button() : nullptr) b->setDefaultColor(c, true);
+}
+
+}  // namespace
+
 void MainScript::LiftCellEntry(const Cell& cell) {
-  (void)cell;
+  if (cell.lift.empty()) {
+    hide(LiftBtnsObj);
+    hide(LiftCloudObj);
+    hide(LiftOKBtns);
+    hide(LiftCloudImageObj);
+    return;
+  }
+  show(LiftBtnsObj);
+  for (int floor = 1; floor <= kFloors; ++floor) paintFloor(*this, floor, kPlain);
+  lastLiftBtn = 0;
 }
 
-// Not built yet.
+void MainScript::LiftBtn(int a) {
+  if (a < 1 || a > kFloors) return;
+  paintFloor(*this, a, kChosen);
+  PlayEffect("LiftButton");
+  if (lastLiftBtn > 0 && lastLiftBtn != a) paintFloor(*this, lastLiftBtn, kPlain);
+  lastLiftBtn = a;
+
+  // A second choice restarts only the picture's fade, not the cloud's.
+  if (LiftCloudObj == nullptr || !LiftCloudObj->shown()) {
+    show(LiftCloudObj);
+    show(LiftCloudImageObj);
+    replay(fadeOf(LiftCloudObj));
+  }
+  replay(fadeOf(LiftCloudImageObj));
+  show(LiftOKBtns);
+
+  const auto index = static_cast<std::size_t>(a);
+  const bool known = a != kFloors && index - 1 < liftStat.size() && liftStat[index - 1];
+  const std::size_t picture = known ? index : 0;
+  if (LiftCloudTexture && picture < LiftTextures.size()) LiftCloudTexture->setTexture(LiftTextures[picture]);
+}
+
 void MainScript::l1() {
+  LiftBtn(1);
 }
-
-// Not built yet.
 void MainScript::l2() {
+  LiftBtn(2);
 }
-
-// Not built yet.
 void MainScript::l3() {
+  LiftBtn(3);
 }
-
-// Not built yet.
 void MainScript::l4() {
+  LiftBtn(4);
 }
-
-// Not built yet.
 void MainScript::l5() {
+  LiftBtn(5);
 }
-
-// Not built yet.
 void MainScript::l6() {
+  LiftBtn(6);
 }
-
-// Not built yet.
 void MainScript::l7() {
+  LiftBtn(7);
 }
-
-// Not built yet.
 void MainScript::l8() {
+  LiftBtn(8);
+}
+void MainScript::l9() {
+  LiftBtn(9);
 }
 
-// Not built yet.
-void MainScript::l9() {
+// A ride skips the usual cell entry: the arrival cells hold only a next link,
+// through which the normal transition takes over again.
+void MainScript::LiftOK() {
+  const int b = lastLiftBtn;
+  if (b < 1 || b > kFloors) return;  // OK is offered only after a floor press
+  hide(LiftCloudObj);
+  hide(LiftCloudImageObj);
+  hide(LiftOKBtns);
+  hide(LiftBtnsObj);
+  lastLiftBtn = 0;
+
+  const bool* key = flagsDic.find(kKeyInserted);
+  const bool keyInserted = key != nullptr && *key;
+  if (static_cast<std::size_t>(b - 1) < liftStat.size()) liftStat[static_cast<std::size_t>(b - 1)] = true;
+  const std::string dest = arrivalCell(b, keyInserted);
+
+  // Every ride takes the key out; riding anywhere but up sends the player
+  // back for it, so the two steps that insert it count as undone.
+  if (keyInserted) {
+    flagsDic.set(kKeyInserted, false);
+    if (dest != "096-L9") {
+      keyPointsDic.set("138", false);
+      keyPointsDic.set("120", false);
+      if (isHelping) {
+        hint::hidePointer(*this);
+        isHelping = false;
+      }
+    }
+  }
+
+  PlayEffect(dest != "109" ? "LiftGO" : "121");
+
+  const Cell* cell = CellsDic.find(dest);
+  if (cell == nullptr) {
+    LogFault("lift", "no arrival cell " + dest);
+    return;
+  }
+  const platform::Texture* const* picture = LvlTexturesDic.find(cell->texture.str());
+  const platform::Texture* texture = picture ? *picture : nullptr;
+  if (T1on) {
+    if (T2) T2->setTexture(texture);
+    T1on = false;
+    if (T1TweenAlpha) {
+      T1TweenAlpha->setEnabled(true);
+      T1TweenAlpha->playForward();
+    }
+  } else {
+    if (T1) T1->setTexture(texture);
+    T1on = true;
+    if (T1TweenAlpha) {
+      T1TweenAlpha->setEnabled(true);
+      T1TweenAlpha->playBackward();
+    }
+  }
+  CurrCell = dest;
+
+  if (cell->showSkin) {
+    skin = "Boy";
+    if (TBoy) {
+      const platform::Texture* const* boy = LvlTexturesDic.find("Boy");
+      TBoy->setTexture(boy ? *boy : nullptr);
+      TBoy->element().setShown(true);
+    }
+  } else if (TBoy) {
+    TBoy->element().setShown(false);
+  }
+
+  LevelShowedItemsUpdate();
+  UpdateBtns(CurrCell.str());
+  if (isHelping) hint::place(*this, hint::kNextSpot);
 }
 
 }  // namespace wobblix

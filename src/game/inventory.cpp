@@ -1,59 +1,139 @@
 // inventory.cpp -- inventory bar, think button and active object
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "game/main_script.h"
+#include "game/quest_faults.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
-// Not built yet.
+using namespace screen_ops;
+using quest::cellWhere;
+
+namespace {
+
+// Thoughts that stand for several items: any one of them answers the thought.
+bool answersCombinedThought(const NString& think, const std::string& sprite) {
+  static constexpr std::array<std::string_view, 2> kLipstickFlowers = {"1-помада", "1-цветы"};
+  static constexpr std::array<std::string_view, 4> kKeys = {"2-ключ-розовый", "2-ключ-синий",
+                                                            "2-ключ-зеленый", "2-ключ-серый"};
+  auto among = [&](const auto& list) { return std::find(list.begin(), list.end(), sprite) != list.end(); };
+  if (think == "1-помада_цветы") return among(kLipstickFlowers);
+  if (think == "2-ключи") return among(kKeys);
+  return false;
+}
+
+void useItemLink(MainScript& g, std::int32_t id) {
+  g.Action(id);
+  if (g.sound2 == nullptr) return;
+  if (const platform::Clip* c = quest::fixedClip(g, 4)) {
+    g.sound2->setClip(c);
+    g.sound2->play();
+  }
+}
+
+}  // namespace
+
 void MainScript::CheckItemButton(std::int32_t a) {
-  (void)a;
+  if (a < 0 || a >= static_cast<std::int32_t>(BtnItems.size())) {
+    LogFault(cellWhere(CurrCell), "no inventory slot " + std::to_string(a));
+    return;
+  }
+  const std::string& name = BtnItems[a].name;
+  if (name.empty()) return;
+  for (const ShowedLink& e : canBeUsedItems) {
+    if (e.str == name) {
+      useItemLink(*this, e.id);
+      return;
+    }
+  }
 }
 
-// Not built yet.
 void MainScript::BtnThinkOk() {
+  const Cell* cell = CellsDic.find(CurrCell);
+  if (cell == nullptr) {
+    LogFault(cellWhere(CurrCell), "cell is missing");
+    return;
+  }
+  for (const ShowedLink& e : canBeUsedItems) {
+    const bool answers = (!cell->think.empty() && cell->think == e.str) ||
+                         (!cell->thinkPosStr.empty() && cell->thinkPosStr == e.str) ||
+                         answersCombinedThought(cell->think, e.str);
+    if (answers) {
+      useItemLink(*this, e.id);
+      return;
+    }
+  }
 }
 
-// Not built yet.
 void MainScript::ActiveItemUse() {
+  const Cell* cell = CellsDic.find(CurrCell);
+  if (cell == nullptr || !cell->activeItem) return;
+  const ActiveItem& a = *cell->activeItem;
+  platform::Element* pic = elementOf(TActiveItem);
+  if (quest::flag(*this, CurrCell, a.flag)) {
+    flagsDic.set(a.flag.str(), false);
+    show(pic, false);
+  } else {
+    flagsDic.set(a.flag.str(), true);
+    if (const platform::Texture* const* t = ItemsTexturesDic.find(a.name)) {
+      setPicture(TActiveItem, *t);
+      setLocal(pic, {a.pos.x, a.pos.y, 0});
+      setScale(pic, a.scale);
+      setZRot(pic, a.Zrot);
+      show(pic, true);
+    } else {
+      LogFault(cellWhere(CurrCell), "missing object picture " + quoted(a.name));
+    }
+  }
+  std::size_t clip = 0;
+  if (a.flag == "вкл") {
+    clip = 5;
+  } else if (a.flag == "ящик выдвинул") {
+    clip = 6;
+  } else {
+    return;
+  }
+  if (sound1 == nullptr) return;
+  if (const platform::Clip* c = quest::fixedClip(*this, clip)) {
+    sound1->setClip(c);
+    sound1->setVolume(1);
+    sound1->play();
+  }
 }
 
-// Not built yet.
 void MainScript::c0() {
+  CheckItemButton(0);
 }
-
-// Not built yet.
 void MainScript::c1() {
+  CheckItemButton(1);
 }
-
-// Not built yet.
 void MainScript::c2() {
+  CheckItemButton(2);
 }
-
-// Not built yet.
 void MainScript::c3() {
+  CheckItemButton(3);
 }
-
-// Not built yet.
 void MainScript::c4() {
+  CheckItemButton(4);
 }
-
-// Not built yet.
 void MainScript::c5() {
+  CheckItemButton(5);
 }
-
-// Not built yet.
 void MainScript::c6() {
+  CheckItemButton(6);
 }
-
-// Not built yet.
 void MainScript::c7() {
+  CheckItemButton(7);
 }
-
-// Not built yet.
 void MainScript::c8() {
+  CheckItemButton(8);
 }
-
-// Not built yet.
 void MainScript::c9() {
+  CheckItemButton(9);
 }
 
 }  // namespace wobblix

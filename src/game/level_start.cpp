@@ -1,27 +1,171 @@
 // level_start.cpp -- starting a level
+#include <array>
+#include <string>
+
+#include "content/setup.h"
 #include "game/main_script.h"
+#include "game/quest_faults.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
-// Not built yet.
+using namespace screen_ops;
+
+namespace {
+
+enum class BoyFigure { Untouched, Shown, Hidden };
+
+struct LevelStart {
+  const char* costume;
+  BoyFigure boy;
+  const platform::Clip* MainScript::*music;
+  bool musicFadesIn;
+  const char* heldItem;  // nullptr: the bar starts empty
+};
+
+// The first cell of each level is kept with its content section.
+constexpr std::array<LevelStart, 4> kLevels = {{
+    {"Boy-C", BoyFigure::Untouched, &MainScript::mus1, false, nullptr},
+    {"Boy", BoyFigure::Shown, &MainScript::mus2, false, "2-доллар"},
+    {"Boy", BoyFigure::Shown, &MainScript::mus3, true, nullptr},
+    {"Boy", BoyFigure::Hidden, &MainScript::mus4, true, nullptr},
+}};
+
+void fillPictures(MainScript& g, OrderedDict<const platform::Texture*>& dict,
+                  const std::vector<const platform::Texture*>& pictures, int lvl) {
+  dict.clear();
+  for (const platform::Texture* t : pictures) {
+    if (t == nullptr) continue;
+    if (dict.contains(t->name())) {
+      g.LogFault("level " + std::to_string(lvl), "two pictures named " + quoted(t->name()));
+      continue;
+    }
+    dict.set(t->name(), t);
+  }
+}
+
+void leaveMenus(MainScript& g) {
+  for (platform::Element* e :
+       {g.ButtonFlag, g.GUI_Sprite_LevelSelect, g.GUI_Sprite_Menu, g.CreditsObj, g.EndingCreditsObj}) {
+    show(e, false);
+  }
+  g.scroll = false;
+  for (platform::Element* e :
+       {g.GUI_TBIG_GUI, g.GUI_RightTop_Buttons, g.GUI_Sprite_Wait, g.GUI_Sprite_Paper_512,
+        g.LevelCompleteSpriteObj, elementOf(g.LocalizedLevelItem), elementOf(g.LocalizedLevelItem2),
+        elementOf(g.LocalizedLevelItem3)}) {
+    show(e, false);
+  }
+}
+
+void showLevelScreen(MainScript& g) {
+  show(g.T1obj, true);
+  show(g.T2obj, true);
+  for (platform::Element* e : g.FONobjs) show(e, true);
+  show(g.BtnsObj, true);
+  show(g.LiftBtnsObj, false);
+  g.lastLiftBtn = 0;
+  g.bomb = -1;
+  for (platform::Element* e : {g.BtnsItemObj, g.BtnLevelExitObj, g.BtnSoundObj, g.BtnSound2Obj})
+    show(e, true);
+  show(g.BtnSound3Obj, false);
+  show(g.BtnSound4Obj, false);
+  for (platform::Element* e : {g.BtnHelpObj, g.BtnRateObj, g.BtnShareObj}) show(e, true);
+  for (platform::Element* e : {g.SharePanelObj, g.HelpPanelObj, g.HelpPanelObj2_Share}) show(e, false);
+}
+
+void emptyBar(MainScript& g) {
+  for (MainScript::BtnItem& slot : g.BtnItems) {
+    show(slot.obj, false);
+    slot.name.clear();
+  }
+  g.findedItemsStack.clear();
+}
+
+// Held from the start: in the bar at once, popping in without a sound.
+void holdFromStart(MainScript& g, const std::string& item) {
+  const std::string* sprite = g.BtnSpriteNamesDic.find(item);
+  if (sprite == nullptr || g.BtnItems.empty()) {
+    g.LogFault("level " + std::to_string(g.CurrentLvl), "no sprite for starting item " + quoted(item));
+    return;
+  }
+  g.items.push_back(item);
+  g.pickUpedItems.push_back(item);
+  MainScript::BtnItem& slot = g.BtnItems[0];
+  setSprite(slot.sprite, *sprite);
+  slot.name = *sprite;
+  slot.id = 0;
+  show(slot.obj, true);
+  restart(slot.tweenScale);
+}
+
+}  // namespace
+
 void MainScript::StartLevel(int lvl) {
-  (void)lvl;
+  const LevelSection* section = levelSection(lvl);
+  if (section == nullptr) {
+    LogFault("level " + std::to_string(lvl), "no such level");
+    return;
+  }
+  const LevelStart& start = kLevels[static_cast<std::size_t>(lvl - 1)];
+  const std::string first = section->firstCell;
+
+  CurrentLvl = lvl;
+  fillPictures(*this, LvlTexturesDic, LvlTextures[static_cast<std::size_t>(lvl - 1)], lvl);
+  fillPictures(*this, ItemsTexturesDic, LvlItemTextures[static_cast<std::size_t>(lvl - 1)], lvl);
+  pickUpedItems.clear();
+  showedLinks.clear();
+  canBeUsedItems.clear();
+  items.clear();
+  keyPointsDic.clear();
+  helpPath.clear();
+
+  SetupFlagsDic(lvl);
+  SetupCells(lvl);
+  T1on = true;
+  UpdateBtns(first);
+  CurrCell = first;
+
+  skin = start.costume;
+  if (const platform::Texture* const* t = LvlTexturesDic.find(start.costume)) {
+    setPicture(TBoy, *t);
+  } else {
+    LogFault(quest::cellWhere(first), "missing costume picture " + quoted(start.costume));
+  }
+  if (start.boy != BoyFigure::Untouched) show(elementOf(TBoy), start.boy == BoyFigure::Shown);
+
+  leaveMenus(*this);
+  showLevelScreen(*this);
+  emptyBar(*this);
+  if (start.heldItem != nullptr) holdFromStart(*this, start.heldItem);
+
+  fadeMusic = true;
+  musNext = this->*start.music;
+  lastVolume = Audio != nullptr ? Audio->volume() : 0;
+  volumeStep = 0;
+  if (start.musicFadesIn) {
+    fadeInMusic = true;
+    volumeStep2 = 0;
+  }
+
+  soundAOn = true;
+  isHelping = false;
+  shareWaitCount = 0;
+  dumbTimer = 0;
+  CheckHelpButton();
 }
 
-// Not built yet.
 void MainScript::BtnStartLvl1() {
+  StartLevel(1);
 }
-
-// Not built yet.
 void MainScript::BtnStartLvl2() {
+  StartLevel(2);
 }
-
-// Not built yet.
 void MainScript::BtnStartLvl3() {
+  StartLevel(3);
 }
-
-// Not built yet.
 void MainScript::BtnStartLvl4() {
+  StartLevel(4);
 }
 
 }  // namespace wobblix

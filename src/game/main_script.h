@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/ordered_dict.h"
@@ -60,6 +61,9 @@ class MainScript {
 
   // Resolves every screen binding. Returns the faults found (empty: all bound).
   std::vector<std::string> BindScreen();
+  // Every bound field that is or sits on an element, by field name, in
+  // binding order (tweens excluded: they share their element's name).
+  [[nodiscard]] std::vector<std::pair<std::string_view, platform::Element*>> BoundElements() const;
 
   // ---------------------------------------------------------------- life cycle
   void Awake();   // wake step
@@ -137,6 +141,9 @@ class MainScript {
   void LiftOK();
   // Step 14 of a cell entry: open or close the lift panel.
   void LiftCellEntry(const Cell& cell);
+  // Step 6 of a cell entry, when the tutorial pointer is due: puts the hint
+  // pointer at its tutorial spot and fades it in. The caller sets showHelper.
+  void ShowTutorialPointer();
 
   // ---------------------------------------------------------------- game shell
   void BtnPlay();

@@ -50,6 +50,8 @@ class Element {
   virtual void setShown(bool shown) = 0;
   [[nodiscard]] virtual bool shown() const = 0;
   [[nodiscard]] virtual bool shownInTree() const = 0;
+  // The element this one hangs from in the layout; nullptr for a root.
+  [[nodiscard]] virtual Element* parent() { return nullptr; }
 
   [[nodiscard]] virtual Vec3 localPosition() const = 0;
   virtual void setLocalPosition(Vec3 p) = 0;

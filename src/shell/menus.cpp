@@ -1,78 +1,232 @@
-// menus.cpp -- menus, level select, credits and leaving a level
+// menus.cpp -- menus, level select, credits, leaving a level and quitting
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "game/main_script.h"
+#include "shell/screen_ops.h"
 
 namespace wobblix {
 
-// Not built yet.
+using platform::Element;
+using shell::hide;
+using shell::replay;
+using shell::show;
+
 void MainScript::BtnPlay() {
+  hide({GUI_Sprite_Menu});
+  UpdateLevelSelectButtons();
+  show({GUI_Sprite_LevelSelect});
+  hide({CreditsObj, Exit2PanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share});
+  scroll = false;
+  AnimateGUI(GUI_Sprite_LevelSelect);
 }
 
-// Not built yet.
 void MainScript::UpdateLevelSelectButtons() {
+  struct Gate {
+    const char* previousKey;
+    Element* startButton;
+    Element* lock;
+    Element* picture;
+  };
+  // Each level is opened by the level before it alone, so a finished level 2
+  // opens level 3 even when level 1's key is missing.
+  const Gate gates[] = {
+      {"Lvl1", GUI_BtnLvl2Obj, GUI_Level_Sprite_2lock, GUI_Level_Sprite_2},
+      {"Lvl2", GUI_BtnLvl3Obj, GUI_Level_Sprite_3lock, GUI_Level_Sprite_3},
+      {"Lvl3", GUI_BtnLvl4Obj, GUI_Level_Sprite_4lock, GUI_Level_Sprite_4},
+  };
+  platform::Store& store = sys.store();
+  for (const Gate& g : gates) {
+    const bool open = store.hasKey(g.previousKey) && store.getInt(g.previousKey) == 1;
+    if (g.startButton) g.startButton->setShown(open);
+    if (g.lock) g.lock->setShown(!open);
+    if (g.picture) g.picture->setShown(open);
+  }
 }
 
-// Not built yet.
 void MainScript::GoToLevelSelectMenu() {
+  ClearForMainMenu();
+  UpdateLevelSelectButtons();
+  show({GUI_Sprite_LevelSelect});
+  AnimateGUI(GUI_Sprite_LevelSelect);
 }
 
-// Not built yet.
 void MainScript::BtnCredits() {
+  hide({GUI_Sprite_Menu, GUI_Sprite_LevelSelect});
+  show({CreditsObj});
+  scroll = true;
+  if (scrollView) {
+    scrollView->scroll(0);
+    scrollView->resetPosition();
+  }
+  scrollEnd = false;
+  hide({Exit2PanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share});
 }
 
-// Not built yet.
 void MainScript::BtnBack() {
+  hide({GUI_Sprite_LevelSelect, CreditsObj});
+  scroll = false;
+  show({GUI_Sprite_Menu});
+  AnimateGUI(GUI_Sprite_Menu);
 }
 
-// Not built yet.
 void MainScript::BtnExit() {
+  show({Exit2PanelObj});
+  replay({Exit2PanelTweenAlpha, Exit2PanelTweenScale});
+  hide({ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share, ShareBannerPanel});
+  // The quit panel stands over the main menu, not over the credits.
+  if (scroll) {
+    hide({CreditsObj});
+    scroll = false;
+    show({GUI_Sprite_Menu});
+    AnimateGUI(GUI_Sprite_Menu);
+  }
 }
 
-// Not built yet.
 void MainScript::BtnNO2() {
+  hide({Exit2PanelObj});
 }
 
-// Not built yet.
 void MainScript::BtnOK2() {
+  Exit();
 }
 
-// Not built yet.
 void MainScript::Exit() {
+  hide({GUI_Sprite_LevelSelect, GUI_Sprite_Menu});
+  show({GUI_Sprite_Wait});
+  hide({CreditsObj, Exit2PanelObj, EndingCreditsObj});
+  sys.quit();
 }
 
-// Not built yet.
 void MainScript::BtnLevelExit() {
+  show({ExitPanelObj});
+  replay({ExitPanelTweenAlpha, ExitPanelTweenScale});
+  hide({Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
+  if (ShowEndCredits) PauseEndingCredits();
 }
 
-// Not built yet.
 void MainScript::BtnOK() {
+  ClearForMainMenu();
+  show({GUI_Sprite_Menu});
+  AnimateGUI(GUI_Sprite_Menu);
 }
 
-// Not built yet.
 void MainScript::BtnNO() {
+  hide({ExitPanelObj});
+  if (ShowEndCredits) ResumeEndingCredits();
 }
 
-// Not built yet.
 void MainScript::BtnBackToMainMenuFromEndingCredits() {
+  if (showRate) {
+    showRate = false;
+    BtnRate();
+    return;
+  }
+  ClearForMainMenu();
+  show({GUI_Sprite_Menu});
+  AnimateGUI(GUI_Sprite_Menu);
 }
 
-// Not built yet.
-void MainScript::ClearForMainMenu() {
-}
-
-// Not built yet.
-void MainScript::ClearSettingsStore() {
-}
-
-// Not built yet.
 void MainScript::PauseEndingCredits() {
+  scroll2 = false;
+  hide({shell::elementOf(scrollViewPanel2)});
+  endingCreditsPaused = true;
 }
 
-// Not built yet.
 void MainScript::ResumeEndingCredits() {
+  scroll2 = true;
+  show({shell::elementOf(scrollViewPanel2)});
+  replay({scrollView2TweenAlpha});
+  show({EndingCreditsFonObj});
+  endingCreditsPaused = false;
 }
 
-// Not built yet.
+void MainScript::ClearForMainMenu() {
+  hide({ExitPanelObj, Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj,
+        HelpPanelObj2_Share});
+
+  hide({BtnNext, BtnPickUp, BtnPickUp2, BtnPickUp3, BtnPickUp4, BtnThink, BtnActiveItems, ThinkObj1,
+        ThinkObj2, LiftCloudObj, LiftOKBtns, LiftCloudImageObj, BtnLevelExitObj, BtnSoundObj, BtnSound2Obj});
+  show({BtnSound3Obj, BtnSound4Obj});
+  hide({BtnHelpObj, BtnRateObj, BtnShareObj});
+
+  hide({GUI_Sprite_LevelSelect, GUI_Sprite_Wait, T1obj, T2obj});
+  for (Element* e : FONobjs) hide({e});
+  hide({BtnsObj, BtnsItemObj, LiftBtnsObj});
+  lastLiftBtn = 0;
+  hide({shell::elementOf(TBoy)});
+  for (std::size_t i = 0; i < 4 && i < Titems.size(); ++i) hide({Titems[i].trans});
+  hide({shell::elementOf(TActiveItem)});
+
+  CurrentLvl = 0;
+  LvlTexturesDic.clear();
+  ItemsTexturesDic.clear();
+  pickUpedItems.clear();
+  showedLinks.clear();
+  canBeUsedItems.clear();
+  items.clear();
+  keyPointsDic.clear();
+  helpPath.clear();
+  flagsDic.clear();
+  CellsDic.clear();
+
+  show({GUI_RightTop_Buttons});
+  hide({CreditsObj, EndingCreditsObj});
+  scroll = false;
+  scroll2 = false;
+  showRate = false;
+  shareWaitCount = 0;
+  endingCreditsPaused = false;
+  show({GUI_TBIG_GUI, GUI_Sprite_Paper_512, ButtonFlag});
+  findedItemsStack.clear();
+
+  LvlEnded = false;
+  ShowEndCredits = false;
+  hide({LevelCompleteSpriteObj, shell::elementOf(LocalizedLevelItem), shell::elementOf(LocalizedLevelItem2),
+        shell::elementOf(LocalizedLevelItem3), HelperTrans});
+
+  if (BtnHelpObj) {
+    if (platform::Tween* t = BtnHelpObj->tween(platform::TweenKind::Position)) t->setEnabled(false);
+    BtnHelpObj->setLocalPosition({486.5901f, -3, 0});
+  }
+
+  for (BtnItem& slot : BtnItems) {
+    hide({slot.obj});
+    slot.name.clear();
+  }
+
+  if (liftStat.size() < 9) liftStat.resize(9);
+  std::fill(liftStat.begin(), liftStat.begin() + 9, false);
+
+  if (mus0) musNext = mus0;
+  fadeMusic = true;
+  lastVolume = Audio ? Audio->volume() : 0;
+  volumeStep = 0;
+  fadeInMusic = false;
+
+  if (soundLoop) soundLoop->stop();
+  isHelping = false;
+  if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(false);
+  dumbTimer = 0;
+
+  // Such as a next button still on its way: it must not appear in the menus.
+  sys.cancelInvokes();
+}
+
+void MainScript::ClearSettingsStore() {
+  sys.store().deleteAll();
+}
+
 void MainScript::BtnFlag() {
+  // The languages that have a help picture, in the order of their pictures.
+  static constexpr std::array<std::string_view, 7> kLanguages = {"English", "Russian", "Spain", "French",
+                                                                 "China",   "Japan",   "Korean"};
+  const std::string current = sys.languageName();
+  const auto* at = std::find(kLanguages.begin(), kLanguages.end(), current);
+  const std::size_t next =
+      at == kLanguages.end() ? 0 : (static_cast<std::size_t>(at - kLanguages.begin()) + 1) % 7;
+  sys.setLanguage(kLanguages[next]);
 }
 
 }  // namespace wobblix

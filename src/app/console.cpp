@@ -1,0 +1,330 @@
+// console.cpp -- `wobblix console`: the game in text, one command per line
+#include "app/console.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/level_dump.h"
+
+namespace wobblix::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr float kFrame = 1.0F / 60;
+
+// The store's whole catalogue of keys; the console shows those present.
+constexpr const char* kStoreIntKeys[] = {"soundsOff", "musicOff", "Lvl1", "Lvl2", "Lvl3", "Lvl4"};
+constexpr const char* kStoreDateKeys[] = {"firstTime", "today"};
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool parseSeconds(const std::string& s, float* out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, *out);
+  return ec == std::errc() && p == end && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
+}
+
+// "Btns[3]" -> ("Btns", 3); anything else -> (name, -1).
+std::pair<std::string, int> splitIndex(const std::string& name) {
+  const auto open = name.find('[');
+  if (open == std::string::npos || name.back() != ']') return {name, -1};
+  int k = -1;
+  const std::string digits = name.substr(open + 1, name.size() - open - 2);
+  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty()) k = -2;
+  return {name.substr(0, open), k};
+}
+
+// The element a tap names: a slot of the three button arrays or any bound element.
+platform::Element* findElement(MainScript& g, const std::string& name) {
+  auto [base, k] = splitIndex(name);
+  auto slot = [&](auto& array) -> platform::Element* {
+    if (k < 0 || k >= static_cast<int>(array.size())) return nullptr;
+    return array[static_cast<std::size_t>(k)].obj;
+  };
+  if (k != -1) {
+    if (base == "Btns") return slot(g.Btns);
+    if (base == "BtnItems") return slot(g.BtnItems);
+    if (base == "LiftBtns") return slot(g.LiftBtns);
+    return nullptr;
+  }
+  for (const auto& [field, e] : g.BoundElements()) {
+    if (field == name) return e;
+  }
+  return nullptr;
+}
+
+bool visible(const platform::Element* e) {
+  return e != nullptr && e->shownInTree();
+}
+
+std::string tap(MainScript& g, const std::string& name, bool* failed) {
+  platform::Element* e = findElement(g, name);
+  *failed = true;
+  if (e == nullptr) return "error: no element " + name;
+  if (!e->shownInTree()) return "error: " + name + " is hidden";
+  platform::Button* b = e->button();
+  if (b == nullptr) return "error: " + name + " is not a button";
+  if (!b->enabled()) return "error: " + name + " is disabled";
+  *failed = false;
+  b->press();
+  return "ok";
+}
+
+const Cell* currentCell(MainScript& g) {
+  if (g.CurrentLvl == 0 || g.CurrCell.empty()) return nullptr;
+  return g.CellsDic.find(g.CurrCell);
+}
+
+const char* kPickUpNames[] = {"BtnPickUp", "BtnPickUp2", "BtnPickUp3", "BtnPickUp4"};
+
+// The pick-up button (0 to 3) that UpdateBtns gave to showedLinks[k], or -1:
+// use links take the free pick-ups in order.
+int pickUpFor(const MainScript& g, std::size_t k) {
+  int used = 0;
+  for (std::size_t i = 0; i < g.showedLinks.size() && i < 7; ++i) {
+    if (g.showedLinks[i].str != "0-use") continue;
+    if (i == k) return used < 4 ? used : -1;
+    ++used;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string consoleState(ConsoleHost& host) {
+  MainScript& g = host.game();
+  Json j;
+  j["CurrentLvl"] = g.CurrentLvl;
+  j["CurrCell"] = g.CurrCell.isNull() ? Json(nullptr) : Json(g.CurrCell.str());
+  j["items"] = g.items;
+  Json flags = Json::object();
+  for (const auto& [name, value] : g.flagsDic) flags[name] = value;
+  j["flags"] = std::move(flags);
+  Json keyPoints = Json::array();
+  for (const auto& [key, reached] : g.keyPointsDic) keyPoints.push_back(Json::array({key, reached}));
+  j["keyPoints"] = std::move(keyPoints);
+  j["LvlEnded"] = g.LvlEnded;
+  j["showRate"] = g.showRate;
+  j["ShowEndCredits"] = g.ShowEndCredits;
+  j["isHelping"] = g.isHelping;
+  j["helpPath"] = g.helpPath;
+  j["dumbTimer"] = shortestDouble(g.dumbTimer);
+  j["skin"] = g.skin.isNull() ? Json(nullptr) : Json(g.skin.str());
+  j["bomb"] = g.bomb;
+  Json buttons = Json::array();
+  for (std::size_t k = 0; k < g.Btns.size(); ++k) {
+    const MainScript::Btn& b = g.Btns[k];
+    if (!visible(b.obj)) continue;
+    const Vec3 p = b.obj->localPosition();
+    buttons.push_back(Json{{"slot", k},
+                           {"sprite", b.sprite ? b.sprite->spriteName() : std::string()},
+                           {"x", shortestDouble(p.x)},
+                           {"y", shortestDouble(p.y)}});
+  }
+  j["buttons"] = std::move(buttons);
+  j["next"] = visible(g.BtnNext);
+  Json pickups = Json::array();
+  platform::Element* pickUps[] = {g.BtnPickUp, g.BtnPickUp2, g.BtnPickUp3, g.BtnPickUp4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!visible(pickUps[i])) continue;
+    const Vec3 p = pickUps[i]->localPosition();
+    pickups.push_back(
+        Json{{"name", kPickUpNames[i]}, {"x", shortestDouble(p.x)}, {"y", shortestDouble(p.y)}});
+  }
+  j["pickups"] = std::move(pickups);
+  Json shown = Json::array();
+  for (const auto& [field, e] : g.BoundElements()) {
+    if (e->shownInTree()) shown.push_back(std::string(field));
+  }
+  j["shown"] = std::move(shown);
+  Json pointer;
+  pointer["shown"] = visible(g.HelperTrans);
+  if (g.HelperTrans != nullptr) {
+    const Vec3 p = g.HelperTrans->localPosition();
+    pointer["x"] = shortestDouble(p.x);
+    pointer["y"] = shortestDouble(p.y);
+    pointer["angle"] = shortestDouble(g.HelperTrans->rotation().z);
+  }
+  j["pointer"] = std::move(pointer);
+  Json store = Json::object();
+  platform::Store& s = g.sys.store();
+  for (const char* key : kStoreIntKeys) {
+    if (s.hasKey(key)) store[key] = s.getInt(key);
+  }
+  for (const char* key : kStoreDateKeys) {
+    if (s.hasKey(key)) store[key] = s.getString(key);
+  }
+  j["store"] = std::move(store);
+  Json music;
+  if (g.Audio != nullptr) {
+    music["clip"] = g.Audio->clip() ? Json(g.Audio->clip()->name()) : Json(nullptr);
+    music["volume"] = shortestDouble(g.Audio->volume());
+    music["muted"] = g.Audio->mute();
+  }
+  j["music"] = std::move(music);
+  return j.dump();
+}
+
+std::string consoleLook(ConsoleHost& host) {
+  MainScript& g = host.game();
+  std::ostringstream o;
+  auto panel = [&](platform::Element* e, const char* text) {
+    if (visible(e)) o << "; panel: " << text;
+  };
+  const Cell* cell = currentCell(g);
+  if (cell == nullptr) {
+    if (visible(g.EndingCreditsObj)) {
+      o << "ending credits";
+    } else if (visible(g.CreditsObj)) {
+      o << "credits (press BtnBack)";
+    } else if (visible(g.GUI_Sprite_LevelSelect)) {
+      o << "level select: press BtnStartLvl1";
+      platform::Element* open[] = {g.GUI_BtnLvl2Obj, g.GUI_BtnLvl3Obj, g.GUI_BtnLvl4Obj};
+      for (int n = 0; n < 3; ++n) {
+        o << (visible(open[n]) ? ", BtnStartLvl" + std::to_string(n + 2)
+                               : ", level " + std::to_string(n + 2) + " locked");
+      }
+      o << ", BtnBack";
+    } else if (visible(g.GUI_Sprite_Menu)) {
+      o << "main menu: press BtnPlay, BtnCredits, BtnExit";
+    } else {
+      o << "menus";
+    }
+  } else {
+    o << "level " << g.CurrentLvl << " cell " << g.CurrCell.str();
+    if (g.LvlEnded) o << " (level over: any button leaves)";
+    o << "; tap:";
+    bool any = false;
+    platform::Element* pickUps[] = {g.BtnPickUp, g.BtnPickUp2, g.BtnPickUp3, g.BtnPickUp4};
+    const auto& links = cell->links ? *cell->links : std::vector<Link>{};
+    auto describe = [&](const ShowedLink& s) {
+      if (s.id < 0 || s.id >= static_cast<int>(links.size())) return std::string("?");
+      const Link& l = links[static_cast<std::size_t>(s.id)];
+      return l.action.str() + " → " + l.target.str();
+    };
+    for (std::size_t k = 0; k < g.showedLinks.size() && k < 7; ++k) {
+      if (k < g.Btns.size() && visible(g.Btns[k].obj)) {
+        o << " Btns[" << k << "] " << describe(g.showedLinks[k]) << ",";
+        any = true;
+      } else if (const int p = pickUpFor(g, k); p >= 0 && visible(pickUps[p])) {
+        o << " " << kPickUpNames[p] << " " << describe(g.showedLinks[k]) << ",";
+        any = true;
+      }
+    }
+    if (visible(g.BtnNext) && !g.showedLinks.empty()) {
+      o << " BtnNext " << describe(g.showedLinks[0]) << ",";
+      any = true;
+    }
+    for (std::size_t k = 0; k < g.BtnItems.size(); ++k) {
+      if (visible(g.BtnItems[k].obj)) {
+        o << " BtnItems[" << k << "] " << g.BtnItems[k].name << ",";
+        any = true;
+      }
+    }
+    if (visible(g.BtnThink)) {
+      o << " BtnThink" << (cell->think.empty() ? "" : " (thinks of " + cell->think.str() + ")") << ",";
+      any = true;
+    }
+    if (visible(g.BtnActiveItems)) {
+      o << " BtnActiveItems,";
+      any = true;
+    }
+    for (std::size_t k = 0; k < g.LiftBtns.size(); ++k) {
+      if (visible(g.LiftBtns[k].obj)) {
+        o << " LiftBtns[" << k << "] floor " << k + 1 << ",";
+        any = true;
+      }
+    }
+    if (visible(g.LiftOKBtns)) o << " (press LiftOK to ride),";
+    std::string s = o.str();
+    if (any) {
+      s.pop_back();
+    } else {
+      s += " nothing";
+    }
+    o.str(s);
+    o.seekp(0, std::ios::end);
+    o << "; items: ";
+    if (g.items.empty()) o << "none";
+    for (std::size_t k = 0; k < g.items.size(); ++k) o << (k ? ", " : "") << g.items[k];
+    if (visible(g.ThinkObj1) && !cell->think.empty()) o << "; thinks of " << cell->think.str();
+    if (g.isHelping && !g.helpPath.empty()) o << "; hint: route to " << g.helpPath.back();
+  }
+  panel(g.ExitPanelObj, "leave the level? (BtnOK / BtnNO)");
+  panel(g.Exit2PanelObj, "quit the game? (BtnOK2 / BtnNO2)");
+  panel(g.RatePanelObj, "rate the game? (RateOk / RateNo)");
+  panel(g.SharePanelObj, "share? (ShareOk / ShareNo)");
+  panel(g.HelpPanelObj, "hint? (HelpOk / HelpNo)");
+  panel(g.HelpPanelObj2_Share, "share for a hint? (Help2_ShareOk / HelpNo)");
+  return o.str();
+}
+
+std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* failed) {
+  *failed = false;
+  const std::string line = trim(raw);
+  const auto space = line.find(' ');
+  const std::string cmd = line.substr(0, space);
+  const std::string arg = space == std::string::npos ? "" : trim(line.substr(space + 1));
+  MainScript& g = host.game();
+  auto fail = [&](std::string message) {
+    *failed = true;
+    return "error: " + message;
+  };
+  if (cmd == "press") {
+    if (!g.RunHandler(arg)) return fail("unknown handler " + arg);
+    return "ok";
+  }
+  if (cmd == "tap") return tap(g, arg, failed);
+  if (cmd == "frame") {
+    float seconds = 0;
+    if (!parseSeconds(arg, &seconds)) return fail("frame wants seconds, got \"" + arg + "\"");
+    while (seconds > 0) {
+      const float step = std::min(seconds, kFrame);
+      host.frame(step);
+      seconds -= step;
+      if (seconds < 1e-6F) break;
+    }
+    return "ok";
+  }
+  if (cmd == "back") {
+    host.pressBack();
+    host.frame(kFrame);
+    return "ok";
+  }
+  if (cmd == "state") return consoleState(host);
+  if (cmd == "look") return consoleLook(host);
+  if (cmd == "shot") {
+    std::string error;
+    if (arg.empty()) return fail("shot wants a file name");
+    if (!host.shot(arg, &error)) return fail(error);
+    return "ok";
+  }
+  return fail("unknown command " + cmd);
+}
+
+int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out) {
+  int status = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    if (t == "quit") break;
+    bool failed = false;
+    out << consoleCommand(host, t, &failed) << '\n' << std::flush;
+    if (failed) status = 1;
+  }
+  return status;
+}
+
+}  // namespace wobblix::app

@@ -1,0 +1,38 @@
+// console.h -- `wobblix console`: the game in text, one command per line
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "game/main_script.h"
+
+namespace wobblix::app {
+
+// What the console drives: a running game on some backend.
+class ConsoleHost {
+ public:
+  virtual ~ConsoleHost() = default;
+  virtual MainScript& game() = 0;
+  virtual void frame(float seconds) = 0;  // one frame step of that length
+  virtual void pressBack() = 0;           // the back key, seen by the next frame step
+  // Saves the current frame as a PNG, as a player sees it. Only a rendering
+  // backend can; others answer false with a reason.
+  virtual bool shot(const std::string& path, std::string* error) {
+    (void)path;
+    *error = "shot needs a rendering backend (console --render)";
+    return false;
+  }
+};
+
+// Reads commands from `in` until "quit" or the end, answering each with one
+// line on `out`. Returns 0, or 1 when any command answered an error.
+int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out);
+
+// One command; the answer without its line feed. Sets *failed on an error.
+std::string consoleCommand(ConsoleHost& host, const std::string& line, bool* failed);
+
+// The `state` answer and the `look` answer.
+std::string consoleState(ConsoleHost& host);
+std::string consoleLook(ConsoleHost& host);
+
+}  // namespace wobblix::app
