@@ -37,6 +37,7 @@ CellWriter::~CellWriter() {
     }
     cell_.Out = std::move(out);
   }
+  if (level_.cells_.contains(key_)) level_.duplicates_.push_back(key_);
   level_.cells_.set(key_, std::move(cell_));
 }
 

@@ -97,10 +97,14 @@ class LevelWriter {
   // Appends the level's key points, in hint order, all unreached.
   void keyPoints(std::initializer_list<const char*> keys);
 
+  // Keys written twice; the later cell replaced the earlier one.
+  [[nodiscard]] const std::vector<std::string>& duplicates() const { return duplicates_; }
+
  private:
   friend class CellWriter;
   OrderedDict<Cell>& cells_;
   OrderedDict<bool>& keyPoints_;
+  std::vector<std::string> duplicates_;
 };
 
 // Writes a level's flags with their starting values, in table order.

@@ -80,10 +80,7 @@ void tutorialPointer(MainScript& g) {
       std::find(g.items.begin(), g.items.end(), "1-ключ") != g.items.end() &&
       !quest::flagIfAny(g, "одел рубашку")) {
     g.showHelper = true;
-    setLocal(g.HelperTrans, {0, 0, 0});
-    setZRot(g.HelperTrans, 0);
-    restart(g.HelperTweenAlpha);
-    show(g.HelperTrans, true);
+    g.ShowTutorialPointer();
   } else {
     show(g.HelperTrans, false);
   }

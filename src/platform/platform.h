@@ -244,6 +244,9 @@ class System {
   [[nodiscard]] virtual bool backKeyPressed() const = 0;  // during this frame
   [[nodiscard]] virtual std::string languageName() const = 0;
   virtual void setLanguage(std::string_view name) = 0;
+  // The languages of the localization tables, in their order; any other name
+  // may be set too and shows the English texts.
+  [[nodiscard]] virtual std::vector<std::string> languageNames() const { return {}; }
 
   // Timed calls of the game's named handlers.
   virtual void invoke(std::string handlerName, float seconds) = 0;

@@ -1,0 +1,83 @@
+// game_host.cpp -- starts the game on a layout and runs its frame steps
+#include "engine/game_host.h"
+
+#include "engine/slot_names.h"
+
+namespace wobblix::engine {
+
+std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system, AudioDevice& audio,
+                                           const std::string& assetsDir, std::string* error) {
+  auto refuse = [&](const std::string& message) -> std::unique_ptr<GameHost> {
+    system.log(message);
+    if (error) *error = message;
+    return nullptr;
+  };
+
+  std::string fault;
+  if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
+
+  std::unique_ptr<GameHost> host(new GameHost(core, system));
+  const std::string layoutFile = assetsDir + "/layout.json";
+  LayoutContext context{core.assets, audio, MainScript::HandlerNames()};
+  host->layout_ = loadLayoutFile(layoutFile, context, &fault);
+  if (!host->layout_) return refuse(fault);
+
+  Scene& scene = *host->layout_->scene;
+  scene.setTexts(&core.texts);
+  scene.setLog([&system](std::string_view line) { system.log(line); });
+  host->screen_ = std::make_unique<LayoutScreen>(*host->layout_);
+  host->game_ = std::make_unique<MainScript>(system, *host->screen_);
+  MainScript& game = *host->game_;
+  scene.setHandlerRunner([&game](std::string_view name) { return game.RunHandler(name); });
+
+  std::vector<std::string> faults = game.BindScreen();
+  const std::pair<const char*, std::size_t> containers[] = {{"BtnsObj", game.Btns.size()},
+                                                            {"BtnsItemObj", game.BtnItems.size()},
+                                                            {"LiftBtnsObj", game.LiftBtns.size()}};
+  for (const auto& [field, slots] : containers) {
+    if (SceneElement* container = host->boundElement(field)) {
+      for (std::string& f : slotNameFaults(*container, field, slots)) faults.push_back(std::move(f));
+    }
+  }
+  if (!faults.empty()) {
+    for (const std::string& f : faults) system.log(layoutFile + ": " + f);
+    std::string message = layoutFile + ": " + faults.front();
+    if (faults.size() > 1)
+      message += " (and " + std::to_string(faults.size() - 1) + " more faults, in the log)";
+    if (error) *error = message;
+    return nullptr;
+  }
+
+  game.Awake();
+  game.Start();
+  return host;
+}
+
+GameHost::~GameHost() {
+  // The controller holds the screen and the scene's elements; it goes first.
+  game_.reset();
+}
+
+void GameHost::update(float seconds, bool backKey) {
+  system_.beginFrame(seconds, backKey);
+  core_.scheduler.advance(seconds);
+  layout_->scene->advance(seconds);
+  core_.scheduler.fireDue([this](const std::string& name) {
+    if (!game_->RunHandler(name)) system_.log("timed call: the game has no handler named '" + name + "'");
+  });
+  game_->Update();
+}
+
+void GameHost::endFrame() {
+  core_.scheduler.runEndOfFrame();
+}
+
+bool GameHost::tap(platform::Element* element) {
+  if (!element || !element->shownInTree()) return false;
+  platform::Button* button = element->button();
+  if (!button || !button->enabled()) return false;
+  button->press();
+  return true;
+}
+
+}  // namespace wobblix::engine

@@ -1,0 +1,63 @@
+// game_host.h -- starts the game on a layout and runs its frame steps
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio_device.h"
+#include "engine/basic_system.h"
+#include "engine/engine_core.h"
+#include "engine/layout.h"
+#include "engine/layout_screen.h"
+#include "game/main_script.h"
+
+namespace wobblix::engine {
+
+// The part of a backend's main loop that every backend shares. A backend
+// owns the core, its system and its audio device, which all outlive the host.
+class GameHost {
+ public:
+  // Loads "<assetsDir>/localization.json" and "<assetsDir>/layout.json",
+  // creates the controller, binds the screen and runs the wake and start
+  // steps. On a broken file returns nullptr and sets *error to one line that
+  // names the file and its (first) fault; every fault is also logged.
+  static std::unique_ptr<GameHost> create(EngineCore& core, BasicSystem& system, AudioDevice& audio,
+                                          const std::string& assetsDir, std::string* error);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  // One frame step, before drawing: tweens and button colours move on, due
+  // timed calls run, then the game's frame step.
+  void update(float seconds, bool backKey);
+  // After drawing: the end-of-frame routines.
+  void endFrame();
+  void step(float seconds, bool backKey = false) {
+    update(seconds, backKey);
+    endFrame();
+  }
+
+  // A tap: presses the element's button if the element is shown in the tree
+  // and its button is enabled. False when nothing was pressed.
+  bool tap(platform::Element* element);
+
+  MainScript& game() { return *game_; }
+  Scene& scene() { return *layout_->scene; }
+  Layout& layout() { return *layout_; }
+  LayoutScreen& screen() { return *screen_; }
+  [[nodiscard]] SceneElement* boundElement(std::string_view field) const {
+    return screen_->boundElement(field);
+  }
+
+ private:
+  GameHost(EngineCore& core, BasicSystem& system) : core_(core), system_(system) {}
+
+  EngineCore& core_;
+  BasicSystem& system_;
+  std::unique_ptr<Layout> layout_;
+  std::unique_ptr<LayoutScreen> screen_;
+  std::unique_ptr<MainScript> game_;
+};
+
+}  // namespace wobblix::engine

@@ -1,0 +1,47 @@
+// headless_game.cpp -- a whole game with no window and no sound, stepped by the caller
+#include "engine/headless/headless_game.h"
+
+#include <cmath>
+
+#include "engine/file_store.h"
+
+namespace wobblix::engine {
+
+std::unique_ptr<HeadlessGame> HeadlessGame::create(const GameOptions& options, std::string* error) {
+  std::unique_ptr<HeadlessGame> g(new HeadlessGame());
+  g->system_ = std::make_unique<HeadlessSystem>(g->core_, options.assetsDir);
+  HeadlessSystem& system = *g->system_;
+  system.setEcho(options.echoLog);
+  system.setScreenSize(options.screenWidth, options.screenHeight);
+  if (!options.dataDir.empty()) {
+    system.setStore(std::make_unique<FileStore>(options.dataDir + "/settings.json",
+                                                [&system](std::string_view line) { system.log(line); }));
+  }
+  g->core_.texts.setLanguage(options.language);
+  g->host_ = GameHost::create(g->core_, system, g->audio_, options.assetsDir, error);
+  if (!g->host_) return nullptr;
+  return g;
+}
+
+HeadlessGame::~HeadlessGame() {
+  // The game and its scene go before the services they hold.
+  host_.reset();
+}
+
+void HeadlessGame::frame(float seconds) {
+  const bool back = backPending_;
+  backPending_ = false;
+  host_->step(seconds, back);
+}
+
+void HeadlessGame::run(float seconds) {
+  constexpr float kStep = 1.0f / 60;
+  const long frames = std::lround(seconds * 60);
+  for (long i = 0; i < frames; ++i) frame(kStep);
+}
+
+HeadlessAudioSource* HeadlessGame::audio(std::string_view layoutName) {
+  return record(scene().audioSource(layoutName));
+}
+
+}  // namespace wobblix::engine

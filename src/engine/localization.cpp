@@ -1,0 +1,71 @@
+// localization.cpp -- loading the localization tables and looking texts up
+#include "engine/localization.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/json_file.h"
+
+namespace wobblix::engine {
+
+using nlohmann::json;
+
+bool Localization::loadFile(const std::string& path, std::string* error) {
+  std::string text;
+  if (!readTextFile(path, &text, error)) return false;
+  return loadText(text, path, error);
+}
+
+bool Localization::loadText(std::string_view source, std::string_view fileName, std::string* error) {
+  auto fail = [&](const std::string& fault) {
+    if (error) *error = std::string(fileName) + ": " + fault;
+    return false;
+  };
+  json doc;
+  std::string parseFault;
+  if (!parseJson(source, &doc, &parseFault)) return fail(parseFault);
+  if (!doc.is_object()) return fail("the top level must be an object");
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "languages" && key != "texts") return fail("unknown entry '" + key + "'");
+  }
+  const json* langs = doc.contains("languages") ? &doc["languages"] : nullptr;
+  if (!langs || !langs->is_array() || langs->empty()) return fail("'languages' must be a list of names");
+  std::vector<std::string> languages;
+  for (const json& l : *langs) {
+    if (!l.is_string() || l.get<std::string>().empty()) return fail("'languages' must be a list of names");
+    if (std::find(languages.begin(), languages.end(), l.get<std::string>()) != languages.end()) {
+      return fail("language '" + l.get<std::string>() + "' is listed twice");
+    }
+    languages.push_back(l.get<std::string>());
+  }
+  if (std::find(languages.begin(), languages.end(), kFallbackLanguage) == languages.end()) {
+    return fail("'languages' must hold \"English\", the fallback of every text");
+  }
+  const json* table = doc.contains("texts") ? &doc["texts"] : nullptr;
+  if (!table || !table->is_object()) return fail("'texts' must be an object of keys");
+  std::map<std::string, ByLanguage, std::less<>> texts;
+  for (const auto& [key, byLanguage] : table->items()) {
+    if (!byLanguage.is_object()) return fail("text '" + key + "' must be an object of languages");
+    ByLanguage& entry = texts[key];
+    for (const auto& [language, text] : byLanguage.items()) {
+      if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
+        return fail("text '" + key + "' names the language '" + language + "', which 'languages' lacks");
+      }
+      if (!text.is_string()) return fail("text '" + key + "' in " + language + " must be a string");
+      entry[language] = text.get<std::string>();
+    }
+  }
+  languages_ = std::move(languages);
+  texts_ = std::move(texts);
+  return true;
+}
+
+std::string Localization::text(std::string_view key, std::string_view language) const {
+  auto entry = texts_.find(key);
+  if (entry == texts_.end()) return std::string(key);
+  auto it = entry->second.find(language);
+  if (it == entry->second.end()) it = entry->second.find(kFallbackLanguage);
+  return it == entry->second.end() ? std::string(key) : it->second;
+}
+
+}  // namespace wobblix::engine

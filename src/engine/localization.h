@@ -1,0 +1,40 @@
+// localization.h -- the localization tables and the current language
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wobblix::engine {
+
+// Texts by key and language. A text missing in the current language falls
+// back to English, then to the key itself, so an untranslated label still
+// shows something a tester can find.
+class Localization {
+ public:
+  static constexpr std::string_view kFallbackLanguage = "English";
+
+  // Replaces the tables. On a fault returns false, keeps the old tables and
+  // sets *error to one line naming the file.
+  bool loadFile(const std::string& path, std::string* error);
+  bool loadText(std::string_view json, std::string_view fileName, std::string* error);
+
+  // Any name is accepted; one without tables shows the English texts.
+  void setLanguage(std::string_view name) { language_ = name; }
+  [[nodiscard]] const std::string& language() const { return language_; }
+  [[nodiscard]] const std::vector<std::string>& languages() const { return languages_; }
+
+  [[nodiscard]] std::string text(std::string_view key) const { return text(key, language_); }
+  [[nodiscard]] std::string text(std::string_view key, std::string_view language) const;
+  [[nodiscard]] bool hasKey(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+
+ private:
+  using ByLanguage = std::map<std::string, std::string, std::less<>>;
+
+  std::string language_{kFallbackLanguage};
+  std::vector<std::string> languages_;
+  std::map<std::string, ByLanguage, std::less<>> texts_;
+};
+
+}  // namespace wobblix::engine

@@ -1,0 +1,96 @@
+// widgets.h -- the components of a scene element: picture, sprite, label, button
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/platform.h"
+
+namespace wobblix::engine {
+
+class SceneElement;
+
+class PictureWidget final : public platform::Picture {
+ public:
+  explicit PictureWidget(SceneElement& element) : element_(element) {}
+  platform::Element& element() override;
+  void setTexture(const platform::Texture* t) override { texture_ = t; }
+  [[nodiscard]] const platform::Texture* texture() const override { return texture_; }
+  void setUvRect(UvRect uv) override { uv_ = uv; }
+  [[nodiscard]] UvRect uvRect() const { return uv_; }
+
+ private:
+  SceneElement& element_;
+  const platform::Texture* texture_ = nullptr;
+  UvRect uv_;
+};
+
+// A sprite of the UI atlas, by name. The name is not checked against the
+// atlas: a backend draws an unknown name as a placeholder.
+class SpriteWidget final : public platform::Sprite {
+ public:
+  explicit SpriteWidget(SceneElement& element) : element_(element) {}
+  platform::Element& element() override;
+  void setSprite(std::string_view atlasName) override { name_ = atlasName; }
+  [[nodiscard]] const std::string& spriteName() const override { return name_; }
+
+ private:
+  SceneElement& element_;
+  std::string name_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A text of the localization tables, read in the current language each time
+// it is asked for, so a language switch shows at once.
+class LabelWidget final : public platform::Label {
+ public:
+  explicit LabelWidget(SceneElement& element) : element_(element) {}
+  platform::Element& element() override;
+  void setKey(std::string_view key) override { key_ = key; }
+  [[nodiscard]] const std::string& key() const override { return key_; }
+  [[nodiscard]] std::string text() const override;
+
+  float fontSize = 32;  // virtual pixels
+  TextAlign align = TextAlign::Center;
+
+ private:
+  SceneElement& element_;
+  std::string key_;
+};
+
+// The colour a button shows eases towards its default colour over this time.
+inline constexpr float kButtonColorEaseSeconds = 0.2f;
+
+class ButtonWidget final : public platform::Button {
+ public:
+  explicit ButtonWidget(SceneElement& element) : element_(element) {}
+  platform::Element& element() override;
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  [[nodiscard]] bool enabled() const override { return enabled_; }
+  void setDefaultColor(Color c, bool refreshNow) override;
+  [[nodiscard]] Color defaultColor() const override { return default_; }
+  void setOnPress(std::string handlerName) override { handler_ = std::move(handlerName); }
+  void setOnPress(std::function<void()> handler) override { handler_ = std::move(handler); }
+  // A disabled button ignores the press, as it ignores a tap. A named handler
+  // runs through the scene's handler runner; a name it does not know is logged.
+  void press() override;
+
+  [[nodiscard]] Color currentColor() const { return current_; }
+  // The handler's name, or "" when there is none or it is a piece of code.
+  [[nodiscard]] std::string handlerName() const;
+  void advance(float seconds);
+
+ private:
+  SceneElement& element_;
+  bool enabled_ = true;
+  Color default_;
+  Color current_;
+  Color easeFrom_;
+  float easeT_ = 1;
+  std::variant<std::monostate, std::string, std::function<void()>> handler_;
+};
+
+}  // namespace wobblix::engine
