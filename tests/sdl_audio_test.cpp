@@ -73,7 +73,7 @@ TEST_F(Audio, AFileInSoundsIsPlayedInsteadOfThePlaceholder) {
 
 TEST_F(Audio, AnUndecodableFileIsReportedOnceAndReplaced) {
   dir.write("sounds/Hmm.ogg", std::string("OggS but nothing more"));
-  SdlAudioSource* s = audio->source("soundA");
+  auto s = audio->makeSource("soundA");
   s->setClip(clip("Hmm"));
   s->play();
   s->play();
@@ -84,7 +84,7 @@ TEST_F(Audio, AnUndecodableFileIsReportedOnceAndReplaced) {
 }
 
 TEST_F(Audio, EffectSourcePlaysStopsLoopsAndMutes) {
-  SdlAudioSource* loop = audio->source("soundLoop");
+  auto loop = audio->makeSource("soundLoop");
   loop->setClip(clip("TickingClock"));
   loop->setLoop(true);
   loop->play();
@@ -102,7 +102,7 @@ TEST_F(Audio, EffectSourcePlaysStopsLoopsAndMutes) {
   loop->setClip(nullptr);
   EXPECT_FALSE(loop->playing()) << "taking the clip away silences the source";
 
-  SdlAudioSource* once = audio->source("sound1");
+  auto once = audio->makeSource("sound1");
   once->setClip(clip("Use"));
   once->play();
   EXPECT_TRUE(once->playing());
@@ -111,7 +111,7 @@ TEST_F(Audio, EffectSourcePlaysStopsLoopsAndMutes) {
 }
 
 TEST_F(Audio, OneShotsLeaveTheSourcesClipAlone) {
-  SdlAudioSource* s = audio->source("sound2");
+  auto s = audio->makeSource("sound2");
   s->setClip(clip("Door"));
   s->playOneShot(clip("Win"));
   EXPECT_EQ(s->clip(), clip("Door"));
@@ -122,7 +122,7 @@ TEST_F(Audio, OneShotsLeaveTheSourcesClipAlone) {
 }
 
 TEST_F(Audio, MusicStreamsAndFollowsItsSourcesVolumeAndMute) {
-  SdlAudioSource* music = audio->source("Audio");
+  auto music = audio->makeSource("Audio");
   music->setClip(clip("mus0"));
   music->setLoop(true);
   music->setVolume(0.5f);
@@ -150,7 +150,7 @@ TEST(AudioWithoutDevice, KeepsStateAndPlaysSilent) {
     Clips clip;
     SdlAudio audio("/nonexistent", [&](std::string_view l) { log.emplace_back(l); });
     EXPECT_FALSE(audio.hasDevice());
-    SdlAudioSource* s = audio.source("soundLoop");
+    auto s = audio.makeSource("soundLoop");
     s->setClip(clip("Gym"));
     s->setLoop(true);
     s->setVolume(0.3f);

@@ -233,7 +233,6 @@ SdlAudio::~SdlAudio() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
   }
-  sources_.clear();
   sounds_.clear();
   if (device_) {
     Mix_CloseAudio();
@@ -248,11 +247,18 @@ SdlSound& SdlAudio::sound(std::string_view name) {
   return *sounds_.emplace(std::string(name), std::move(made)).first->second;
 }
 
-SdlAudioSource* SdlAudio::source(std::string_view name) {
-  if (auto it = sources_.find(name); it != sources_.end()) return it->second.get();
+std::unique_ptr<SdlAudioSource> SdlAudio::makeSource(const std::string& name) {
   const int channel = nextChannel_++ % kSourceChannels;
-  auto made = std::make_unique<SdlAudioSource>(*this, std::string(name), channel);
-  return sources_.emplace(std::string(name), std::move(made)).first->second.get();
+  return std::make_unique<SdlAudioSource>(*this, name, channel);
+}
+
+std::unique_ptr<platform::AudioSource> SdlAudio::createSource(const std::string& name,
+                                                              const AudioSettings& settings) {
+  auto source = makeSource(name);
+  source->setVolume(settings.volume);
+  source->setLoop(settings.loop);
+  source->setMute(settings.mute);
+  return source;
 }
 
 }  // namespace wobblix::engine::sdl

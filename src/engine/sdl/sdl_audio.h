@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio_device.h"
 #include "engine/sdl/sdl_handles.h"
 #include "platform/platform.h"
 
@@ -93,7 +94,9 @@ class SdlAudioSource final : public platform::AudioSource {
   std::uint64_t silentUntil_ = 0;
 };
 
-class SdlAudio {
+// The desktop's sound output: SDL's audio subsystem and the mixer, the
+// decoded sounds by clip name, and the sources the layout asks for.
+class SdlAudio final : public AudioDevice {
  public:
   using LogFn = std::function<void(std::string_view)>;
 
@@ -101,7 +104,7 @@ class SdlAudio {
   // subsystem is started here and stopped by the destructor); when there is
   // none, one log line says so and the game runs silent.
   SdlAudio(std::string soundsDir, LogFn log);
-  ~SdlAudio();
+  ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -110,8 +113,11 @@ class SdlAudio {
   // The sound of that clip name, made on first request; it lives as long as
   // this object.
   SdlSound& sound(std::string_view name);
-  // The source of that name, made on first request.
-  SdlAudioSource* source(std::string_view name);
+  // A new source on a mixer channel of its own (channels are reused after
+  // sixteen sources). It must be destroyed before this object.
+  std::unique_ptr<SdlAudioSource> makeSource(const std::string& name);
+  std::unique_ptr<platform::AudioSource> createSource(const std::string& name,
+                                                      const AudioSettings& settings) override;
 
  private:
   friend class SdlSound;
@@ -123,7 +129,6 @@ class SdlAudio {
   LogFn log_;
   bool device_ = false;
   std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
-  std::map<std::string, std::unique_ptr<SdlAudioSource>, std::less<>> sources_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;
   const SdlAudioSource* musicOwner_ = nullptr;

@@ -205,4 +205,13 @@ void Canvas::blendMask(int x, int y, int w, int h, const std::uint8_t* mask, int
   }
 }
 
+void Canvas::draw(const Canvas& src, int x, int y) {
+  for (int sy = 0; sy < src.height(); ++sy) {
+    for (int sx = 0; sx < src.width(); ++sx) {
+      const Rgba p = src.at(sx, sy);
+      if (p.a != 0) blend(x + sx, y + sy, p, 1);
+    }
+  }
+}
+
 }  // namespace wobblix::engine::sdl

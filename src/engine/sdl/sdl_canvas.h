@@ -51,6 +51,8 @@ class Canvas {
   void blendMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch, Rgba c);
 
   void blend(int x, int y, Rgba c, float coverage);
+  // Composites another canvas over this one with its top-left corner at (x, y).
+  void draw(const Canvas& src, int x, int y);
 
  private:
   // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is visited.

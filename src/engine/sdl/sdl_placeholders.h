@@ -29,10 +29,13 @@ struct CellPalette {
   Rgba ink;    // the key's letters
 };
 
+// A cell picture's size when the element showing it has none.
 inline constexpr int kCellPictureWidth = 1280;
 inline constexpr int kCellPictureHeight = 720;
-// The horizon of a cell picture: rows from here down are floor.
-inline constexpr int kCellPictureHorizon = 500;
+// The horizon of a cell picture h pixels high: rows from here down are floor.
+[[nodiscard]] constexpr int cellHorizon(int h) {
+  return h * 25 / 36;
+}
 
 // A stable hash of a name, the seed of every derived colour and tone.
 [[nodiscard]] std::uint32_t nameHash(std::string_view name);
@@ -52,15 +55,15 @@ class PlaceholderArt {
  public:
   explicit PlaceholderArt(FontSet* fonts) : fonts_(fonts) {}
 
-  // A picture of the given role; w and h are ignored for a cell picture,
-  // which is always the full virtual screen.
+  // A picture of the given role, w × h pixels (the size of the element that
+  // shows it); a cell picture without a size is the full virtual screen.
   [[nodiscard]] Canvas picture(std::string_view name, PictureRole role, int w, int h) const;
   // An atlas sprite, chosen by its name: the arrows, the hand, the sound
   // toggles, inventory items, and simple shapes for the rest.
   [[nodiscard]] Canvas sprite(std::string_view name, int w, int h) const;
 
  private:
-  [[nodiscard]] Canvas cellPicture(std::string_view key) const;
+  [[nodiscard]] Canvas cellPicture(std::string_view key, int w, int h) const;
   [[nodiscard]] Canvas costume(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas object(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas panel(std::string_view name, int w, int h) const;

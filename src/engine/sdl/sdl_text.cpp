@@ -24,26 +24,30 @@ FontSet::~FontSet() {
   if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* FontSet::font(int pixelSize, bool bold) {
+TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
   if (!ok_) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
+  outline = std::clamp(outline, 0, 16);
   if (bold && !boldOk_) bold = false;
-  auto key = std::make_pair(pixelSize, bold);
+  auto key = std::make_tuple(pixelSize, bold, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
   if (!f && bold) {
     boldOk_ = false;
-    return font(pixelSize, false);
+    return font(pixelSize, false, outline);
   }
   if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
+  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
   return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
-SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth) {
+SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth,
+                           int wrapAlign, int outline) {
   if (text.empty()) return nullptr;
-  TTF_Font* f = font(pixelSize, bold);
+  TTF_Font* f = font(pixelSize, bold, outline);
   if (f == nullptr) return nullptr;
+  TTF_SetFontWrappedAlign(f, wrapAlign);
   const std::string s(text);
   SDL_Surface* out = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), color, wrapWidth)
                                    : TTF_RenderUTF8_Blended(f, s.c_str(), color);

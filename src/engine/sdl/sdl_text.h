@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 
 #include "engine/sdl/sdl_handles.h"
 
@@ -28,14 +28,15 @@ class FontSet {
   [[nodiscard]] bool ok() const { return ok_; }
   [[nodiscard]] const std::string& error() const { return error_; }
 
-  // nullptr when the font cannot be opened at that size.
-  TTF_Font* font(int pixelSize, bool bold = false);
+  // nullptr when the font cannot be opened at that size. outline > 0 gives
+  // the face that draws only a rim of that many pixels around each glyph.
+  TTF_Font* font(int pixelSize, bool bold = false, int outline = 0);
 
   // UTF-8 text in one colour on a transparent ARGB8888 surface; wrapped at
-  // wrapWidth pixels when that is above 0 (lines centred). nullptr for empty
-  // text or without a font.
+  // wrapWidth pixels when that is above 0, lines aligned by wrapAlign
+  // (TTF_WRAPPED_ALIGN_*). nullptr for empty text or without a font.
   SurfacePtr render(std::string_view text, int pixelSize, SDL_Color color, bool bold = false,
-                    int wrapWidth = 0);
+                    int wrapWidth = 0, int wrapAlign = TTF_WRAPPED_ALIGN_CENTER, int outline = 0);
 
   // The largest size from maxSize down at which text fits a box of w × h
   // (wrapped at w when wrap is set); never below 6.
@@ -48,7 +49,7 @@ class FontSet {
   bool ok_ = false;
   bool boldOk_ = true;
   std::string error_;
-  std::map<std::pair<int, bool>, FontPtr> fonts_;
+  std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
 };
 
 }  // namespace wobblix::engine::sdl
