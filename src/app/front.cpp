@@ -12,6 +12,9 @@
 #include "app/console.h"
 #include "app/level_dump.h"
 #include "engine/headless/headless_game.h"
+#ifdef WOBBLIX_HAVE_SDL
+#include "engine/sdl/sdl_game.h"
+#endif
 
 namespace wobblix::app {
 namespace {
@@ -68,6 +71,37 @@ class HeadlessHost final : public ConsoleHost {
   std::unique_ptr<engine::HeadlessGame> game_;
 };
 
+#ifdef WOBBLIX_HAVE_SDL
+// The console on the desktop backend, drawn offscreen, so `shot` can save
+// what a player would see.
+class SdlHost final : public ConsoleHost {
+ public:
+  explicit SdlHost(std::unique_ptr<engine::sdl::SdlGame> g) : game_(std::move(g)) {}
+  MainScript& game() override { return game_->game(); }
+  void frame(float seconds) override { game_->frame(seconds); }
+  void pressBack() override { game_->pressBack(); }
+  bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
+
+ private:
+  std::unique_ptr<engine::sdl::SdlGame> game_;
+};
+
+std::unique_ptr<engine::sdl::SdlGame> startRendering(const Options& o) {
+  engine::sdl::SdlGameOptions so;
+  so.assetsDir = o.assetsDir;
+  so.dataDir = o.dataDir;
+  so.memoryStore = o.dataDir.empty();
+  so.language = o.lang;
+  so.offscreen = true;
+  so.openUrls = false;
+  so.echoLog = false;
+  std::string error;
+  auto game = engine::sdl::SdlGame::create(so, &error);
+  if (!game) std::fprintf(stderr, "wobblix: %s\n", error.c_str());
+  return game;
+}
+#endif
+
 std::unique_ptr<engine::HeadlessGame> startHeadless(const Options& o) {
   engine::GameOptions go;
   go.assetsDir = o.assetsDir;
@@ -83,8 +117,15 @@ int console(const std::vector<std::string_view>& args) {
   Options o;
   if (!parseOptions(args, &o)) return 2;
   if (o.render) {
+#ifdef WOBBLIX_HAVE_SDL
+    auto game = startRendering(o);
+    if (!game) return 2;
+    SdlHost host(std::move(game));
+    return runConsole(host, std::cin, std::cout);
+#else
     std::fprintf(stderr, "wobblix: console --render needs the desktop backend, not built here\n");
     return 2;
+#endif
   }
   auto game = startHeadless(o);
   if (!game) return 2;
@@ -109,8 +150,16 @@ int dumpLevelCommand(const std::vector<std::string_view>& args) {
 int play(const std::vector<std::string_view>& args) {
   Options o;
   if (!parseOptions(args, &o)) return 2;
+#ifdef WOBBLIX_HAVE_SDL
+  engine::sdl::DesktopOptions d;
+  d.assetsDir = o.assetsDir;
+  d.dataDir = o.dataDir;
+  d.language = o.lang;
+  return engine::sdl::runDesktop(d);
+#else
   std::fprintf(stderr, "wobblix: the desktop game is not built here; play in text with `wobblix console`\n");
   return 2;
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// sdl_assets.cpp -- finding, decoding and replacing the picture assets
+#include "engine/sdl/sdl_assets.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace wobblix::engine::sdl {
+
+namespace {
+
+std::string findFile(const std::string& dir, std::string_view folder, std::string_view name,
+                     std::initializer_list<const char*> exts) {
+  for (const char* ext : exts) {
+    std::string path = dir + "/" + std::string(folder) + "/" + std::string(name) + ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
+
+// Everything the renderer meets is RGBA32, whatever the file held.
+SurfacePtr asRgba(SurfacePtr s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+}  // namespace
+
+AssetLoader::AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn log)
+    : dir_(std::move(assetsDir)), art_(art), log_(std::move(log)) {
+  if (!log_) log_ = [](std::string_view) {};
+}
+
+SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
+                                 std::initializer_list<const char*> exts) {
+  const std::string path = findFile(dir_, folder, name, exts);
+  if (path.empty()) return nullptr;
+  SurfacePtr s = asRgba(SurfacePtr(IMG_Load(path.c_str())));
+  if (!s) {
+    const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
+    if (reported_.insert(shown).second) {
+      log_(shown + ": cannot read the picture (" + IMG_GetError() + "); drawing a placeholder");
+    }
+  }
+  return s;
+}
+
+SurfacePtr AssetLoader::picture(std::string_view name, PictureRole role, int w, int h) {
+  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"})) return s;
+  return toSurface(art_.picture(name, role, w, h));
+}
+
+SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {
+  if (SurfacePtr s = loadFile("sprites", name, {".png"})) return s;
+  return toSurface(art_.sprite(name, w, h));
+}
+
+bool AssetLoader::hasPictureFile(std::string_view name) const {
+  return !findFile(dir_, "pictures", name, {".png", ".jpg"}).empty();
+}
+
+bool AssetLoader::hasSpriteFile(std::string_view name) const {
+  return !findFile(dir_, "sprites", name, {".png"}).empty();
+}
+
+}  // namespace wobblix::engine::sdl

@@ -1,0 +1,48 @@
+// sdl_assets.h -- pictures and sprites by name from assets/, or their placeholders
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/sdl_placeholders.h"
+
+namespace wobblix::engine::sdl {
+
+// The folders under the assets folder, and the files looked for in them:
+//   pictures/NAME.png or NAME.jpg   cell pictures, costumes, object, help and floor pictures
+//   sprites/NAME.png                sprites of the UI atlas
+//   sounds/NAME.ogg or NAME.wav     clips (read by SdlAudio)
+// A file that is there but cannot be read is reported once in the log and
+// drawn as its placeholder.
+class AssetLoader {
+ public:
+  using LogFn = std::function<void(std::string_view)>;
+
+  AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn log);
+
+  // Never nullptr except when out of memory. w and h give the placeholder's
+  // size (a cell picture's is fixed); a real file keeps its own size.
+  SurfacePtr picture(std::string_view name, PictureRole role, int w, int h);
+  SurfacePtr sprite(std::string_view name, int w, int h);
+
+  // Whether assets/ has a readable-looking file for the name (not decoded).
+  [[nodiscard]] bool hasPictureFile(std::string_view name) const;
+  [[nodiscard]] bool hasSpriteFile(std::string_view name) const;
+
+  [[nodiscard]] const std::string& assetsDir() const { return dir_; }
+
+ private:
+  // The decoded file, or nullptr when there is none or it is unreadable.
+  SurfacePtr loadFile(std::string_view folder, std::string_view name,
+                      std::initializer_list<const char*> exts);
+
+  std::string dir_;
+  const PlaceholderArt& art_;
+  LogFn log_;
+  std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace wobblix::engine::sdl

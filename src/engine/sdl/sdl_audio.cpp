@@ -1,0 +1,264 @@
+// sdl_audio.cpp -- mixer set-up, clip loading and the audio sources
+#include "engine/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/sdl/sdl_placeholder_sounds.h"
+
+namespace wobblix::engine::sdl {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kOutChannels = 2;
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sounds
+
+bool SdlSound::streamed() const {
+  return musicNumber(name_).has_value();
+}
+
+void SdlSound::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  for (const char* ext : {".ogg", ".wav"}) {
+    bytes_ = readBytes(audio_.soundsDir_ + "/" + name_ + ext);
+    if (!bytes_.empty()) {
+      file_ = name_ + ext;
+      return;
+    }
+  }
+  usePlaceholder();
+}
+
+void SdlSound::usePlaceholder() {
+  const std::vector<std::int16_t> pcm =
+      musicNumber(name_) ? placeholderMusic(*musicNumber(name_)) : placeholderTone(name_);
+  chunk_.reset();
+  music_.reset();
+  bytes_ = wavBytes(pcm);
+  seconds_ = static_cast<double>(pcm.size()) / kPlaceholderRate;
+  placeholder_ = true;
+}
+
+// A file that assets/ holds but the decoder refuses is reported once and
+// replaced, so the game sounds the same as with no file at all.
+void SdlSound::refuseFile() {
+  audio_.log_("sounds/" + file_ + ": cannot decode (" + Mix_GetError() + "); playing a placeholder");
+  usePlaceholder();
+}
+
+Mix_Chunk* SdlSound::chunk() {
+  if (chunk_ || !audio_.device_) return chunk_.get();
+  load();
+  chunk_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  if (!chunk_ && !placeholder_) {
+    refuseFile();
+    chunk_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  }
+  if (chunk_) {
+    int freq = kRate;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = kOutChannels;
+    Mix_QuerySpec(&freq, &format, &channels);
+    const int bytesPerFrame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    if (bytesPerFrame > 0 && freq > 0) seconds_ = static_cast<double>(chunk_->alen) / bytesPerFrame / freq;
+  }
+  return chunk_.get();
+}
+
+Mix_Music* SdlSound::music() {
+  if (music_ || !audio_.device_) return music_.get();
+  load();
+  music_.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  if (!music_ && !placeholder_) {
+    refuseFile();
+    music_.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  }
+  if (music_) {
+    const double d = Mix_MusicDuration(music_.get());
+    if (d > 0) seconds_ = d;
+  }
+  return music_.get();
+}
+
+double SdlSound::seconds() {
+  load();
+  if (seconds_ == 0) {
+    if (streamed()) {
+      music();
+    } else {
+      chunk();
+    }
+  }
+  return seconds_;
+}
+
+// ---------------------------------------------------------------- sources
+
+SdlAudioSource::SdlAudioSource(SdlAudio& audio, std::string name, int channel)
+    : audio_(audio), name_(std::move(name)), channel_(channel) {}
+
+SdlAudioSource::~SdlAudioSource() {
+  if (audio_.device_) stop();
+}
+
+int SdlAudioSource::mixerVolume() const {
+  if (mute_) return 0;
+  return static_cast<int>(std::lround(std::clamp(volume_, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudioSource::applyVolume() {
+  if (!audio_.device_) return;
+  const int v = mixerVolume();
+  if (audio_.musicOwner_ == this) Mix_VolumeMusic(v);
+  Mix_Volume(channel_, v);
+  for (std::size_t i = 0; i < audio_.oneShotOwner_.size(); ++i) {
+    const int ch = SdlAudio::kSourceChannels + static_cast<int>(i);
+    if (audio_.oneShotOwner_[i] == this && Mix_Playing(ch)) Mix_Volume(ch, v);
+  }
+}
+
+void SdlAudioSource::setClip(const platform::Clip* clip) {
+  if (clip == clip_) return;
+  // A source handed another clip stops what it was playing.
+  if (playing()) stop();
+  clip_ = clip;
+}
+
+void SdlAudioSource::play() {
+  if (clip_ == nullptr) return;
+  SdlSound& sound = audio_.sound(clip_->name());
+  if (!audio_.device_) {
+    silentUntil_ =
+        loop_ ? std::numeric_limits<std::uint64_t>::max()
+              : SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(sound.seconds(), 0.05) * 1000);
+    return;
+  }
+  // Play restarts from the beginning, as a fresh press of the source.
+  Mix_HaltChannel(channel_);
+  if (audio_.musicOwner_ == this) Mix_HaltMusic();
+  if (sound.streamed()) {
+    Mix_Music* m = sound.music();
+    if (m == nullptr) return;
+    audio_.musicOwner_ = this;
+    Mix_VolumeMusic(mixerVolume());
+    Mix_PlayMusic(m, loop_ ? -1 : 1);
+    Mix_VolumeMusic(mixerVolume());
+    return;
+  }
+  Mix_Chunk* chunk = sound.chunk();
+  if (chunk == nullptr) return;
+  Mix_Volume(channel_, mixerVolume());
+  Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
+}
+
+void SdlAudioSource::playOneShot(const platform::Clip* clip) {
+  if (clip == nullptr || !audio_.device_) return;
+  Mix_Chunk* chunk = audio_.sound(clip->name()).chunk();
+  if (chunk == nullptr) return;
+  const int ch = Mix_PlayChannel(-1, chunk, 0);
+  if (ch < SdlAudio::kSourceChannels) return;  // every shared channel busy: dropped
+  Mix_Volume(ch, mixerVolume());
+  audio_.oneShotOwner_[static_cast<std::size_t>(ch - SdlAudio::kSourceChannels)] = this;
+}
+
+void SdlAudioSource::stop() {
+  silentUntil_ = 0;
+  if (!audio_.device_) return;
+  if (audio_.musicOwner_ == this) {
+    Mix_HaltMusic();
+    audio_.musicOwner_ = nullptr;
+  }
+  Mix_HaltChannel(channel_);
+  for (std::size_t i = 0; i < audio_.oneShotOwner_.size(); ++i) {
+    if (audio_.oneShotOwner_[i] != this) continue;
+    Mix_HaltChannel(SdlAudio::kSourceChannels + static_cast<int>(i));
+    audio_.oneShotOwner_[i] = nullptr;
+  }
+}
+
+bool SdlAudioSource::playing() const {
+  if (!audio_.device_) return silentUntil_ > SDL_GetTicks64();
+  if (audio_.musicOwner_ == this && Mix_PlayingMusic() != 0) return true;
+  return Mix_Playing(channel_) != 0;
+}
+
+void SdlAudioSource::setMute(bool mute) {
+  mute_ = mute;
+  applyVolume();
+}
+
+void SdlAudioSource::setVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  applyVolume();
+}
+
+// ---------------------------------------------------------------- the mixer
+
+SdlAudio::SdlAudio(std::string soundsDir, LogFn log)
+    : soundsDir_(std::move(soundsDir)), log_(std::move(log)) {
+  if (!log_) log_ = [](std::string_view) {};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_(std::string("no audio (") + SDL_GetError() + "); the game plays silent");
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutChannels, 1024) != 0) {
+    log_(std::string("no audio device (") + Mix_GetError() + "); the game plays silent");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  device_ = true;
+  Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
+  Mix_ReserveChannels(kSourceChannels);
+  oneShotOwner_.assign(kOneShotChannels, nullptr);
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  sounds_.clear();
+  if (device_) {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+SdlSound& SdlAudio::sound(std::string_view name) {
+  if (auto it = sounds_.find(name); it != sounds_.end()) return *it->second;
+  auto made = std::make_unique<SdlSound>(*this, std::string(name));
+  return *sounds_.emplace(std::string(name), std::move(made)).first->second;
+}
+
+std::unique_ptr<SdlAudioSource> SdlAudio::makeSource(const std::string& name) {
+  const int channel = nextChannel_++ % kSourceChannels;
+  return std::make_unique<SdlAudioSource>(*this, name, channel);
+}
+
+std::unique_ptr<platform::AudioSource> SdlAudio::createSource(const std::string& name,
+                                                              const AudioSettings& settings) {
+  auto source = makeSource(name);
+  source->setVolume(settings.volume);
+  source->setLoop(settings.loop);
+  source->setMute(settings.mute);
+  return source;
+}
+
+}  // namespace wobblix::engine::sdl

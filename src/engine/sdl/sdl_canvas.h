@@ -1,0 +1,67 @@
+// sdl_canvas.h -- a small RGBA drawing surface for the placeholder art
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace wobblix::engine::sdl {
+
+struct Rgba {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 255;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct Point {
+  float x = 0;
+  float y = 0;
+};
+
+// Pixels in image space: (0, 0) is the top-left corner, y grows downwards.
+// Shapes are drawn with 4 × 4 subsamples per pixel so edges come out smooth;
+// colours are blended over what is already there ("over" compositing).
+class Canvas {
+ public:
+  Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
+
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
+  [[nodiscard]] Rgba at(int x, int y) const;
+  // Rows top to bottom, four bytes a pixel in the order r, g, b, a.
+  [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return px_; }
+
+  // Whole pixels only, no smoothing: cheap enough for full-screen pictures.
+  void fillRect(int x, int y, int w, int h, Rgba c);
+
+  void fillRoundRect(float x, float y, float w, float h, float radius, Rgba c);
+  void strokeRoundRect(float x, float y, float w, float h, float radius, float width, Rgba c);
+  void fillEllipse(float cx, float cy, float rx, float ry, Rgba c);
+  void strokeEllipse(float cx, float cy, float rx, float ry, float width, Rgba c);
+  void fillPolygon(std::initializer_list<Point> points, Rgba c);
+  void fillPolygon(const std::vector<Point>& points, Rgba c);
+  void strokePolygon(const std::vector<Point>& points, float width, Rgba c);
+  void line(Point a, Point b, float width, Rgba c);
+
+  // Blends an 8-bit coverage mask (rows top to bottom) in colour c with its
+  // top-left corner at (x, y); used for glyphs.
+  void blendMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch, Rgba c);
+
+  void blend(int x, int y, Rgba c, float coverage);
+  // Composites another canvas over this one with its top-left corner at (x, y).
+  void draw(const Canvas& src, int x, int y);
+
+ private:
+  // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is visited.
+  void fillShape(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
+                 Rgba c);
+
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> px_;
+};
+
+}  // namespace wobblix::engine::sdl

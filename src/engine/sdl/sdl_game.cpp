@@ -1,0 +1,378 @@
+// sdl_game.cpp -- start-up, input, the frame loop and the screenshots of the desktop game
+#include "engine/sdl/sdl_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "engine/file_store.h"
+#include "engine/memory_store.h"
+#include "engine/sdl/sdl_paths.h"
+#include "engine/sdl/sdl_png.h"
+
+namespace wobblix::engine::sdl {
+
+namespace {
+
+// Taken when the program's statics are made, as near to the process start
+// as the program itself can see.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+// Video drivers whose event wait sleeps in the kernel; on the others SDL's
+// wait polls every millisecond, and a coarser sleep of our own is cheaper.
+bool driverWaitsForEvents() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  if (d == nullptr) return false;
+  for (const char* name : {"x11", "wayland", "windows", "cocoa", "android", "uikit"}) {
+    if (std::strcmp(d, name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SdlGame::SdlSession::~SdlSession() {
+  if (started) SDL_Quit();
+}
+
+void SdlGame::logLine(std::string_view line) {
+  if (system_) {
+    system_->log(line);
+    return;
+  }
+  log_.emplace_back(line);
+  if (echo_) std::fprintf(stderr, "wobblix: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* error, Failure* failure) {
+  auto fail = [&](Failure f, const std::string& message) -> std::unique_ptr<SdlGame> {
+    if (error) *error = message;
+    if (failure) *failure = f;
+    return nullptr;
+  };
+  if (failure) *failure = Failure::None;
+  if (o.offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  std::unique_ptr<SdlGame> g(new SdlGame());
+  g->echo_ = o.echoLog;
+  g->traceFirstFrame_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
+  }
+  g->session_.started = true;
+  // A click is a press and a release; the pointer's travel in between
+  // changes nothing on screen, so it wakes nothing.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
+
+  WindowOptions wo;
+  wo.width = o.windowWidth;
+  wo.height = o.windowHeight;
+  wo.fullscreen = o.fullscreen;
+  wo.software = o.software;
+  std::string fault;
+  g->window_ = GameWindow::open(wo, &fault);
+  if (!g->window_) return fail(Failure::Broken, fault);
+
+  SdlGame& game = *g;
+  auto log = [&game](std::string_view line) { game.logLine(line); };
+  g->fonts_ = std::make_unique<FontSet>();
+  if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
+  g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
+  g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
+  g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
+  g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+
+  const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
+  g->system_->setEcho(o.echoLog);
+  g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
+  if (!o.memoryStore) {
+    std::string why;
+    const std::string folder = settingsFolder(o.dataDir, &why);
+    if (folder.empty()) {
+      g->logLine(why + "; the settings are kept for this run only");
+    } else {
+      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
+    }
+  }
+  g->core_.texts.setLanguage(o.language);
+  g->host_ = GameHost::create(g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
+  if (!g->host_) return fail(Failure::Broken, fault);
+  g->noteRoles();
+  for (const SceneElement* e : g->scene().inLayoutOrder()) {
+    for (auto kind :
+         {platform::TweenKind::Alpha, platform::TweenKind::Scale, platform::TweenKind::Position}) {
+      if (const ElementTween* t = e->tweenOf(kind)) g->tweens_.emplace_back(t, e);
+    }
+    if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
+  }
+  return g;
+}
+
+SdlGame::~SdlGame() {
+  // The controller and its scene (and the scene's audio sources) go before
+  // the services they hold.
+  host_.reset();
+  system_.reset();
+}
+
+// Which placeholder a picture gets follows the list the layout puts it in.
+void SdlGame::noteRoles() {
+  for (const auto& [field, binding] : host_->layout().bindings) {
+    if (binding.kind != BindingKind::Textures) continue;
+    PictureRole role = PictureRole::Object;
+    const bool levelPictures = field.starts_with("Lvl") && field.ends_with("_textures");
+    if (levelPictures && !field.ends_with("_item_textures")) role = PictureRole::Cell;
+    if (field == "HelpTextures") role = PictureRole::Panel;
+    for (const platform::Texture* t : binding.textures) {
+      if (t == nullptr) continue;
+      const bool costume = role == PictureRole::Cell && t->name().starts_with("Boy");
+      textures_->setRole(t->name(), costume ? PictureRole::Costume : role);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+SceneElement* SdlGame::hit(float x, float y) const {
+  const Vec2 v = host_->scene().virtualSize();
+  return host_->scene().hitTest({x - v.x / 2, v.y / 2 - y});
+}
+
+void SdlGame::pointerDown(std::int64_t pointer, float x, float y) {
+  std::erase_if(pressed_, [pointer](const auto& p) { return p.first == pointer; });
+  if (SceneElement* e = hit(x, y)) pressed_.emplace_back(pointer, e);
+}
+
+// A press counts when it is released over the element it began on, as a
+// player expects of a button: sliding off cancels it.
+void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
+  auto it =
+      std::find_if(pressed_.begin(), pressed_.end(), [pointer](const auto& p) { return p.first == pointer; });
+  if (it == pressed_.end()) return;
+  SceneElement* began = it->second;
+  pressed_.erase(it);
+  if (hit(x, y) == began) host_->tap(began);
+}
+
+void SdlGame::handle(const SDL_Event& ev) {
+  const Vec2 v = host_->scene().virtualSize();
+  switch (ev.type) {
+    case SDL_QUIT:
+      // Closing the window leaves as the quit panel's yes does.
+      if (!system_->quitRequested()) game().Exit();
+      break;
+    case SDL_KEYDOWN:
+      if (ev.key.repeat != 0) break;
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
+      if (ev.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events too; their mouse echo is dropped.
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        pointerDown(-1, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        pointerUp(-1, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      // With a logical size set, SDL gives finger positions as fractions of
+      // the virtual screen.
+      pointerDown(static_cast<std::int64_t>(ev.tfinger.fingerId), ev.tfinger.x * v.x, ev.tfinger.y * v.y);
+      break;
+    case SDL_FINGERUP:
+      pointerUp(static_cast<std::int64_t>(ev.tfinger.fingerId), ev.tfinger.x * v.x, ev.tfinger.y * v.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlGame::click(int x, int y) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.button.windowID = SDL_GetWindowID(window_->window());
+    ev.button.which = 0;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = x;
+    ev.button.y = y;
+    SDL_PushEvent(&ev);
+  }
+}
+
+std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element) const {
+  const auto* e = dynamic_cast<const SceneElement*>(element);
+  if (e == nullptr) return std::nullopt;
+  const Vec2 v = host_->scene().virtualSize();
+  const Vec2 p = e->worldTransform().apply({0, 0});
+  int wx = 0;
+  int wy = 0;
+  SDL_RenderLogicalToWindow(window_->renderer(), v.x / 2 + p.x, v.y / 2 - p.y, &wx, &wy);
+  return SDL_Point{wx, wy};
+}
+
+// ---------------------------------------------------------------- frames
+
+bool SdlGame::moving() const {
+  const MainScript& g = host_->game();
+  if (backPending_ || g.fadeMusic || g.fadeInMusic || (g.scroll && !g.scrollEnd) ||
+      (g.scroll2 && !g.scrollEnd2) || g.shareWaitCount > 0 || g.rewardedVideoFinished ||
+      g.updateLocalScaleLocalizedItems) {
+    return true;
+  }
+  if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
+  for (const auto& [t, e] : tweens_) {
+    if (t->running() && e->shownInTree()) return true;
+  }
+  for (const ButtonWidget* b : buttons_) {
+    if (!(b->currentColor() == b->defaultColor())) return true;
+  }
+  return false;
+}
+
+void SdlGame::drawAndPresent() {
+  renderer_->draw(host_->scene());
+  // The share's capture runs after presenting, when a hardware back buffer
+  // no longer holds the frame: it is read now, while it surely does.
+  if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
+  SDL_RenderPresent(window_->renderer());
+  if (!drewFirstFrame_) {
+    drewFirstFrame_ = true;
+    if (traceFirstFrame_) {
+      const auto ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart);
+      std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer)\n", ms.count(),
+                   window_->rendererName().c_str());
+    }
+  }
+  host_->endFrame();
+  system_->dropCapture();
+  textures_->endFrame();
+}
+
+void SdlGame::frame(float seconds) {
+  const bool back = backPending_;
+  backPending_ = false;
+  host_->update(seconds, back);
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev) != 0) handle(ev);
+  drawAndPresent();
+}
+
+void SdlGame::runFor(float seconds) {
+  const long frames = std::lround(seconds * 60);
+  for (long i = 0; i < frames; ++i) frame(1.0f / 60);
+}
+
+void SdlGame::waitForInput(double seconds) {
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(seconds, 0.0) * 1000);
+  if (driverWaitsForEvents()) {
+    const Uint64 now = SDL_GetTicks64();
+    if (until > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30)));
+    return;
+  }
+  while (SDL_GetTicks64() < until) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - SDL_GetTicks64(), 20)));
+  }
+}
+
+int SdlGame::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = 0;
+  while (!system_->quitRequested()) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    frame(dt);
+    if (system_->quitRequested()) break;
+    const bool nowMoving = moving();
+    if (!nowMoving) {
+      // Nothing moves: sleep until input, or until the stuck timer of a
+      // level would run out, which the next frame step must see.
+      const MainScript& g = game();
+      double timeout = 3600;
+      if (g.CurrentLvl != 0 && g.dumbTimer < MainScript::DUMB_TIMER_LIMIT) {
+        timeout = MainScript::DUMB_TIMER_LIMIT - g.dumbTimer + 0.05;
+      }
+      waitForInput(timeout);
+    } else if (!window_->vsync()) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto elapsed = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    // While things move a stall must not skip them (a fade is not jumped
+    // over); after a wait nothing moved, and the stuck timer is owed the
+    // whole time.
+    dt = nowMoving ? std::min(elapsed, kMaxFrameSeconds) : elapsed;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- screenshots
+
+platform::Image SdlGame::capture() {
+  renderer_->draw(host_->scene());
+  system_->captureFrame();
+  platform::Image img = system_->readFrame();
+  system_->dropCapture();
+  return img;
+}
+
+bool SdlGame::shot(const std::string& path, std::string* error) {
+  const auto png = encodePng(capture());
+  if (!png) {
+    if (error) *error = "cannot encode the frame as PNG";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  out.close();
+  if (!out) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- the game command
+
+int runDesktop(const DesktopOptions& options) {
+  SdlGameOptions o;
+  o.assetsDir = options.assetsDir;
+  o.dataDir = options.dataDir;
+  o.language = options.language;
+  o.fullscreen = options.fullscreen;
+  o.software = options.software;
+  std::string error;
+  SdlGame::Failure failure = SdlGame::Failure::None;
+  std::unique_ptr<SdlGame> game = SdlGame::create(o, &error, &failure);
+  if (!game) {
+    if (failure == SdlGame::Failure::NoDisplay) {
+      std::fprintf(stderr, "wobblix: %s; to play in text, run `wobblix console`\n", error.c_str());
+    } else {
+      std::fprintf(stderr, "wobblix: %s\n", error.c_str());
+    }
+    return 1;
+  }
+  return game->run();
+}
+
+}  // namespace wobblix::engine::sdl

@@ -1,0 +1,157 @@
+// sdl_game.h -- the desktop game: a window a person plays in, and the same
+// game stepped by a caller (the rendering console, tests)
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine_core.h"
+#include "engine/game_host.h"
+#include "engine/sdl/sdl_assets.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_placeholders.h"
+#include "engine/sdl/sdl_scene_renderer.h"
+#include "engine/sdl/sdl_system.h"
+#include "engine/sdl/sdl_text.h"
+#include "engine/sdl/sdl_textures.h"
+#include "engine/sdl/sdl_window.h"
+#include "game/main_script.h"
+
+#ifndef WOBBLIX_ASSETS_DIR
+#define WOBBLIX_ASSETS_DIR "assets"
+#endif
+
+namespace wobblix::engine::sdl {
+
+struct SdlGameOptions {
+  std::string assetsDir = WOBBLIX_ASSETS_DIR;
+  // The settings file's folder; empty: SDL's preference folder for
+  // "Quorvane" / "Wobblix".
+  std::string dataDir;
+  bool memoryStore = false;  // keep the settings in memory only (scripts, tests)
+  std::string cacheDir;      // the temporary-cache folder; empty: the user's cache folder
+  std::string language = "English";
+  // No window on any screen: SDL's offscreen video driver, and the dummy
+  // audio driver unless SDL_AUDIODRIVER names one. Runs without a display.
+  bool offscreen = false;
+  bool software = false;  // the software renderer even where hardware is there
+  bool fullscreen = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool openUrls = true;  // false: addresses are recorded, never opened
+  bool echoLog = true;   // log lines to stderr
+};
+
+// One game on the SDL backend. The engine core, the layout, the controller
+// and the tweens are the engine's; this adds the window, the renderer, the
+// sound, the settings file and the frame capture.
+class SdlGame {
+ public:
+  enum class Failure { None, NoDisplay, Broken };
+
+  // Starts SDL, opens the window, loads the layout and runs the wake and
+  // start steps. nullptr on failure, with *error one line and *failure
+  // telling a missing display from a broken layout or window.
+  static std::unique_ptr<SdlGame> create(const SdlGameOptions& options, std::string* error,
+                                         Failure* failure = nullptr);
+  ~SdlGame();
+  SdlGame(const SdlGame&) = delete;
+  SdlGame& operator=(const SdlGame&) = delete;
+
+  // Plays until the game quits (the quit panel, or closing the window):
+  // real frame times, clamped to kMaxFrameSeconds while something moves,
+  // and a wait for input while nothing does. Returns the exit status.
+  int run();
+
+  // ---------------------------------------------------------------- stepped by the caller
+  // One frame of that length: the frame step, then the input that arrived
+  // (synthetic or real), then drawing, presenting and the end-of-frame work.
+  void frame(float seconds);
+  // Frames at 60 per second for that long.
+  void runFor(float seconds);
+  // The back key, seen by the next frame step.
+  void pressBack() { backPending_ = true; }
+  // A tap on an element, as the console's `tap`: presses its button when
+  // it is shown in the tree and enabled.
+  bool tap(platform::Element* element) { return host_->tap(element); }
+  // A left click at a point of the window, in window pixels, pushed through
+  // SDL's event queue so it takes the path of a player's click; it lands in
+  // the next frame.
+  void click(int x, int y);
+  // Where an element's origin is drawn, in window pixels.
+  [[nodiscard]] std::optional<SDL_Point> windowPointOf(const platform::Element* element) const;
+
+  // The current screen as a player sees it (drawn afresh, not presented).
+  platform::Image capture();
+  // That picture as a PNG file. False with *error on failure.
+  bool shot(const std::string& path, std::string* error);
+
+  // ---------------------------------------------------------------- parts
+  MainScript& game() { return host_->game(); }
+  GameHost& host() { return *host_; }
+  Scene& scene() { return host_->scene(); }
+  SdlSystem& system() { return *system_; }
+  SdlAudio& audio() { return *audio_; }
+  TextureCache& textures() { return *textures_; }
+  GameWindow& window() { return *window_; }
+  EngineCore& core() { return core_; }
+  [[nodiscard]] const std::vector<std::string>& log() const { return log_; }
+  // Whether anything moves, so the next frame must come soon.
+  [[nodiscard]] bool moving() const;
+
+  static constexpr float kMaxFrameSeconds = 0.1f;
+
+ private:
+  SdlGame() = default;
+  void handle(const SDL_Event& event);
+  void pointerDown(std::int64_t pointer, float x, float y);
+  void pointerUp(std::int64_t pointer, float x, float y);
+  SceneElement* hit(float x, float y) const;
+  void drawAndPresent();
+  void waitForInput(double seconds);
+  void noteRoles();
+  void logLine(std::string_view line);
+
+  // Members in the order they are made; they go in the reverse order, the
+  // game before its services and every texture before its renderer.
+  struct SdlSession {
+    bool started = false;
+    ~SdlSession();
+  } session_;
+  std::vector<std::string> log_;
+  std::unique_ptr<GameWindow> window_;
+  std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<PlaceholderArt> art_;
+  std::unique_ptr<AssetLoader> loader_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<SdlAudio> audio_;
+  EngineCore core_;
+  std::unique_ptr<SdlSystem> system_;
+  std::unique_ptr<GameHost> host_;
+
+  bool echo_ = true;
+  bool backPending_ = false;
+  bool traceFirstFrame_ = false;
+  bool drewFirstFrame_ = false;
+  std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
+  std::vector<std::pair<const ElementTween*, const SceneElement*>> tweens_;
+  std::vector<const ButtonWidget*> buttons_;
+};
+
+struct DesktopOptions {
+  std::string assetsDir = WOBBLIX_ASSETS_DIR;
+  std::string dataDir;  // empty: SDL's preference folder
+  std::string language = "English";
+  bool fullscreen = false;
+  bool software = false;
+};
+
+// `wobblix`: opens the window and plays until the player quits. Without a
+// display prints one line naming `wobblix console` and returns 1; a broken
+// layout or window prints its fault and returns 1 too.
+int runDesktop(const DesktopOptions& options);
+
+}  // namespace wobblix::engine::sdl

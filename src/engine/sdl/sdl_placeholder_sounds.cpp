@@ -1,0 +1,142 @@
+// sdl_placeholder_sounds.cpp -- the synthesizer behind the placeholder clips
+#include "engine/sdl/sdl_placeholder_sounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/sdl/sdl_placeholders.h"
+
+namespace wobblix::engine::sdl {
+
+namespace {
+
+enum class Wave { Sine, Triangle, Soft };
+
+float frequency(int midi) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
+}
+
+float oscillator(Wave wave, float phase) {  // phase in cycles
+  const float p = phase - std::floor(phase);
+  constexpr float kTau = 2 * std::numbers::pi_v<float>;
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(kTau * p);
+    case Wave::Triangle:
+      return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Soft:
+      return std::sin(kTau * p) + std::sin(3 * kTau * p) / 3 + std::sin(5 * kTau * p) / 5;
+  }
+  return 0;
+}
+
+// Adds one note into buf from sample start: a fast attack and an exponential
+// fall that reaches silence by the end of the note.
+void addNote(std::vector<float>& buf, std::size_t start, std::size_t length, float hz, Wave wave,
+             float gain) {
+  const std::size_t attack = std::min<std::size_t>(length / 8, kPlaceholderRate / 200);
+  for (std::size_t i = 0; i < length && start + i < buf.size(); ++i) {
+    const float t = static_cast<float>(i) / kPlaceholderRate;
+    const float rel = static_cast<float>(i) / static_cast<float>(length);
+    float env = std::exp(-4.0f * rel) * (1 - rel);
+    if (i < attack) env *= static_cast<float>(i) / static_cast<float>(attack);
+    buf[start + i] += gain * env * oscillator(wave, hz * t);
+  }
+}
+
+std::vector<std::int16_t> toPcm(const std::vector<float>& buf) {
+  std::vector<std::int16_t> out(buf.size());
+  std::transform(buf.begin(), buf.end(), out.begin(), [](float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32000));
+  });
+  return out;
+}
+
+}  // namespace
+
+std::optional<int> musicNumber(std::string_view clipName) {
+  if (clipName.size() == 4 && clipName.starts_with("mus") && clipName[3] >= '0' && clipName[3] <= '4') {
+    return clipName[3] - '0';
+  }
+  return std::nullopt;
+}
+
+std::vector<std::int16_t> placeholderTone(std::string_view name) {
+  static constexpr std::array<int, 10> kPentatonic = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
+  const std::uint32_t h = nameHash(name);
+  const int first = 60 + kPentatonic[h % 10];
+  const int second = first + kPentatonic[(h >> 4) % 6] - 7;
+  const auto wave = static_cast<Wave>((h >> 8) % 3);
+  const std::size_t noteLen = kPlaceholderRate * (110 + (h >> 10) % 120) / 1000;
+  const std::size_t silence = kPlaceholderRate / 4;
+  std::vector<float> buf(2 * noteLen + silence, 0.0f);
+  addNote(buf, 0, noteLen, frequency(first), wave, 0.4f);
+  addNote(buf, noteLen, noteLen, frequency(second), wave, 0.4f);
+  return toPcm(buf);
+}
+
+std::vector<std::int16_t> placeholderMusic(int number) {
+  struct Tune {
+    int root;  // MIDI note of the key
+    bool minor;
+    int bpm;
+  };
+  static constexpr std::array<Tune, 5> kTunes = {
+      {{57, false, 88}, {60, false, 100}, {62, true, 96}, {55, true, 108}, {64, false, 92}}};
+  const Tune tune = kTunes[static_cast<std::size_t>(std::clamp(number, 0, 4))];
+  // I vi IV V in major, i VI iv v in minor: four bars of four beats.
+  static constexpr std::array<int, 4> kMajor = {0, 9, 5, 7};
+  static constexpr std::array<int, 4> kMinor = {0, 8, 5, 7};
+  const std::size_t beat = static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
+  std::vector<float> buf(beat * 16, 0.0f);
+  for (int bar = 0; bar < 4; ++bar) {
+    const int chord = tune.root + (tune.minor ? kMinor : kMajor)[static_cast<std::size_t>(bar)];
+    const bool minorChord = tune.minor ? (bar == 0 || bar == 2 || bar == 3) : (bar == 1);
+    const std::array<int, 4> tones = {chord, chord + (minorChord ? 3 : 4), chord + 7, chord + 12};
+    for (int b = 0; b < 4; ++b) {
+      const std::size_t at = beat * static_cast<std::size_t>(bar * 4 + b);
+      addNote(buf, at, beat, frequency(chord - 12), Wave::Sine, 0.28f);
+      for (int half = 0; half < 2; ++half) {
+        const int tone = tones[static_cast<std::size_t>((b * 2 + half) % 4)];
+        addNote(buf, at + half * beat / 2, beat / 2, frequency(tone + 12), Wave::Triangle, 0.14f);
+      }
+    }
+  }
+  return toPcm(buf);
+}
+
+std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int rate) {
+  std::vector<std::uint8_t> out;
+  out.reserve(44 + samples.size() * 2);
+  auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&out](std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto tag = [&out](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  tag("RIFF");
+  u32(36 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(dataBytes);
+  for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+  return out;
+}
+
+}  // namespace wobblix::engine::sdl

@@ -1,0 +1,233 @@
+// sdl_scene_renderer.cpp -- the walk over the scene and the drawing of each element
+#include "engine/sdl/sdl_scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace wobblix::engine::sdl {
+
+namespace {
+
+Color operator*(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Uint8 to8(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// Text is re-rendered only at a few scales, so a label inside a growing
+// panel does not make a new texture every frame; in between it is scaled.
+float textScaleStep(float worldScale) {
+  if (worldScale <= 1.0f) return 1.0f;
+  return std::min(std::round(worldScale * 2) / 2, 4.0f);
+}
+
+}  // namespace
+
+void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
+                            std::optional<Clip> clip) {
+  if (!e.shown()) return;
+  const Affine2 t = parent * Affine2::trs(e.localPosition(), e.rotation().z, e.localScale());
+  alpha *= e.alpha();
+  if (alpha <= 0.002f) return;
+  tint = tint * e.color();
+  if (const ButtonWidget* b = e.buttonWidget()) tint = tint * b->currentColor();
+  if (const ScrollViewWidget* view = e.scrollView()) {
+    // The window stays where it was laid out while the content slides: in
+    // the moved element's own space it sits at the clip offset.
+    const Vec2 half{view->clipSize().x / 2, view->clipSize().y / 2};
+    const Vec2 centre{0, view->clipOffsetY()};
+    Clip window{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 corner :
+         {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) {
+      const Vec2 p = t.apply({centre.x + corner.x, centre.y + corner.y});
+      const float sx = virtual_.x / 2 + p.x;
+      const float sy = virtual_.y / 2 - p.y;
+      window = {std::min(window.x0, sx), std::min(window.y0, sy), std::max(window.x1, sx),
+                std::max(window.y1, sy)};
+    }
+    if (clip) {
+      window = {std::max(window.x0, clip->x0), std::max(window.y0, clip->y0), std::min(window.x1, clip->x1),
+                std::min(window.y1, clip->y1)};
+    }
+    if (window.x1 <= window.x0 || window.y1 <= window.y0) return;
+    clip = window;
+  }
+  if (e.kind() != ElementKind::Node) items_.push_back(Item{&e, t, alpha, tint, clip});
+  for (const SceneElement* child : e.children()) collect(*child, t, alpha, tint, clip);
+}
+
+const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float* renderScale) {
+  const SceneElement& e = *item.element;
+  *size = e.size();
+  *renderScale = 1;
+  switch (e.kind()) {
+    case ElementKind::Picture: {
+      const PictureWidget* p = e.pictureWidget();
+      if (p == nullptr || p->texture() == nullptr) return nullptr;
+      const DrawTexture* tex = textures_.picture(p->texture()->name(), *size);
+      if (tex && (size->x < 1 || size->y < 1))
+        *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
+      return tex;
+    }
+    case ElementKind::Sprite: {
+      const SpriteWidget* s = e.spriteWidget();
+      if (s == nullptr || s->spriteName().empty()) return nullptr;
+      const DrawTexture* tex = textures_.sprite(s->spriteName(), *size);
+      if (tex && (size->x < 1 || size->y < 1))
+        *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
+      return tex;
+    }
+    case ElementKind::Label: {
+      const LabelWidget* l = e.labelWidget();
+      if (l == nullptr) return nullptr;
+      const std::string text = l->text();
+      if (text.empty()) return nullptr;
+      const Affine2& t = item.transform;
+      *renderScale = textScaleStep(std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)));
+      const int px = std::max(4, static_cast<int>(std::lround(l->fontSize * *renderScale)));
+      const int wrap = e.size().x >= 1 ? static_cast<int>(std::lround(e.size().x * *renderScale)) : 0;
+      const Color c = item.tint;
+      const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
+      const DrawTexture* tex = textures_.text(text, px, wrap, l->align, light);
+      if (tex)
+        *size = {static_cast<float>(tex->width) / *renderScale,
+                 static_cast<float>(tex->height) / *renderScale};
+      return tex;
+    }
+    case ElementKind::Node:
+      break;
+  }
+  return nullptr;
+}
+
+bool SceneRenderer::hidesAllBelow(const Item& item) {
+  if (item.element->kind() != ElementKind::Picture || item.clip || item.alpha < 0.999f ||
+      item.tint.a < 0.999f) {
+    return false;
+  }
+  const PictureWidget* p = item.element->pictureWidget();
+  if (p == nullptr || !(p->uvRect() == UvRect{})) return false;
+  const Affine2& t = item.transform;
+  if (std::fabs(t.b) > 1e-4f || std::fabs(t.c) > 1e-4f) return false;
+  Vec2 size;
+  float scale = 1;
+  const DrawTexture* tex = textureOf(item, &size, &scale);
+  if (tex == nullptr || !tex->opaque) return false;
+  const float w = std::fabs(t.a) * size.x;
+  const float h = std::fabs(t.d) * size.y;
+  const float cx = virtual_.x / 2 + t.tx;
+  const float cy = virtual_.y / 2 - t.ty;
+  return cx - w / 2 <= 0.5f && cy - h / 2 <= 0.5f && cx + w / 2 >= virtual_.x - 0.5f &&
+         cy + h / 2 >= virtual_.y - 0.5f;
+}
+
+void SceneRenderer::applyClip(const std::optional<Clip>& clip) {
+  auto same = [](const std::optional<Clip>& a, const std::optional<Clip>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x0 == b->x0 && a->y0 == b->y0 && a->x1 == b->x1 && a->y1 == b->y1);
+  };
+  if (same(clip, currentClip_)) return;
+  currentClip_ = clip;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{static_cast<int>(std::floor(clip->x0)), static_cast<int>(std::floor(clip->y0)),
+                   static_cast<int>(std::ceil(clip->x1 - std::floor(clip->x0))),
+                   static_cast<int>(std::ceil(clip->y1 - std::floor(clip->y0)))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv,
+                             float alpha, Color tint) {
+  // The part of the UV rectangle that falls on the texture (v counted up
+  // from its bottom edge) draws on the matching part of the element; a
+  // rectangle reaching past the texture leaves the rest empty.
+  const float u0 = std::max(uv.x, 0.0f), u1 = std::min(uv.x + uv.w, 1.0f);
+  const float v0 = std::max(uv.y, 0.0f), v1 = std::min(uv.y + uv.h, 1.0f);
+  if (u1 <= u0 || v1 <= v0 || uv.w <= 0 || uv.h <= 0) return;
+  const float lx0 = -size.x / 2 + (u0 - uv.x) / uv.w * size.x;
+  const float lx1 = -size.x / 2 + (u1 - uv.x) / uv.w * size.x;
+  const float ly0 = -size.y / 2 + (v0 - uv.y) / uv.h * size.y;
+  const float ly1 = -size.y / 2 + (v1 - uv.y) / uv.h * size.y;
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * tex.width)),
+                     static_cast<int>(std::lround((1 - v1) * tex.height)),
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * tex.width))),
+                     std::max(1, static_cast<int>(std::lround((v1 - v0) * tex.height)))};
+
+  const Vec2 centre = t.apply({offset.x + (lx0 + lx1) / 2, offset.y + (ly0 + ly1) / 2});
+  const float sx = std::hypot(t.a, t.b);
+  const float sy = std::hypot(t.c, t.d);
+  const float w = (lx1 - lx0) * sx;
+  const float h = (ly1 - ly0) * sy;
+  if (w < 0.01f || h < 0.01f) return;
+  const float cx = virtual_.x / 2 + centre.x;
+  const float cy = virtual_.y / 2 - centre.y;
+  const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+
+  const float a = alpha * tint.a;
+  const bool plain = tex.opaque && a >= 0.999f;
+  SDL_SetTextureBlendMode(tex.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(tex.texture, to8(a));
+  SDL_SetTextureColorMod(tex.texture, to8(tint.r), to8(tint.g), to8(tint.b));
+
+  const float degrees = std::atan2(t.b, t.a) * 180 / std::numbers::pi_v<float>;
+  const bool mirrored = t.a * t.d - t.b * t.c < 0;
+  if (std::fabs(degrees) < 0.01f && !mirrored) {
+    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+  } else {
+    // y points up in the scene and down on the screen: a turn the scene
+    // calls anticlockwise is anticlockwise on screen, negative for SDL.
+    SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -degrees, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+}
+
+void SceneRenderer::drawItem(const Item& item) {
+  Vec2 size;
+  float scale = 1;
+  const DrawTexture* tex = textureOf(item, &size, &scale);
+  if (tex == nullptr) return;
+  applyClip(item.clip);
+  Vec2 offset;
+  UvRect uv;
+  const SceneElement& e = *item.element;
+  if (const LabelWidget* l = e.labelWidget(); l && e.size().x >= 1) {
+    // The label's box is its size; its text lines up inside it.
+    if (l->align == TextAlign::Left) offset.x = -e.size().x / 2 + size.x / 2;
+    if (l->align == TextAlign::Right) offset.x = e.size().x / 2 - size.x / 2;
+  }
+  if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
+  drawQuad(*tex, item.transform, size, offset, uv, item.alpha, item.tint);
+  ++drawn_;
+}
+
+void SceneRenderer::draw(const Scene& scene) {
+  virtual_ = scene.virtualSize();
+  textures_.beginFrame();
+  items_.clear();
+  for (const SceneElement* root : scene.roots()) collect(*root, Affine2{}, 1, Color{}, std::nullopt);
+
+  std::size_t first = 0;
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    if (hidesAllBelow(items_[i])) {
+      first = i;
+      break;
+    }
+  }
+  drawn_ = 0;
+  hidden_ = first;
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  currentClip_.reset();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  currentClip_.reset();
+}
+
+}  // namespace wobblix::engine::sdl

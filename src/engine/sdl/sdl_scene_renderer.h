@@ -1,0 +1,65 @@
+// sdl_scene_renderer.h -- draws the scene graph of the layout as it is, every frame
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/affine.h"
+#include "engine/scene.h"
+#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/sdl_textures.h"
+
+namespace wobblix::engine::sdl {
+
+// Walks the scene in layout order and draws every element that is shown in
+// the tree: its picture, sprite or label, placed by its transform composed
+// down from the roots, faded by its alpha times its parents', tinted by its
+// colour times its parents' and by the current colour of any button on it or
+// above it, and clipped by the windows of the scroll views above it. The
+// renderer draws in the scene's virtual pixels; the window's logical size
+// maps them to the output.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(textures) {}
+
+  // Clears and draws the whole frame; does not present it.
+  void draw(const Scene& scene);
+
+  // How many elements the last frame drew, and how many it skipped because
+  // a full-screen opaque picture drawn later hid them.
+  [[nodiscard]] std::size_t drawnCount() const { return drawn_; }
+  [[nodiscard]] std::size_t hiddenCount() const { return hidden_; }
+
+ private:
+  struct Clip {
+    float x0, y0, x1, y1;  // in SDL's logical pixels, y down
+  };
+  struct Item {
+    const SceneElement* element;
+    Affine2 transform;
+    float alpha;
+    Color tint;
+    std::optional<Clip> clip;
+  };
+
+  void collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
+               std::optional<Clip> clip);
+  // The texture and the element-local size an item draws with, nullptr for
+  // nothing to draw.
+  const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale);
+  [[nodiscard]] bool hidesAllBelow(const Item& item);
+  void drawItem(const Item& item);
+  void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
+                Color tint);
+  void applyClip(const std::optional<Clip>& clip);
+
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  Vec2 virtual_{1280, 720};
+  std::vector<Item> items_;
+  std::optional<Clip> currentClip_;
+  std::size_t drawn_ = 0;
+  std::size_t hidden_ = 0;
+};
+
+}  // namespace wobblix::engine::sdl

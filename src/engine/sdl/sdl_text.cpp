@@ -1,0 +1,96 @@
+// sdl_text.cpp -- font opening, caching and text rendering
+#include "engine/sdl/sdl_text.h"
+
+#include <algorithm>
+
+namespace wobblix::engine::sdl {
+
+FontSet::FontSet(std::string regularPath, std::string boldPath)
+    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {
+  if (TTF_Init() != 0) {
+    error_ = std::string("cannot start the font library: ") + TTF_GetError();
+    return;
+  }
+  ttfStarted_ = true;
+  ok_ = true;
+  if (font(16) == nullptr) {
+    ok_ = false;
+    error_ = "cannot open the font " + regularPath_ + ": " + TTF_GetError();
+  }
+}
+
+FontSet::~FontSet() {
+  fonts_.clear();
+  if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
+  if (!ok_) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  outline = std::clamp(outline, 0, 16);
+  if (bold && !boldOk_) bold = false;
+  auto key = std::make_tuple(pixelSize, bold, outline);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
+  if (!f && bold) {
+    boldOk_ = false;
+    return font(pixelSize, false, outline);
+  }
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
+  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
+  return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth,
+                           int wrapAlign, int outline) {
+  if (text.empty()) return nullptr;
+  TTF_Font* f = font(pixelSize, bold, outline);
+  if (f == nullptr) return nullptr;
+  TTF_SetFontWrappedAlign(f, wrapAlign);
+  const std::string s(text);
+  SDL_Surface* out = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), color, wrapWidth)
+                                   : TTF_RenderUTF8_Blended(f, s.c_str(), color);
+  return SurfacePtr(out);
+}
+
+int FontSet::fitSize(std::string_view text, int maxSize, int w, int h, bool bold, bool wrap) {
+  int size = std::max(maxSize, 6);
+  if (!ok_ || text.empty()) return size;
+  const std::string s(text);
+  while (size > 6) {
+    TTF_Font* f = font(size, bold);
+    if (f == nullptr) break;
+    int tw = 0;
+    int th = 0;
+    if (wrap) {
+      // A word broken across lines reads badly: shrink until the longest fits.
+      int longest = 0;
+      std::size_t start = 0;
+      while (start <= s.size()) {
+        const std::size_t end = std::min(s.find(' ', start), s.size());
+        int ww = 0;
+        int wh = 0;
+        TTF_SizeUTF8(f, s.substr(start, end - start).c_str(), &ww, &wh);
+        longest = std::max(longest, ww);
+        start = end + 1;
+      }
+      if (longest > w) {
+        size = std::max(6, size * 7 / 8);
+        continue;
+      }
+      SurfacePtr probe(TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{0, 0, 0, 255}, std::max(w, 1)));
+      if (probe) {
+        tw = probe->w;
+        th = probe->h;
+      }
+    } else {
+      TTF_SizeUTF8(f, s.c_str(), &tw, &th);
+    }
+    if (tw <= w && th <= h) break;
+    size = std::max(6, size * 7 / 8);
+  }
+  return size;
+}
+
+}  // namespace wobblix::engine::sdl

@@ -1,0 +1,55 @@
+// sdl_text.h -- the game's font at any pixel size, over SDL2_ttf
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "engine/sdl/sdl_handles.h"
+
+namespace wobblix::engine::sdl {
+
+// Debian's DejaVu (package fonts-dejavu-core), which covers Cyrillic.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Opens the font files lazily, one TTF_Font per size and weight. Without a
+// usable regular font ok() is false and every render returns nullptr, so
+// callers draw their shapes without text. A missing bold face falls back to
+// the regular one. Not thread-safe; lives on the main thread.
+class FontSet {
+ public:
+  explicit FontSet(std::string regularPath = kDefaultFontPath, std::string boldPath = kDefaultBoldFontPath);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+  // nullptr when the font cannot be opened at that size. outline > 0 gives
+  // the face that draws only a rim of that many pixels around each glyph.
+  TTF_Font* font(int pixelSize, bool bold = false, int outline = 0);
+
+  // UTF-8 text in one colour on a transparent ARGB8888 surface; wrapped at
+  // wrapWidth pixels when that is above 0, lines aligned by wrapAlign
+  // (TTF_WRAPPED_ALIGN_*). nullptr for empty text or without a font.
+  SurfacePtr render(std::string_view text, int pixelSize, SDL_Color color, bool bold = false,
+                    int wrapWidth = 0, int wrapAlign = TTF_WRAPPED_ALIGN_CENTER, int outline = 0);
+
+  // The largest size from maxSize down at which text fits a box of w × h
+  // (wrapped at w when wrap is set); never below 6.
+  int fitSize(std::string_view text, int maxSize, int w, int h, bool bold = false, bool wrap = false);
+
+ private:
+  std::string regularPath_;
+  std::string boldPath_;
+  bool ttfStarted_ = false;
+  bool ok_ = false;
+  bool boldOk_ = true;
+  std::string error_;
+  std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
+};
+
+}  // namespace wobblix::engine::sdl

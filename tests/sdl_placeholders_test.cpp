@@ -1,0 +1,207 @@
+// sdl_placeholders_test.cpp -- the placeholder art looks like what it stands for
+#ifdef WOBBLIX_HAVE_SDL
+
+#include "engine/sdl/sdl_placeholders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/sdl_text.h"
+#include "sdl_test_support.h"
+
+namespace wobblix::engine::sdl {
+namespace {
+
+using wobblix::testing::colourDistance;
+
+int countPixels(const Canvas& c, const std::function<bool(Rgba)>& pred) {
+  int n = 0;
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) n += pred(c.at(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+bool nearlyWhite(Rgba p) {
+  return p.a > 200 && p.r > 230 && p.g > 230 && p.b > 220;
+}
+bool reddish(Rgba p) {
+  return p.a > 200 && p.r > 180 && p.g < 90 && p.b < 90;
+}
+
+class Placeholders : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { fonts_ = new FontSet(); }
+  static void TearDownTestSuite() {
+    delete fonts_;
+    fonts_ = nullptr;
+  }
+  static FontSet* fonts_;
+  PlaceholderArt art{fonts_};
+};
+FontSet* Placeholders::fonts_ = nullptr;
+
+TEST_F(Placeholders, FontIsThereWithCyrillic) {
+  ASSERT_TRUE(fonts_->ok()) << fonts_->error();
+  SurfacePtr s = fonts_->render("ключ", 32, SDL_Color{0, 0, 0, 255});
+  ASSERT_NE(s, nullptr);
+  TTF_Font* f = fonts_->font(32);
+  EXPECT_TRUE(TTF_GlyphIsProvided32(f, U'ю'));
+}
+
+TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
+  for (const char* key : {"000-1", "025-a", "066-а", "398_b"}) {
+    SCOPED_TRACE(key);
+    const Canvas c = art.picture(key, PictureRole::Cell, 10, 10);
+    ASSERT_EQ(c.width(), 1280);
+    ASSERT_EQ(c.height(), 720);
+    const CellPalette p = cellPalette(key);
+    for (auto [x, y] : {std::pair{5, 5}, {1270, 10}, {40, 450}}) EXPECT_EQ(c.at(x, y), p.wall);
+    for (auto [x, y] : {std::pair{5, 715}, {1270, 600}}) EXPECT_EQ(c.at(x, y), p.floor);
+    // The key is written large in the middle of the wall.
+    const int inked = countPixels(c, [&](Rgba px) { return colourDistance(px, p.ink) < 60; });
+    EXPECT_GT(inked, 10000);
+  }
+}
+
+TEST_F(Placeholders, NeighbouringCellsAreTellApart) {
+  const std::vector<std::string> keys = {"000-1", "000-2", "000-3", "001", "007", "009", "005", "003"};
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    EXPECT_GT(colourDistance(cellPalette(keys[i]).wall, cellPalette(keys[i + 1]).wall), 30)
+        << keys[i] << " and " << keys[i + 1];
+  }
+}
+
+TEST_F(Placeholders, ColoursAreCalm) {
+  for (const char* name : {"000-1", "1-ключ", "Boy", "mus0", "4-туалетная-бумага", "x"}) {
+    const Rgba c = placeholderColor(name);
+    const int hi = std::max({c.r, c.g, c.b});
+    const int lo = std::min({c.r, c.g, c.b});
+    EXPECT_GT(lo, 90) << name;        // never dark
+    EXPECT_LT(hi - lo, 110) << name;  // never loud
+    EXPECT_EQ(c, placeholderColor(name));
+  }
+}
+
+// Every arrow points where its name says: the broad head lies ahead of the
+// centre, and the same spot behind the centre is not arrow.
+TEST_F(Placeholders, ArrowsPointTheirWay) {
+  const struct {
+    const char* name;
+    float degrees;  // clockwise from up
+  } arrows[] = {{"0-Up", 0},     {"0-UpRight", 45}, {"0-Right", 90},
+                {"0-Back", 180}, {"0-Left", 270},   {"0-UpLeft", 315}};
+  const int size = 128;
+  for (const auto& a : arrows) {
+    SCOPED_TRACE(a.name);
+    const Canvas c = art.sprite(a.name, size, size);
+    const float r = size / 2.0f * 0.8f;
+    auto at = [&](float x, float y) {
+      const float t = a.degrees * std::numbers::pi_v<float> / 180;
+      return c.at(static_cast<int>(size / 2.0f + (x * std::cos(t) - y * std::sin(t)) * r),
+                  static_cast<int>(size / 2.0f + (x * std::sin(t) + y * std::cos(t)) * r));
+    };
+    EXPECT_TRUE(nearlyWhite(at(0.4f, -0.2f)));
+    EXPECT_TRUE(nearlyWhite(at(-0.4f, -0.2f)));
+    EXPECT_FALSE(nearlyWhite(at(0.4f, 0.3f)));
+    EXPECT_FALSE(nearlyWhite(at(-0.4f, 0.3f)));
+  }
+}
+
+TEST_F(Placeholders, SoundTogglesShowTheirState) {
+  const Canvas music = art.sprite("0-sound", 96, 96);
+  const Canvas musicOff = art.sprite("0-soundNo", 96, 96);
+  const Canvas effects = art.sprite("0-music", 96, 96);
+  const Canvas effectsOff = art.sprite("0-musicNo", 96, 96);
+  EXPECT_EQ(countPixels(music, reddish), 0);
+  EXPECT_EQ(countPixels(effects, reddish), 0);
+  EXPECT_GT(countPixels(musicOff, reddish), 200);
+  EXPECT_GT(countPixels(effectsOff, reddish), 200);
+  int differ = 0;
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) differ += colourDistance(music.at(x, y), effects.at(x, y)) > 100 ? 1 : 0;
+  }
+  EXPECT_GT(differ, 300) << "the music and effect icons look alike";
+}
+
+TEST_F(Placeholders, EverySpriteTheGameNamesIsDrawn) {
+  const char* names[] = {"0-Up",        "0-Left",    "0-Right",   "0-Back",       "0-UpLeft",
+                         "0-UpRight",   "0-next",    "0-use",     "0-sound",      "0-soundNo",
+                         "0-music",     "0-musicNo", "1-ключ",    "2-ключи",      "1-помада_цветы",
+                         "ThinkBubble", "Helper",    "LiftCloud", "LiftButton",   "Lock",
+                         "Panel",       "Flag",      "Glow",      "Anything else"};
+  for (const char* name : names) {
+    const Canvas c = art.sprite(name, 80, 64);
+    EXPECT_EQ(c.width(), 80);
+    EXPECT_EQ(c.height(), 64);
+    EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 60; }), 400) << name;
+  }
+}
+
+TEST_F(Placeholders, ItemTilesDifferAndCarryTheirNames) {
+  const Canvas key = art.sprite("1-ключ", 100, 100);
+  const Canvas ball = art.sprite("1-мяч", 100, 100);
+  EXPECT_EQ(key.at(50, 15).a, 255);
+  EXPECT_GT(colourDistance(key.at(15, 85), ball.at(15, 85)), 20);
+  const CellPalette p = cellPalette("1-ключ");
+  EXPECT_GT(countPixels(key, [&](Rgba px) { return colourDistance(px, p.ink) < 60; }), 150);
+  EXPECT_EQ(displayName("4-ключ-от-сейфа"), "ключ от сейфа");
+  EXPECT_EQ(displayName("1-лампа_горит"), "лампа горит");
+  EXPECT_EQ(displayName("Boy-C"), "Boy C");
+}
+
+TEST_F(Placeholders, ObjectsHaveTheirSizeAndAnchorsAreInvisible) {
+  const Canvas obj = art.picture("1-замок_закрытый", PictureRole::Object, 150, 90);
+  EXPECT_EQ(obj.width(), 150);
+  EXPECT_EQ(obj.height(), 90);
+  EXPECT_GT(obj.at(75, 45).a, 200);
+  for (const char* anchor : {"empty", "empty2", "empty3"}) {
+    const Canvas c = art.picture(anchor, PictureRole::Object, 64, 64);
+    EXPECT_EQ(countPixels(c, [](Rgba p) { return p.a != 0; }), 0) << anchor;
+  }
+}
+
+TEST_F(Placeholders, CostumesAreFiguresOfTheirOwnColour) {
+  const Canvas boy = art.picture("Boy", PictureRole::Costume, 120, 300);
+  const Canvas boyC = art.picture("Boy-C", PictureRole::Costume, 120, 300);
+  EXPECT_EQ(boy.width(), 120);
+  EXPECT_EQ(boy.height(), 300);
+  EXPECT_EQ(boy.at(2, 2).a, 0);      // around the figure the cell shows through
+  EXPECT_EQ(boy.at(60, 35).a, 255);  // the head
+  EXPECT_GT(colourDistance(boy.at(60, 120), boyC.at(60, 120)), 30);  // the shirts
+}
+
+TEST_F(Placeholders, WithoutAFontShapesStillDraw) {
+  PlaceholderArt bare(nullptr);
+  const Canvas c = bare.picture("007", PictureRole::Cell, 0, 0);
+  EXPECT_EQ(c.at(640, 250), cellPalette("007").wall);
+  EXPECT_GT(countPixels(bare.sprite("1-ключ", 64, 64), [](Rgba p) { return p.a > 200; }), 1000);
+}
+
+TEST_F(Placeholders, SurfaceCopiesTheCanvas) {
+  Canvas c(3, 2, Rgba{10, 20, 30, 255});
+  c.fillRect(1, 1, 1, 1, Rgba{200, 100, 50, 255});
+  SurfacePtr s = toSurface(c);
+  ASSERT_NE(s, nullptr);
+  Uint8 r, g, b, a;
+  const auto* row = static_cast<const std::uint8_t*>(s->pixels) + s->pitch;
+  std::uint32_t px;
+  std::memcpy(&px, row + 4, 4);
+  SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+  EXPECT_EQ(r, 200);
+  EXPECT_EQ(g, 100);
+  EXPECT_EQ(b, 50);
+  EXPECT_EQ(a, 255);
+}
+
+}  // namespace
+}  // namespace wobblix::engine::sdl
+
+#endif  // WOBBLIX_HAVE_SDL
