@@ -48,6 +48,8 @@ TEST_P(Slots, EveryNumberOnceShownWithABoxAndItsHandler) {
   ASSERT_TRUE(game);
   const SlotContainer c = GetParam();
   SceneElement& container = bound(c.field);
+  // The start step hides the containers once it has discovered their buttons.
+  container.setShown(true);
   std::set<int> seen;
   for (platform::Element* e : container.shownTouchablesInTree()) {
     const int n = slotNumber(e->name());
@@ -69,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, Slots,
 
 TEST_F(Shipped, SlotsCarryTheTweensTheGamePlays) {
   ASSERT_TRUE(game);
+  for (const char* c : {"BtnsObj", "BtnsItemObj"}) bound(c).setShown(true);
   for (platform::Element* e : bound("BtnsObj").shownTouchablesInTree()) {
     EXPECT_NE(e->tween(TweenKind::Alpha), nullptr) << "action button " << e->name();
   }
