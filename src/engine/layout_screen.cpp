@@ -5,8 +5,15 @@ namespace wobblix::engine {
 
 namespace {
 
+// Built by appending: g++ 12 at -O3 takes "'" + std::string(s) for an
+// overlapping copy and fails the build under -Werror.
 std::string inQuotes(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '\'';
+  quoted += s;
+  quoted += '\'';
+  return quoted;
 }
 
 std::string article(BindingKind kind) {
