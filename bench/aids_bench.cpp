@@ -1,4 +1,4 @@
-// aids_bench.cpp -- one hint request on the shipped levels, from their first cells
+// aids_bench.cpp -- one route to the next key point on each shipped level, from its first cell
 #include <benchmark/benchmark.h>
 
 #include "../tests/aids_bare_services.h"
@@ -30,9 +30,17 @@ void BM_HelpGeneratePath_Level1(benchmark::State& state) {
 void BM_HelpGeneratePath_Level2(benchmark::State& state) {
   hintFromFirstCell(state, writeLevel2, "038");
 }
+void BM_HelpGeneratePath_Level3(benchmark::State& state) {
+  hintFromFirstCell(state, writeLevel3, "088");
+}
+void BM_HelpGeneratePath_Level4(benchmark::State& state) {
+  hintFromFirstCell(state, writeLevel4, "160");
+}
 
 BENCHMARK(BM_HelpGeneratePath_Level1)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HelpGeneratePath_Level2)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HelpGeneratePath_Level3)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HelpGeneratePath_Level4)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace wobblix

@@ -62,7 +62,9 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
 
   std::unique_ptr<SdlGame> g(new SdlGame());
   g->echo_ = o.echoLog;
-  g->traceFirstFrame_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
+  g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
@@ -161,7 +163,7 @@ void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
   if (it == pressed_.end()) return;
   SceneElement* began = it->second;
   pressed_.erase(it);
-  if (hit(x, y) == began) host_->tap(began);
+  if (hit(x, y) == began) tap(began);
 }
 
 void SdlGame::handle(const SDL_Event& ev) {
@@ -251,18 +253,52 @@ void SdlGame::drawAndPresent() {
   // no longer holds the frame: it is read now, while it surely does.
   if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
-  if (!drewFirstFrame_) {
-    drewFirstFrame_ = true;
-    if (traceFirstFrame_) {
-      const auto ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart);
-      std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer)\n", ms.count(),
-                   window_->rendererName().c_str());
-    }
-  }
+  if (trace_) traceFrame();
+  drewFirstFrame_ = true;
+  drawnLevel_ = game().CurrentLvl;
   host_->endFrame();
   system_->dropCapture();
   textures_->endFrame();
+}
+
+// The monotonic clock's reading goes with the first line, so a launcher
+// that noted the same clock before starting the process can tell the whole
+// start-up, loading the program included.
+void SdlGame::traceFrame() {
+  const auto now = std::chrono::steady_clock::now();
+  auto ms = [now](std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(now - since).count();
+  };
+  if (!drewFirstFrame_) {
+    const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
+                 ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+  }
+  const int level = game().CurrentLvl;
+  if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {
+    std::fprintf(stderr, "wobblix: level %d first frame %.1f ms after its start button\n", level,
+                 ms(lastTap_));
+  }
+}
+
+void SdlGame::preloadLevel() {
+  const int level = game().CurrentLvl;
+  if (level == preloadedLevel_) return;
+  textures_->unpinAll();
+  preloadedLevel_ = level;
+  if (level < 1 || level > 4) return;
+  const MainScript& g = game();
+  const auto k = static_cast<std::size_t>(level - 1);
+  // Cell pictures and costumes at the scene's size, the rest at the
+  // object pictures' own.
+  const SceneElement* scenePicture = host_->boundElement("T1obj");
+  const Vec2 full = scenePicture ? scenePicture->size() : Vec2{};
+  for (const platform::Texture* t : g.LvlTextures[k]) {
+    if (t != nullptr) textures_->pin(t->name(), full);
+  }
+  for (const platform::Texture* t : g.LvlItemTextures[k]) {
+    if (t != nullptr) textures_->pin(t->name(), {200, 200});
+  }
 }
 
 void SdlGame::frame(float seconds) {
@@ -271,6 +307,7 @@ void SdlGame::frame(float seconds) {
   host_->update(seconds, back);
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) handle(ev);
+  if (preload_) preloadLevel();
   drawAndPresent();
 }
 

@@ -2,6 +2,7 @@
 // game stepped by a caller (the rendering console, tests)
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct SdlGameOptions {
   int windowHeight = 720;
   bool openUrls = true;  // false: addresses are recorded, never opened
   bool echoLog = true;   // log lines to stderr
+  // Every picture of a level made when it starts and kept until it is left,
+  // instead of as the screen needs them: the comparison for the memory
+  // figures, never for play. WOBBLIX_PRELOAD_PICTURES=1 in the environment
+  // sets it too.
+  bool preloadLevelPictures = false;
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -75,7 +81,10 @@ class SdlGame {
   void pressBack() { backPending_ = true; }
   // A tap on an element, as the console's `tap`: presses its button when
   // it is shown in the tree and enabled.
-  bool tap(platform::Element* element) { return host_->tap(element); }
+  bool tap(platform::Element* element) {
+    lastTap_ = std::chrono::steady_clock::now();
+    return host_->tap(element);
+  }
   // A left click at a point of the window, in window pixels, pushed through
   // SDL's event queue so it takes the path of a player's click; it lands in
   // the next frame.
@@ -110,6 +119,8 @@ class SdlGame {
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
   void drawAndPresent();
+  void preloadLevel();
+  void traceFrame();
   void waitForInput(double seconds);
   void noteRoles();
   void logLine(std::string_view line);
@@ -134,8 +145,15 @@ class SdlGame {
 
   bool echo_ = true;
   bool backPending_ = false;
-  bool traceFirstFrame_ = false;
+  // WOBBLIX_TRACE in the environment: one line on stderr for the first
+  // frame, and for the first frame of each level after the tap that
+  // started it.
+  bool trace_ = false;
   bool drewFirstFrame_ = false;
+  int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
+  std::chrono::steady_clock::time_point lastTap_;
+  bool preload_ = false;
+  int preloadedLevel_ = 0;
   std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
   std::vector<std::pair<const ElementTween*, const SceneElement*>> tweens_;
   std::vector<const ButtonWidget*> buttons_;

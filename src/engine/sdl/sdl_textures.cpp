@@ -32,10 +32,9 @@ int sizeOr(float v, int fallback) {
 }
 
 template <class Map>
-void dropUnused(Map& map, std::uint64_t now, double seconds) {
-  const auto keep = static_cast<std::uint64_t>(seconds * 1000);
+void dropUnused(Map& map, std::uint64_t frame) {
   for (auto it = map.begin(); it != map.end();) {
-    if (now - it->second.lastUsed > keep) {
+    if (it->second.lastUsed != frame && !it->second.pinned) {
       it = map.erase(it);
     } else {
       ++it;
@@ -46,7 +45,7 @@ void dropUnused(Map& map, std::uint64_t now, double seconds) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts)
-    : renderer_(renderer), loader_(loader), fonts_(fonts), now_(SDL_GetTicks64()) {}
+    : renderer_(renderer), loader_(loader), fonts_(fonts) {}
 
 PictureRole TextureCache::role(std::string_view name) const {
   if (auto it = roles_.find(name); it != roles_.end()) return it->second;
@@ -69,11 +68,11 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface) {
 
 const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   if (auto it = pictures_.find(name); it != pictures_.end()) {
-    it->second.lastUsed = now_;
+    it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
   Entry& e = pictures_[std::string(name)];
-  e.lastUsed = now_;
+  e.lastUsed = frame_;
   if (!fill(e, loader_.picture(name, role(name), sizeOr(size.x, 256), sizeOr(size.y, 256)))) return nullptr;
   return &e.draw;
 }
@@ -93,11 +92,11 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
                                       bool outline) {
   TextKey key{text, pixelSize, wrapWidth, static_cast<int>(align), outline};
   if (auto it = texts_.find(key); it != texts_.end()) {
-    it->second.lastUsed = now_;
+    it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
   Entry& e = texts_[key];
-  e.lastUsed = now_;
+  e.lastUsed = frame_;
   const int wrapAlign = align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                         : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_CENTER;
@@ -120,12 +119,21 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
 }
 
 void TextureCache::beginFrame() {
-  now_ = SDL_GetTicks64();
+  ++frame_;
 }
 
 void TextureCache::endFrame() {
-  dropUnused(pictures_, now_, kReleaseSeconds);
-  dropUnused(texts_, now_, kReleaseSeconds);
+  dropUnused(pictures_, frame_);
+  dropUnused(texts_, frame_);
+}
+
+void TextureCache::pin(std::string_view name, Vec2 size) {
+  picture(name, size);
+  if (auto it = pictures_.find(name); it != pictures_.end()) it->second.pinned = true;
+}
+
+void TextureCache::unpinAll() {
+  for (auto& [name, e] : pictures_) e.pinned = false;
 }
 
 }  // namespace wobblix::engine::sdl

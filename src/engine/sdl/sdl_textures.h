@@ -24,12 +24,13 @@ struct DrawTexture {
 
 // Makes textures on first use and forgets them when they go unused, so
 // memory follows what the screen shows, not how much of a level was seen.
-// Pictures and texts are released once no frame has drawn them for
-// kReleaseSeconds; sprites (small, few, shared by every screen) are kept.
+// Pictures and texts are released at the end of the first drawn frame that
+// did not use them (a cell picture once the cross-fade has covered it or
+// faded it out); sprites (small, few, shared by every screen) are kept.
+// Counting frames, not seconds, keeps a fast scripted walk as lean as a
+// player's.
 class TextureCache {
  public:
-  static constexpr double kReleaseSeconds = 1.5;
-
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
   // The role that decides a picture's placeholder; unnamed ones are guessed
@@ -48,9 +49,14 @@ class TextureCache {
                           bool outline);
 
   // Around every drawn frame: what the frame asks for counts as used now;
-  // after it, what no frame asked for lately is released.
+  // after it, what the frame did not ask for is released.
   void beginFrame();
   void endFrame();
+
+  // Makes the picture now and keeps it, drawn or not, until unpinAll().
+  // For measuring what loading a whole level up front would cost.
+  void pin(std::string_view name, Vec2 size);
+  void unpinAll();
 
   [[nodiscard]] std::size_t pictureCount() const { return pictures_.size(); }
   [[nodiscard]] std::size_t textCount() const { return texts_.size(); }
@@ -59,7 +65,8 @@ class TextureCache {
   struct Entry {
     DrawTexture draw;
     TexturePtr owned;
-    std::uint64_t lastUsed = 0;  // SDL ticks of the last frame that drew it
+    std::uint64_t lastUsed = 0;  // the last frame that drew it
+    bool pinned = false;
   };
   using TextKey = std::tuple<std::string, int, int, int, bool>;
 
@@ -68,7 +75,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   AssetLoader& loader_;
   FontSet& fonts_;
-  std::uint64_t now_ = 0;
+  std::uint64_t frame_ = 0;  // frames drawn so far
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
