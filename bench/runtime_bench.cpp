@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "content/setup.h"
+#include "bench_levels.h"
 #include "engine/headless/headless_game.h"
 #include "game/main_script.h"
 
@@ -25,41 +25,13 @@ std::unique_ptr<HeadlessGame> levelGame(benchmark::State& state, int lvl) {
   return game;
 }
 
-// An entry into a plain cell changes nothing (no events, counter, ending,
-// lift or key-point change), so walking to and fro costs the same every time.
-bool plain(const Cell* c) {
-  return c != nullptr && c->links && !(c->events && !c->events->empty()) && !c->clocker && c->end.empty() &&
-         c->lift.empty() && !c->eventsDic;
-}
-
-struct Pair {
-  std::string from;
-  int there = -1;  // link indices
-  int back = -1;
-};
-
-// The first two plain cells of the level, in build order, that link to each other.
-Pair plainPair(const MainScript& g) {
-  for (const auto& [key, a] : g.CellsDic) {
-    if (!plain(&a)) continue;
-    for (std::size_t i = 0; i < a.links->size(); ++i) {
-      const Cell* b = g.CellsDic.find((*a.links)[i].target.str());
-      if (!plain(b)) continue;
-      for (std::size_t j = 0; j < b->links->size(); ++j) {
-        if ((*b->links)[j].target == key) return {key, static_cast<int>(i), static_cast<int>(j)};
-      }
-    }
-  }
-  return {};
-}
-
 // One entry an iteration, there and back in turn.
 void BM_Action(benchmark::State& state) {
   const int lvl = static_cast<int>(state.range(0));
   auto game = levelGame(state, lvl);
   if (!game) return;
   MainScript& g = game->game();
-  const Pair p = plainPair(g);
+  const bench::Pair p = bench::plainPair(g);
   if (p.there < 0) {
     state.SkipWithError("no two plain cells that link to each other");
     return;

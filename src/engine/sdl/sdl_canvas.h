@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -26,6 +25,13 @@ struct Point {
 // colours are blended over what is already there ("over" compositing).
 class Canvas {
  public:
+  // Pixels [x0, x1) × [y0, y1) known to lie wholly inside the shape (in)
+  // or wholly outside it, so they are filled or skipped without sampling.
+  struct KnownPixels {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool in = false;
+  };
+
   Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
 
   [[nodiscard]] int width() const { return width_; }
@@ -56,8 +62,9 @@ class Canvas {
 
  private:
   // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is visited.
-  void fillShape(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
-                 Rgba c);
+  template <class Inside>
+  void fillShape(float x0, float y0, float x1, float y1, const Inside& inside, Rgba c,
+                 KnownPixels known = {});
 
   int width_;
   int height_;
