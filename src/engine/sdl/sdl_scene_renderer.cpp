@@ -24,6 +24,15 @@ float textScaleStep(float worldScale) {
   return std::min(std::round(worldScale * 2) / 2, 4.0f);
 }
 
+// No alpha tween plays on the element or above it, so its alpha stays as it
+// is from frame to frame.
+bool steadyAlpha(const SceneElement& e) {
+  for (const SceneElement* p = &e; p != nullptr; p = p->parentElement()) {
+    if (const ElementTween* t = p->tweenOf(platform::TweenKind::Alpha); t && t->running()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
@@ -59,7 +68,8 @@ void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float 
   for (const SceneElement* child : e.children()) collect(*child, t, alpha, tint, clip);
 }
 
-const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float* renderScale) {
+const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float* renderScale,
+                                            std::uint8_t bakedAlpha) {
   const SceneElement& e = *item.element;
   *size = e.size();
   *renderScale = 1;
@@ -75,7 +85,7 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
     case ElementKind::Sprite: {
       const SpriteWidget* s = e.spriteWidget();
       if (s == nullptr || s->spriteName().empty()) return nullptr;
-      const DrawTexture* tex = textures_.sprite(s->spriteName(), *size);
+      const DrawTexture* tex = textures_.sprite(s->spriteName(), *size, bakedAlpha);
       if (tex && (size->x < 1 || size->y < 1))
         *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
       return tex;
@@ -145,18 +155,24 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
                              float alpha, Color tint) {
   // The part of the UV rectangle that falls on the texture (v counted up
   // from its bottom edge) draws on the matching part of the element; a
-  // rectangle reaching past the texture leaves the rest empty.
-  const float u0 = std::max(uv.x, 0.0f), u1 = std::min(uv.x + uv.w, 1.0f);
-  const float v0 = std::max(uv.y, 0.0f), v1 = std::min(uv.y + uv.h, 1.0f);
+  // rectangle reaching past the texture leaves the rest empty. A texture
+  // cropped to its visible part is a picture empty around that part.
+  const float fw = static_cast<float>(tex.width);
+  const float fh = static_cast<float>(tex.height);
+  const SDL_Rect part = tex.part.w > 0 ? tex.part : SDL_Rect{0, 0, tex.width, tex.height};
+  const float u0 = std::max(uv.x, static_cast<float>(part.x) / fw);
+  const float u1 = std::min(uv.x + uv.w, static_cast<float>(part.x + part.w) / fw);
+  const float v0 = std::max(uv.y, 1 - static_cast<float>(part.y + part.h) / fh);
+  const float v1 = std::min(uv.y + uv.h, 1 - static_cast<float>(part.y) / fh);
   if (u1 <= u0 || v1 <= v0 || uv.w <= 0 || uv.h <= 0) return;
   const float lx0 = -size.x / 2 + (u0 - uv.x) / uv.w * size.x;
   const float lx1 = -size.x / 2 + (u1 - uv.x) / uv.w * size.x;
   const float ly0 = -size.y / 2 + (v0 - uv.y) / uv.h * size.y;
   const float ly1 = -size.y / 2 + (v1 - uv.y) / uv.h * size.y;
-  const SDL_Rect src{static_cast<int>(std::lround(u0 * tex.width)),
-                     static_cast<int>(std::lround((1 - v1) * tex.height)),
-                     std::max(1, static_cast<int>(std::lround((u1 - u0) * tex.width))),
-                     std::max(1, static_cast<int>(std::lround((v1 - v0) * tex.height)))};
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)) - part.x,
+                     static_cast<int>(std::lround((1 - v1) * fh)) - part.y,
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * fw))),
+                     std::max(1, static_cast<int>(std::lround((v1 - v0) * fh)))};
 
   const Vec2 centre = t.apply({offset.x + (lx0 + lx1) / 2, offset.y + (ly0 + ly1) / 2});
   const float sx = std::hypot(t.a, t.b);
@@ -177,7 +193,12 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
   const float degrees = std::atan2(t.b, t.a) * 180 / std::numbers::pi_v<float>;
   const bool mirrored = t.a * t.d - t.b * t.c < 0;
   if (std::fabs(degrees) < 0.01f && !mirrored) {
-    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+    // On whole pixels: the software renderer drops the fractions, and a
+    // rectangle a hair narrower than its source takes the scaling blit,
+    // several times slower than a straight one.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    SDL_RenderCopyF(renderer_, tex.texture, &src, &snapped);
   } else {
     // y points up in the scene and down on the screen: a turn the scene
     // calls anticlockwise is anticlockwise on screen, negative for SDL.
@@ -189,19 +210,25 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
 void SceneRenderer::drawItem(const Item& item) {
   Vec2 size;
   float scale = 1;
-  const DrawTexture* tex = textureOf(item, &size, &scale);
+  const SceneElement& e = *item.element;
+  float alpha = item.alpha;
+  std::uint8_t baked = 255;
+  if (alpha < 0.999f && e.kind() == ElementKind::Sprite && steadyAlpha(e)) {
+    baked = to8(alpha);
+    alpha = 1;
+  }
+  const DrawTexture* tex = textureOf(item, &size, &scale, baked);
   if (tex == nullptr) return;
   applyClip(item.clip);
   Vec2 offset;
   UvRect uv;
-  const SceneElement& e = *item.element;
   if (const LabelWidget* l = e.labelWidget(); l && e.size().x >= 1) {
     // The label's box is its size; its text lines up inside it.
     if (l->align == TextAlign::Left) offset.x = -e.size().x / 2 + size.x / 2;
     if (l->align == TextAlign::Right) offset.x = e.size().x / 2 - size.x / 2;
   }
   if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
-  drawQuad(*tex, item.transform, size, offset, uv, item.alpha, item.tint);
+  drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
   ++drawn_;
 }
 

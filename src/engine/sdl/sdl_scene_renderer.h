@@ -46,7 +46,9 @@ class SceneRenderer {
                std::optional<Clip> clip);
   // The texture and the element-local size an item draws with, nullptr for
   // nothing to draw.
-  const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale);
+  // bakedAlpha below 255 asks for a sprite drawn from its faded copy.
+  const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
+                               std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
   void drawItem(const Item& item);
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,

@@ -16,6 +16,24 @@ bool looksLikeCellKey(std::string_view name) {
          (name.size() == 3 || name[3] == '-' || name[3] == '_');
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent
+// (w 0 when there is none).
+SDL_Rect visiblePart(const SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 bool allOpaque(const SDL_Surface* s) {
   if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
   for (int y = 0; y < s->h; ++y) {
@@ -45,7 +63,21 @@ void dropUnused(Map& map, std::uint64_t frame) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts)
-    : renderer_(renderer), loader_(loader), fonts_(fonts) {}
+    : renderer_(renderer), loader_(loader), fonts_(fonts) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return;
+  auto supported = [&info](Uint32 f) {
+    return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, f) !=
+           info.texture_formats + info.num_texture_formats;
+  };
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 screen = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  const bool bgr = screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888;
+  const Uint32 opaque = bgr ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
+  const Uint32 alpha = bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  if (supported(alpha)) alphaFormat_ = alpha;
+  opaqueFormat_ = supported(opaque) ? opaque : alphaFormat_;
+}
 
 PictureRole TextureCache::role(std::string_view name) const {
   if (auto it = roles_.find(name); it != roles_.end()) return it->second;
@@ -57,11 +89,32 @@ PictureRole TextureCache::role(std::string_view name) const {
 bool TextureCache::fill(Entry& e, SurfacePtr surface) {
   if (!surface) return false;
   e.draw.opaque = allOpaque(surface.get());
+  e.draw.width = surface->w;
+  e.draw.height = surface->h;
+  if (!e.draw.opaque && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+    // A figure over a whole scene is mostly empty, and the software
+    // renderer pays for every pixel it blends, empty or not.
+    const SDL_Rect part = visiblePart(surface.get());
+    const auto whole = static_cast<long>(surface->w) * surface->h;
+    if (part.w > 0 && static_cast<long>(part.w) * part.h * 4 < whole * 3) {
+      SurfacePtr cropped(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32));
+      if (cropped) {
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect from = part;
+        SDL_BlitSurface(surface.get(), &from, cropped.get(), nullptr);
+        surface = std::move(cropped);
+        e.draw.part = part;
+      }
+    }
+  }
+  const Uint32 format = e.draw.opaque ? opaqueFormat_ : alphaFormat_;
+  if (surface->format->format != format) {
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
+    if (converted) surface = std::move(converted);
+  }
   e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!e.owned) return false;
   e.draw.texture = e.owned.get();
-  e.draw.width = surface->w;
-  e.draw.height = surface->h;
   SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -85,6 +138,28 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
     return it->second.draw.texture ? &it->second.draw : nullptr;
   Entry& e = sprites_[key];
   if (!fill(e, loader_.sprite(name, w, h))) return nullptr;
+  return &e.draw;
+}
+
+const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::uint8_t alpha) {
+  if (alpha == 255) return sprite(name, size);
+  const int w = sizeOr(size.x, 64);
+  const int h = sizeOr(size.y, 64);
+  auto key = std::make_tuple(std::string(name), w, h, static_cast<int>(alpha));
+  if (auto it = fadedSprites_.find(key); it != fadedSprites_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.draw.texture ? &it->second.draw : nullptr;
+  }
+  Entry& e = fadedSprites_[key];
+  e.lastUsed = frame_;
+  SurfacePtr s = loader_.sprite(name, w, h);
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      row[x * 4 + 3] = static_cast<std::uint8_t>((row[x * 4 + 3] * alpha + 127) / 255);
+  }
+  if (!fill(e, std::move(s))) return nullptr;
   return &e.draw;
 }
 
@@ -124,6 +199,7 @@ void TextureCache::beginFrame() {
 
 void TextureCache::endFrame() {
   dropUnused(pictures_, frame_);
+  dropUnused(fadedSprites_, frame_);
   dropUnused(texts_, frame_);
 }
 

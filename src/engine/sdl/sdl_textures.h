@@ -17,9 +17,12 @@ class FontSet;
 
 struct DrawTexture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // pixels of the texture
+  int width = 0;  // pixels of the picture
   int height = 0;
   bool opaque = false;  // every pixel fully opaque: it hides whatever is below
+  // The part of the picture the texture holds, when it is cropped to what
+  // is not fully transparent; w 0 for the whole picture.
+  SDL_Rect part{0, 0, 0, 0};
 };
 
 // Makes textures on first use and forgets them when they go unused, so
@@ -42,6 +45,12 @@ class TextureCache {
   // (0 × 0: a default). nullptr only when the texture cannot be made.
   const DrawTexture* picture(std::string_view name, Vec2 size);
   const DrawTexture* sprite(std::string_view name, Vec2 size);
+  // The sprite with its alpha multiplied by alpha / 255 (255: the sprite
+  // itself). SDL's software renderer blends a texture that has an alpha
+  // channel under an alpha modulation several times slower than one
+  // without, so an element that sits still at a partial alpha is drawn from
+  // a faded copy. Copies go as pictures do, at the first frame without them.
+  const DrawTexture* sprite(std::string_view name, Vec2 size, std::uint8_t alpha);
   // White text (tint it through the colour modulation), pixelSize high,
   // wrapped at wrapWidth pixels when above 0. outline adds a dark rim that
   // keeps light text readable over any picture.
@@ -73,12 +82,19 @@ class TextureCache {
   bool fill(Entry& e, SurfacePtr surface);
 
   SDL_Renderer* renderer_;
+  // Textures are made in the formats the renderer copies fastest: opaque
+  // ones in the window's own format, with no alpha channel, so they copy
+  // row by row and fade through the quick constant-alpha blend; the others
+  // in the window's layout with an alpha channel.
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   AssetLoader& loader_;
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
+  std::map<std::tuple<std::string, int, int, int>, Entry> fadedSprites_;
   std::map<TextKey, Entry> texts_;
 };
 
