@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/sdl/sdl_text.h"
 
@@ -77,6 +78,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet&
   const Uint32 alpha = bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
   if (supported(alpha)) alphaFormat_ = alpha;
   opaqueFormat_ = supported(opaque) ? opaque : alphaFormat_;
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 PictureRole TextureCache::role(std::string_view name) const {
@@ -87,33 +89,50 @@ PictureRole TextureCache::role(std::string_view name) const {
 }
 
 bool TextureCache::fill(Entry& e, SurfacePtr surface) {
-  if (!surface) return false;
-  e.draw.opaque = allOpaque(surface.get());
-  e.draw.width = surface->w;
-  e.draw.height = surface->h;
-  if (!e.draw.opaque && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+  if (!surface || SDL_MUSTLOCK(surface.get())) return false;
+  const SDL_Surface& s = *surface;
+  e.draw.opaque = allOpaque(&s);
+  e.draw.width = s.w;
+  e.draw.height = s.h;
+  SDL_Rect part{0, 0, s.w, s.h};
+  if (!e.draw.opaque && s.format->format == SDL_PIXELFORMAT_RGBA32) {
     // A figure over a whole scene is mostly empty, and the software
     // renderer pays for every pixel it blends, empty or not.
-    const SDL_Rect part = visiblePart(surface.get());
-    const auto whole = static_cast<long>(surface->w) * surface->h;
-    if (part.w > 0 && static_cast<long>(part.w) * part.h * 4 < whole * 3) {
-      SurfacePtr cropped(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32));
-      if (cropped) {
-        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
-        SDL_Rect from = part;
-        SDL_BlitSurface(surface.get(), &from, cropped.get(), nullptr);
-        surface = std::move(cropped);
-        e.draw.part = part;
-      }
+    const SDL_Rect visible = visiblePart(&s);
+    if (visible.w > 0 && static_cast<long>(visible.w) * visible.h * 4 < static_cast<long>(s.w) * s.h * 3) {
+      part = visible;
+      e.draw.part = part;
     }
   }
   const Uint32 format = e.draw.opaque ? opaqueFormat_ : alphaFormat_;
-  if (surface->format->format != format) {
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
-    if (converted) surface = std::move(converted);
+  const auto* from = static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::size_t>(part.y) * s.pitch +
+                     static_cast<std::size_t>(part.x) * s.format->BytesPerPixel;
+  // Converted straight into the texture: a full-screen picture is a few
+  // megabytes, and every fresh copy of it costs its page faults too.
+  if (software_) {
+    e.owned.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h));
+    if (!e.owned) return false;
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
+    const int converted =
+        SDL_ConvertPixels(part.w, part.h, s.format->format, from, s.pitch, format, to, pitch);
+    SDL_UnlockTexture(e.owned.get());
+    if (converted != 0) return false;
+  } else {
+    e.owned.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, part.w, part.h));
+    if (!e.owned) return false;
+    if (s.format->format == format) {
+      if (SDL_UpdateTexture(e.owned.get(), nullptr, from, s.pitch) != 0) return false;
+    } else {
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(part.w) * part.h * 4);
+      if (SDL_ConvertPixels(part.w, part.h, s.format->format, from, s.pitch, format, pixels.data(),
+                            part.w * 4) != 0 ||
+          SDL_UpdateTexture(e.owned.get(), nullptr, pixels.data(), part.w * 4) != 0) {
+        return false;
+      }
+    }
   }
-  e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!e.owned) return false;
   e.draw.texture = e.owned.get();
   SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
   return true;
