@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play_route.h"
+#include "play_moves.h"
 #include "playthrough.h"
 
 namespace wobblix::testing {

@@ -1,4 +1,4 @@
-// play_route.h -- a level's way through as a table of the player's moves, played on a Playthrough
+// play_moves.h -- a level's way through as a table of the player's moves, played on a Playthrough
 //
 // A route is the list of moves a player makes, each naming the cell it must
 // lead to, with checks of the bar and the costume between them. Playing it
