@@ -1,80 +1,125 @@
-// runtime_bench.cpp -- the quest runtime on the whole headless game: one scene
-// transition, one button layout and one level start on each shipped level
+// runtime_bench.cpp -- one move, one button layout and one level start on the
+// headless game: on cells built to be busy, and on the shipped levels
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "bench_levels.h"
+#include "content/setup.h"
 #include "engine/headless/headless_game.h"
-#include "game/main_script.h"
 
-namespace wobblix::engine {
+namespace wobblix {
 namespace {
 
-std::unique_ptr<HeadlessGame> levelGame(benchmark::State& state, int lvl) {
+std::unique_ptr<engine::HeadlessGame> newGame() {
   std::string error;
-  auto game = HeadlessGame::create({}, &error);
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return nullptr;
-  }
-  game->game().StartLevel(lvl);
-  game->run(2);  // past the level's entrance: music fade, first next button
+  auto game = engine::HeadlessGame::create({}, &error);
+  if (!game) std::fprintf(stderr, "runtime_bench: no game: %s\n", error.c_str());
   return game;
 }
 
-// One entry an iteration, there and back in turn.
-void BM_Action(benchmark::State& state) {
-  const int lvl = static_cast<int>(state.range(0));
-  auto game = levelGame(state, lvl);
-  if (!game) return;
-  MainScript& g = game->game();
-  const bench::Pair p = bench::plainPair(g);
-  if (p.there < 0) {
-    state.SkipWithError("no two plain cells that link to each other");
-    return;
-  }
-  // Stood in the first of the two as if walked there.
-  g.CurrCell = p.from;
-  g.UpdateBtns(p.from);
-  const int there = p.there;
-  const int back = p.back;
-  state.SetLabel(p.from + " <-> " + (*g.CellsDic.find(p.from)->links)[there].target.str());
-  bool away = false;
-  for (auto _ : state) {
-    g.Action(away ? back : there);
-    away = !away;
-  }
+void flags(FlagsWriter& f) {
+  f("одел рубашку", true)("одел штаны", true)("бежит", false)("бежит2", false);
+  for (int i = 0; i < 8; ++i) f("флаг " + std::to_string(i), false);
 }
-BENCHMARK(BM_Action)->DenseRange(1, 4)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A cell of realistic size: eight links (six directions, a use link, an item
+// link), four scene objects, ten events, a link sound, a cell sound, a loop.
+void busyCell(LevelWriter& w, const char* key, const char* other) {
+  CellWriter c = w.cell(key);
+  c.boy().help().sound("Hmm").loop("Gym");
+  c.go("налево", other, {-1, -0.6f}).linkSound("Door");
+  c.go("направо", other, {1, -0.6f}).flags({"одел рубашку"});
+  c.go("назад", other, {0.26f, -0.63f}).noflags({"флаг 7"});
+  c.go("вперед", other, {0, 0.27f}).noitems({"1-мяч"});
+  c.go("вперед-направо", other, {0.6f, 0.2f}).flags({"флаг 0"});
+  c.go("вперед-налево", other, {-0.6f, 0.2f}).noflags({"флаг 1", "флаг 2"});
+  c.use("1-ключ", other).noitems({"1-ключ"});
+  c.item("1-ключ", other).items({"1-ключ"});
+  c.obj("1-ключ", {10, 20, 0}, 0, {1, 1, 1});
+  c.obj("1-мяч", {30, 40, 0}, 0, {1, 1, 1});
+  c.obj("1-сыр", {50, 60, 0}, 0, {1, 1, 1}, "флаг 3");
+  c.obj("1-молот", {70, 80, 0}, 15, {1, 1, 1});
+  for (int i = 0; i < 8; ++i) c.set("флаг " + std::to_string(i), i % 2 == 0);
+  // The coin is the one item that leaves the picked-up names again, so the
+  // state stays the same from one move to the next.
+  c.give("3-монетка").take("3-монетка");
+}
+
+void twoBusyCells(LevelWriter& w) {
+  busyCell(w, "001", "007");
+  busyCell(w, "007", "001");
+}
+
+void BM_Action(benchmark::State& state) {
+  auto game = newGame();
+  if (!game) return state.SkipWithError("no game");
+  ScopedLevelSection section(1, {flags, twoBusyCells, "001"});
+  MainScript& g = game->game();
+  g.BtnStartLvl1();
+  for (auto _ : state) {
+    g.Action(0);
+    benchmark::DoNotOptimize(g.showedLinks.data());
+  }
+  state.counters["links"] = static_cast<double>(g.showedLinks.size());
+  state.counters["log"] = static_cast<double>(game->log().size());
+}
 
 void BM_UpdateBtns(benchmark::State& state) {
-  auto game = levelGame(state, static_cast<int>(state.range(0)));
-  if (!game) return;
+  auto game = newGame();
+  if (!game) return state.SkipWithError("no game");
+  ScopedLevelSection section(1, {flags, twoBusyCells, "001"});
   MainScript& g = game->game();
-  const std::string cell = g.CurrCell.str();
-  state.SetLabel(cell);
+  g.BtnStartLvl1();
+  const std::string cell = "001";
   for (auto _ : state) {
     g.UpdateBtns(cell);
     benchmark::DoNotOptimize(g.showedLinks.data());
   }
+  state.counters["links"] = static_cast<double>(g.showedLinks.size());
 }
-BENCHMARK(BM_UpdateBtns)->DenseRange(1, 4)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// The start button's press: the level built, its first cell laid out, the
-// screen switched. Leaving the level again is not timed.
-void BM_StartLevel(benchmark::State& state) {
-  const int lvl = static_cast<int>(state.range(0));
-  std::string error;
-  auto game = HeadlessGame::create({}, &error);
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return;
+// 130 cells in rings of four, each with four links, an object, two events and
+// its hint edges, about the size of the largest level.
+void bigLevel(LevelWriter& w) {
+  constexpr int kCells = 130;
+  // Appended, not added: g++ 12 at -O3 misreads "c" + std::to_string(i) as an overlapping copy.
+  auto key = [](int i) { return i == 0 ? std::string("001") : std::string("c").append(std::to_string(i)); };
+  for (int i = 0; i < kCells; ++i) {
+    CellWriter c = w.cell(key(i));
+    c.pic("001").boy().help();
+    c.go("налево", key((i + 1) % kCells), {-1, -0.6f});
+    c.go("направо", key((i + kCells - 1) % kCells), {1, -0.6f});
+    c.go("вперед", key((i + 4) % kCells), {0, 0.27f}).flags({"флаг 0"});
+    c.use("1-ключ", key((i + 8) % kCells)).noitems({"1-ключ"});
+    c.obj("1-ключ", {10, 20, 0}, 0, {1, 1, 1});
+    c.set("флаг " + std::to_string(i % 8), true).give("1-мяч");
   }
+  w.keyPoints({"c10", "c20", "c30", "c40", "c50", "c60", "c70", "c80", "c90", "c100", "c110", "c120"});
+}
+
+void BM_LevelStart130Cells(benchmark::State& state) {
+  auto game = newGame();
+  if (!game) return state.SkipWithError("no game");
+  ScopedLevelSection section(1, {flags, bigLevel, "001"});
   MainScript& g = game->game();
-  const std::string handler = "BtnStartLvl" + std::to_string(lvl);
+  for (auto _ : state) {
+    g.BtnStartLvl1();
+    benchmark::DoNotOptimize(g.CellsDic.size());
+  }
+  state.counters["cells"] = static_cast<double>(g.CellsDic.size());
+}
+
+// The start button's press on a shipped level: the level built, its first
+// cell laid out, the screen switched. Each start is from the menus, as a
+// player's; going back to them is not timed.
+void BM_LevelStart(benchmark::State& state) {
+  auto game = newGame();
+  if (!game) return state.SkipWithError("no game");
+  MainScript& g = game->game();
+  const std::string handler = "BtnStartLvl" + std::to_string(state.range(0));
   std::size_t cells = 0;
   for (auto _ : state) {
     g.RunHandler(handler);
@@ -85,11 +130,63 @@ void BM_StartLevel(benchmark::State& state) {
   }
   state.counters["cells"] = static_cast<double>(cells);
 }
-BENCHMARK(BM_StartLevel)
+
+// A shipped level past its entrance, stood in the first of two plain cells
+// that link to each other (bench_levels.h).
+std::unique_ptr<engine::HeadlessGame> inShippedLevel(benchmark::State& state, bench::Pair* pair) {
+  auto game = newGame();
+  if (!game) return nullptr;
+  MainScript& g = game->game();
+  g.StartLevel(static_cast<int>(state.range(0)));
+  game->run(2);
+  if (pair == nullptr) return game;
+  *pair = bench::plainPair(g);
+  if (pair->there < 0) return nullptr;
+  g.CurrCell = pair->from;
+  g.UpdateBtns(pair->from);
+  return game;
+}
+
+// One entry an iteration, there and back in turn.
+void BM_ActionShippedLevel(benchmark::State& state) {
+  bench::Pair p;
+  auto game = inShippedLevel(state, &p);
+  if (!game) return state.SkipWithError("no game, or no two plain cells that link to each other");
+  MainScript& g = game->game();
+  std::string label = p.from;
+  label.append(" <-> ").append(
+      (*g.CellsDic.find(p.from)->links)[static_cast<std::size_t>(p.there)].target.str());
+  state.SetLabel(label);
+  bool away = false;
+  for (auto _ : state) {
+    g.Action(away ? p.back : p.there);
+    away = !away;
+  }
+}
+
+// The buttons of the level's first cell.
+void BM_UpdateBtnsShippedLevel(benchmark::State& state) {
+  auto game = inShippedLevel(state, nullptr);
+  if (!game) return state.SkipWithError("no game");
+  MainScript& g = game->game();
+  const std::string cell = g.CurrCell.str();
+  state.SetLabel(cell);
+  for (auto _ : state) {
+    g.UpdateBtns(cell);
+    benchmark::DoNotOptimize(g.showedLinks.data());
+  }
+}
+
+BENCHMARK(BM_Action)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UpdateBtns)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelStart130Cells)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelStart)
     ->DenseRange(1, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActionShippedLevel)->DenseRange(1, 4)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UpdateBtnsShippedLevel)->DenseRange(1, 4)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
-}  // namespace wobblix::engine
+}  // namespace wobblix

@@ -208,9 +208,9 @@ TEST_F(Lift, HintRidesAlongToTheNextSpot) {
   g().isHelping = true;
   g().helpPath = {"096-N", "096-L9", "118", "118-c"};
   g().Helping();
-  ASSERT_EQ(g().LiftBtns[8].trans->localPosition(), (Vec3{340, 60, 0})) << "the layout moved floor 9";
+  ASSERT_EQ(g().LiftBtns[8].trans->localPosition(), (Vec3{0.944444f, 0.166667f, 0})) << "the layout moved floor 9";
   // The high-button spot of floor button 9, taken at its local position.
-  EXPECT_TRUE(pivotAt(pivot(), 121656.5f, 21565.7129f, 0));
+  EXPECT_TRUE(pivotAt(pivot(), 783.194275f, -230.714142f, 0));
   EXPECT_TRUE(logged("k = 0"));
   EXPECT_TRUE(logged("next = 096-L9"));
 

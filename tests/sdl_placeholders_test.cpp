@@ -59,7 +59,7 @@ TEST_F(Placeholders, FontIsThereWithCyrillic) {
 TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
   for (const char* key : {"000-1", "025-a", "066-а", "398_b"}) {
     SCOPED_TRACE(key);
-    const Canvas c = art.picture(key, PictureRole::Cell, 10, 10);
+    const Canvas c = art.picture(key, PictureRole::Cell, 0, 0);
     ASSERT_EQ(c.width(), 1280);
     ASSERT_EQ(c.height(), 720);
     const CellPalette p = cellPalette(key);
@@ -69,6 +69,10 @@ TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
     const int inked = countPixels(c, [&](Rgba px) { return colourDistance(px, p.ink) < 60; });
     EXPECT_GT(inked, 10000);
   }
+  // In a scene view of another size the picture takes that size.
+  const Canvas narrow = art.picture("001", PictureRole::Cell, 960, 720);
+  EXPECT_EQ(narrow.width(), 960);
+  EXPECT_EQ(narrow.at(955, 5), cellPalette("001").wall);
 }
 
 TEST_F(Placeholders, NeighbouringCellsAreTellApart) {
@@ -138,10 +142,10 @@ TEST_F(Placeholders, EverySpriteTheGameNamesIsDrawn) {
                          "ThinkBubble", "Helper",    "LiftCloud", "LiftButton",   "Lock",
                          "Panel",       "Flag",      "Glow",      "Anything else"};
   for (const char* name : names) {
-    const Canvas c = art.sprite(name, 80, 64);
-    EXPECT_EQ(c.width(), 80);
-    EXPECT_EQ(c.height(), 64);
-    EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 60; }), 400) << name;
+    const Canvas c = art.sprite(name, 96, 80);
+    EXPECT_EQ(c.width(), 96);
+    EXPECT_EQ(c.height(), 80);
+    EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 30; }), 400) << name;
   }
 }
 

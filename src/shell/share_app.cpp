@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/main_script.h"
-#include "shell/screen_ops.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
@@ -116,8 +116,8 @@ std::optional<std::vector<std::uint8_t>> ShareApp::captureScreen() {
   std::optional<std::vector<std::uint8_t>> png;
   {
     platform::Image picture = shell::cropForShare(sys.readFrame(), sys.screenWidth(), sys.screenHeight());
-    shell::hide({game.ShareBannerPanel});
-    if (game.ShowEndCredits) shell::show({game.EndingCreditsFonObj});
+    screen_ops::hide({game.ShareBannerPanel});
+    if (game.ShowEndCredits) screen_ops::show({game.EndingCreditsFonObj});
     png = sys.encodePng(picture);
   }
   if (!png) sys.log("share: could not encode the screenshot");

@@ -60,6 +60,21 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
+#if defined(__unix__) && !defined(__ANDROID__)
+  // Asking SDL would print the windowing libraries' own complaints first.
+  if (!o.offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    return fail(Failure::NoDisplay,
+                "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  // With an X display only, a failing X server must not send SDL on to
+  // Wayland, whose library complains on its own line.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      !o.offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+#endif
+
   std::unique_ptr<SdlGame> g(new SdlGame());
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
@@ -69,6 +84,16 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
   g->session_.started = true;
+  // SDL falls back to a window nobody sees when no real driver works; that
+  // is a display only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible =
+      driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+    return fail(Failure::NoDisplay,
+                std::string("no display to open a window on (only SDL's ") + driver + " driver works)");
+  }
   // A click is a press and a release; the pointer's travel in between
   // changes nothing on screen, so it wakes nothing.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);

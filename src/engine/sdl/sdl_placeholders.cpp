@@ -326,7 +326,7 @@ void paper(Canvas& c) {
   const float h = static_cast<float>(c.height());
   const float s = std::min(w, h);
   const float lw = std::max(2.0f, s * 0.015f);
-  c.fillRoundRect(lw, lw, w - 2 * lw, h - 2 * lw, s * 0.06f, Rgba{246, 240, 224, 240});
+  c.fillRoundRect(lw, lw, w - 2 * lw, h - 2 * lw, s * 0.06f, Rgba{246, 240, 224, 255});
   c.strokeRoundRect(lw, lw, w - 2 * lw, h - 2 * lw, s * 0.06f, lw, Rgba{150, 118, 84, 255});
 }
 

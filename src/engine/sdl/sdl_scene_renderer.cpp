@@ -36,13 +36,12 @@ bool steadyAlpha(const SceneElement& e) {
 }  // namespace
 
 void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
-                            std::optional<Clip> clip) {
+                            std::optional<Clip> clip, ButtonTint* pending) {
   if (!e.shown()) return;
   const Affine2 t = parent * Affine2::trs(e.localPosition(), e.rotation().z, e.localScale());
   alpha *= e.alpha();
   if (alpha <= 0.002f) return;
   tint = tint * e.color();
-  if (const ButtonWidget* b = e.buttonWidget()) tint = tint * b->currentColor();
   if (const ScrollViewWidget* view = e.scrollView()) {
     // The window stays where it was laid out while the content slides: in
     // the moved element's own space it sits at the clip offset.
@@ -64,8 +63,23 @@ void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float 
     if (window.x1 <= window.x0 || window.y1 <= window.y0) return;
     clip = window;
   }
-  if (e.kind() != ElementKind::Node) items_.push_back(Item{&e, t, alpha, tint, clip});
-  for (const SceneElement* child : e.children()) collect(*child, t, alpha, tint, clip);
+  // A button's colour tints one picture: its own, or, when it draws none
+  // itself, the first one below it (the face of a button made of parts).
+  ButtonTint own;
+  if (const ButtonWidget* b = e.buttonWidget()) {
+    own.color = b->currentColor();
+    own.waiting = true;
+    pending = &own;
+  }
+  if (e.kind() != ElementKind::Node) {
+    Color mine = tint;
+    if (pending != nullptr && pending->waiting) {
+      mine = mine * pending->color;
+      pending->waiting = false;
+    }
+    items_.push_back(Item{&e, t, alpha, mine, clip});
+  }
+  for (const SceneElement* child : e.children()) collect(*child, t, alpha, tint, clip, pending);
 }
 
 const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float* renderScale,
@@ -236,7 +250,7 @@ void SceneRenderer::draw(const Scene& scene) {
   virtual_ = scene.virtualSize();
   textures_.beginFrame();
   items_.clear();
-  for (const SceneElement* root : scene.roots()) collect(*root, Affine2{}, 1, Color{}, std::nullopt);
+  for (const SceneElement* root : scene.roots()) collect(*root, Affine2{}, 1, Color{}, std::nullopt, nullptr);
 
   std::size_t first = 0;
   for (std::size_t i = items_.size(); i-- > 0;) {

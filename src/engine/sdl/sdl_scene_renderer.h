@@ -14,8 +14,8 @@ namespace wobblix::engine::sdl {
 // Walks the scene in layout order and draws every element that is shown in
 // the tree: its picture, sprite or label, placed by its transform composed
 // down from the roots, faded by its alpha times its parents', tinted by its
-// colour times its parents' and by the current colour of any button on it or
-// above it, and clipped by the windows of the scroll views above it. The
+// colour times its parents' and by the current colour of the button it is
+// the face of, and clipped by the windows of the scroll views above it. The
 // renderer draws in the scene's virtual pixels; the window's logical size
 // maps them to the output.
 class SceneRenderer {
@@ -42,8 +42,13 @@ class SceneRenderer {
     std::optional<Clip> clip;
   };
 
+  struct ButtonTint {
+    Color color;
+    bool waiting = false;  // no picture has taken it yet
+  };
+
   void collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
-               std::optional<Clip> clip);
+               std::optional<Clip> clip, ButtonTint* pending);
   // The texture and the element-local size an item draws with, nullptr for
   // nothing to draw.
   // bakedAlpha below 255 asks for a sprite drawn from its faded copy.

@@ -7,6 +7,21 @@ namespace wobblix::engine::sdl {
 
 namespace {
 
+// A GL that Mesa runs on the CPU (llvmpipe, softpipe) is no hardware: SDL's
+// own software renderer draws the same frames for less.
+bool emulatedGl(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  return name != nullptr &&
+         (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+          std::strstr(name, "Software") != nullptr);
+}
+
 bool softwareDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -37,6 +52,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& o, std::string
   if (!w->software_) {
     w->renderer_.reset(
         SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (w->renderer_ && emulatedGl(w->renderer_.get())) w->renderer_.reset();
     if (!w->renderer_) {
       w->software_ = true;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

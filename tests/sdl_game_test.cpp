@@ -1,0 +1,475 @@
+// sdl_game_test.cpp -- the desktop game drawn offscreen: what a player sees and what a click does
+#ifdef WOBBLIX_HAVE_SDL
+
+#include "engine/sdl/sdl_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/sdl_png.h"
+#include "sdl_test_support.h"
+
+namespace wobblix::engine::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using wobblix::testing::colourDistance;
+using wobblix::testing::ScratchDir;
+
+std::string assetsDir() {
+  const char* env = std::getenv("WOBBLIX_TEST_ASSETS");
+  return env != nullptr ? env : WOBBLIX_ASSETS_DIR;
+}
+
+Rgba pixel(const platform::Image& img, int x, int y) {
+  if (x < 0 || y < 0 || x >= img.width || y >= img.height) return {0, 0, 0, 0};
+  const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 3;
+  return {img.rgb[i], img.rgb[i + 1], img.rgb[i + 2], 255};
+}
+
+class DesktopGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!fs::exists(assetsDir() + "/layout.json")) GTEST_SKIP() << "no layout in " << assetsDir();
+  }
+
+  std::unique_ptr<SdlGame> start(const std::function<void(SdlGameOptions&)>& tweak = nullptr) {
+    SdlGameOptions o;
+    o.assetsDir = assetsDir();
+    o.memoryStore = true;
+    o.cacheDir = cache.str();
+    o.offscreen = true;
+    o.openUrls = false;
+    o.echoLog = false;
+    if (tweak) tweak(o);
+    std::string error;
+    auto g = SdlGame::create(o, &error);
+    EXPECT_NE(g, nullptr) << error;
+    return g;
+  }
+
+  static SceneElement* at(SdlGame& g, const std::string& path) {
+    SceneElement* e = g.scene().find(path);
+    EXPECT_NE(e, nullptr) << "no element " << path;
+    return e;
+  }
+
+  // The drawn rectangle of an element that is not turned, in window pixels.
+  static SDL_FRect rectOf(const SceneElement& e) {
+    const Affine2 t = e.worldTransform();
+    const float w = e.size().x * std::hypot(t.a, t.b);
+    const float h = e.size().y * std::hypot(t.c, t.d);
+    return {640 + t.tx - w / 2, 360 - t.ty - h / 2, w, h};
+  }
+
+  // How much of a sprite element's placeholder shows where the element
+  // stands: the share of its opaque sample points that the frame holds in
+  // their colour.
+  double spriteShows(const platform::Image& img, const SceneElement& e) {
+    const std::string name = e.spriteWidget()->spriteName();
+    const int w = static_cast<int>(std::lround(e.size().x));
+    const int h = static_cast<int>(std::lround(e.size().y));
+    const Canvas sprite = art.sprite(name, w, h);
+    const SDL_FRect r = rectOf(e);
+    int tried = 0;
+    int matched = 0;
+    for (int j = 1; j < 12; ++j) {
+      for (int i = 1; i < 12; ++i) {
+        const int sx = w * i / 12;
+        const int sy = h * j / 12;
+        if (sprite.at(sx, sy).a != 255) continue;
+        ++tried;
+        const int x = static_cast<int>(r.x + static_cast<float>(sx) * r.w / static_cast<float>(w));
+        const int y = static_cast<int>(r.y + static_cast<float>(sy) * r.h / static_cast<float>(h));
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy) {
+          for (int dx = -1; dx <= 1 && !near; ++dx)
+            near = colourDistance(pixel(img, x, y), sprite.at(sx + dx, sy + dy)) < 45;
+        }
+        matched += near ? 1 : 0;
+      }
+    }
+    return tried == 0 ? 0 : static_cast<double>(matched) / tried;
+  }
+
+  // The share of a grid over the rectangle whose pixels have the colour.
+  static double colourCovers(const platform::Image& img, SDL_Rect r, Rgba colour) {
+    int n = 0;
+    int hit = 0;
+    for (int j = 0; j < 10; ++j) {
+      for (int i = 0; i < 10; ++i) {
+        ++n;
+        hit += colourDistance(pixel(img, r.x + r.w * i / 10, r.y + r.h * j / 10), colour) < 12 ? 1 : 0;
+      }
+    }
+    return static_cast<double>(hit) / n;
+  }
+
+  void clickOn(SdlGame& g, const platform::Element* e, int dx = 0, int dy = 0) {
+    const auto p = g.windowPointOf(e);
+    ASSERT_TRUE(p.has_value());
+    g.click(p->x + dx, p->y + dy);
+    g.frame(1.0f / 60);
+  }
+
+  // Enters a cell as a link into it would, from a cell that has one.
+  static bool enter(SdlGame& g, const std::string& key) {
+    MainScript& m = g.game();
+    for (const auto& [from, cell] : m.CellsDic) {
+      if (!cell.links) continue;
+      for (std::size_t i = 0; i < cell.links->size(); ++i) {
+        if ((*cell.links)[i].target == key) {
+          m.CurrCell = from;
+          m.Action(static_cast<std::int32_t>(i));
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The visible rectangle of the scene view (the cell picture T1).
+  static SDL_Rect sceneView(SdlGame& g) {
+    const SDL_FRect r = rectOf(*dynamic_cast<SceneElement*>(g.game().T1obj));
+    return {static_cast<int>(r.x) + 8, static_cast<int>(r.y) + 8, static_cast<int>(r.w) - 16,
+            static_cast<int>(r.h) - 16};
+  }
+
+  ScratchDir cache{"cache"};
+  FontSet fonts;
+  PlaceholderArt art{&fonts};
+};
+
+TEST_F(DesktopGame, MainMenuShowsItsButtonsAndToggles) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(2);
+  const platform::Image img = g->capture();
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  for (const char* path :
+       {"UI Root/Menus/Sprite_Menu/Buttons/BtnPlay", "UI Root/Menus/Sprite_Menu/Buttons/BtnCredits",
+        "UI Root/Menus/Sprite_Menu/Buttons/BtnExit", "UI Root/Menus/RightTop/BtnSound3/Icon",
+        "UI Root/Menus/RightTop/BtnSound4/Icon"}) {
+    EXPECT_GT(spriteShows(img, *at(*g, path)), 0.8) << path;
+  }
+  // Nothing of a level is on screen.
+  EXPECT_LT(spriteShows(img, *at(*g, "UI Root/Level/TopBar/BtnLevelExit")), 0.3);
+}
+
+TEST_F(DesktopGame, LevelSelectShowsLockedLevelsWithTheirLocks) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->game().sys.store().setInt("Lvl2", 1);  // level 3 opens, level 2 and 4 stay locked
+  g->runFor(1);
+  clickOn(*g, at(*g, "UI Root/Menus/Sprite_Menu/Buttons/BtnPlay"));
+  g->runFor(1.5f);
+  const platform::Image img = g->capture();
+  const std::string levels = "UI Root/Menus/Sprite_LevelSelect/";
+  EXPECT_GT(spriteShows(img, *at(*g, levels + "Level1/Picture")), 0.8);
+  EXPECT_GT(spriteShows(img, *at(*g, levels + "Level2/Lock")), 0.8);
+  EXPECT_GT(spriteShows(img, *at(*g, levels + "Level4/Lock")), 0.8);
+  EXPECT_GT(spriteShows(img, *at(*g, levels + "Level3/Picture")), 0.8);
+  EXPECT_LT(spriteShows(img, *at(*g, levels + "Level3/Lock")), 0.5);
+
+  // A locked level cannot be started with a click; an open one can.
+  clickOn(*g, at(*g, levels + "Level2/Lock"));
+  g->runFor(0.5f);
+  EXPECT_EQ(g->game().CurrentLvl, 0);
+  clickOn(*g, at(*g, levels + "Level3/Picture"));
+  EXPECT_EQ(g->game().CurrentLvl, 3);
+}
+
+TEST_F(DesktopGame, LevelOneCellShowsItsPictureButtonsInventoryAndThought) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl1();
+  g->runFor(1.5f);
+  platform::Image img = g->capture();
+  const SDL_Rect view = sceneView(*g);
+  // The first frame of the level fills the scene view: wall and floor of
+  // its own colours, the next arrow at the bottom.
+  const CellPalette first = cellPalette("000-1");
+  EXPECT_GT(colourCovers(img, {view.x, view.y, view.w, view.h / 12}, first.wall), 0.9);
+  EXPECT_GT(colourCovers(img, {view.x, view.y + view.h * 9 / 10, view.w / 4, view.h / 12}, first.floor), 0.9);
+  EXPECT_GT(spriteShows(
+                img, *dynamic_cast<SceneElement*>(m.Btns[0].sprite ? &m.Btns[0].sprite->element() : nullptr)),
+            0.8);
+
+  // Through the opening frames to the first room, the arrows at their places.
+  for (int i = 0; i < 5 && m.CurrCell != "001"; ++i) {
+    clickOn(*g, m.BtnNext);
+    g->runFor(2.5f);
+  }
+  ASSERT_EQ(m.CurrCell, "001");
+  img = g->capture();
+  EXPECT_GT(colourCovers(img, {view.x, view.y, view.w, view.h / 12}, cellPalette("001").wall), 0.9);
+  int arrows = 0;
+  for (const auto& b : m.Btns) {
+    if (b.obj == nullptr || !b.obj->shownInTree()) continue;
+    ++arrows;
+    EXPECT_GT(spriteShows(img, dynamic_cast<SceneElement&>(b.sprite->element())), 0.8)
+        << b.sprite->spriteName();
+  }
+  EXPECT_EQ(arrows, 2);
+
+  // With the key in the pocket, the room with the locked shirt thinks of it.
+  ASSERT_TRUE(enter(*g, "003"));
+  g->runFor(1);
+  ASSERT_TRUE(enter(*g, "007"));
+  g->runFor(1.5f);
+  ASSERT_EQ(m.CurrCell, "007");
+  img = g->capture();
+  ASSERT_TRUE(m.BtnItems[0].obj->shownInTree());
+  EXPECT_EQ(m.BtnItems[0].sprite->spriteName(), "1-ключ");
+  EXPECT_GT(spriteShows(img, dynamic_cast<SceneElement&>(m.BtnItems[0].sprite->element())), 0.8);
+  ASSERT_TRUE(m.ThinkObj2->shownInTree());
+  EXPECT_GT(spriteShows(img, *dynamic_cast<SceneElement*>(m.ThinkObj2)), 0.5);
+  EXPECT_GT(spriteShows(img, dynamic_cast<SceneElement&>(m.ThinkSprite->element())), 0.8);
+}
+
+TEST_F(DesktopGame, LiftPanelLightsTheChosenFloor) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl3();
+  g->runFor(1);
+  ASSERT_TRUE(enter(*g, "096-N"));
+  g->runFor(1);
+  ASSERT_TRUE(m.LiftBtnsObj->shownInTree());
+  const platform::Image before = g->capture();
+  clickOn(*g, m.LiftBtns[2].obj);  // the third floor
+  g->runFor(1);
+  EXPECT_EQ(m.lastLiftBtn, 3);
+  const platform::Image after = g->capture();
+
+  // The glow is the ring round a floor's number: red on the chosen floor only.
+  auto ring = [](const platform::Image& img, const SceneElement& e) {
+    const SDL_FRect r = rectOf(e);
+    return pixel(img, static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h * 0.08f));
+  };
+  auto redder = [](Rgba a, Rgba b) { return (a.r - a.g) - (b.r - b.g); };
+  const auto& chosen = dynamic_cast<SceneElement&>(*m.LiftBtns[2].obj);
+  const auto& other = dynamic_cast<SceneElement&>(*m.LiftBtns[5].obj);
+  EXPECT_GT(redder(ring(after, chosen), ring(before, chosen)), 15);
+  EXPECT_LT(std::abs(redder(ring(after, other), ring(before, other))), 4);
+  // Every floor keeps its number, and the cloud shows the chosen floor.
+  for (const auto& b : m.LiftBtns) {
+    const auto& floor = dynamic_cast<SceneElement&>(*b.obj);
+    ASSERT_FALSE(floor.children().empty());
+    EXPECT_GT(spriteShows(after, *floor.children()[0]), 0.8) << floor.name();
+  }
+  EXPECT_TRUE(m.LiftCloudObj->shownInTree());
+  EXPECT_TRUE(m.LiftOKBtns->shownInTree());
+}
+
+TEST_F(DesktopGame, EndingCreditsScrollInsideTheirWindow) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl4();
+  g->runFor(1);
+  std::string last;
+  for (const auto& [key, cell] : m.CellsDic) {
+    if (cell.end == "end4-c") last = key;
+  }
+  ASSERT_FALSE(last.empty());
+  ASSERT_TRUE(enter(*g, last));
+  g->runFor(12);  // the ending's next step comes after ten seconds
+  ASSERT_TRUE(m.scroll2);
+  const platform::Image early = g->capture();
+  auto& view = dynamic_cast<SceneElement&>(m.scrollViewPanel2->element());
+  const SDL_FRect window = rectOf(view);
+  // Text (light letters) inside the window, none above or below it.
+  auto lightRows = [&](const platform::Image& img, int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, 720); ++y) {
+      for (int x = static_cast<int>(window.x); x < static_cast<int>(window.x + window.w); x += 2) {
+        const Rgba p = pixel(img, x, y);
+        n += p.r > 225 && p.g > 225 && p.b > 225 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(lightRows(early, static_cast<int>(window.y), static_cast<int>(window.y + window.h)), 500);
+  EXPECT_EQ(lightRows(early, 0, static_cast<int>(window.y) - 2), 0);
+  EXPECT_GT(spriteShows(early, dynamic_cast<SceneElement&>(*m.EndingCreditsFonObj)), 0.6);
+
+  const float offset = m.scrollViewPanel2->clipOffsetY();
+  g->runFor(4);
+  EXPECT_LT(m.scrollViewPanel2->clipOffsetY(), offset - 100) << "the credits did not move up";
+  const platform::Image later = g->capture();
+  int changed = 0;
+  for (int y = static_cast<int>(window.y); y < static_cast<int>(window.y + window.h); y += 4) {
+    changed += colourDistance(pixel(early, 640, y), pixel(later, 640, y)) > 100 ? 1 : 0;
+  }
+  EXPECT_GT(changed, 5);
+}
+
+TEST_F(DesktopGame, ClicksPressTheButtonUnderThemOnly) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  g->runFor(1.5f);
+  SceneElement* play = at(*g, "UI Root/Menus/Sprite_Menu/Buttons/BtnPlay");
+  // Beside the button, on the bare board: nothing happens.
+  clickOn(*g, play, -200, 0);
+  clickOn(*g, play, 200, 0);
+  g->runFor(0.5f);
+  EXPECT_TRUE(m.GUI_Sprite_Menu->shown());
+  EXPECT_FALSE(m.GUI_Sprite_LevelSelect->shown());
+  // Pressed on the button but released beside it: still nothing.
+  const auto p = g->windowPointOf(play);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = p->x;
+  down.button.y = p->y;
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.x = p->x + 400;
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+  g->frame(1.0f / 60);
+  EXPECT_FALSE(m.GUI_Sprite_LevelSelect->shown());
+  // On it: the level select opens.
+  clickOn(*g, play);
+  EXPECT_TRUE(m.GUI_Sprite_LevelSelect->shown());
+  EXPECT_FALSE(m.GUI_Sprite_Menu->shown());
+}
+
+TEST_F(DesktopGame, EscapeIsTheBackKey) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  auto escape = [&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&key);
+    g->runFor(0.5f);
+  };
+  g->runFor(1);
+  escape();
+  EXPECT_TRUE(m.Exit2PanelObj->shownInTree()) << "the quit panel in the menus";
+  m.BtnNO2();
+  m.BtnStartLvl1();
+  g->runFor(1);
+  escape();
+  EXPECT_TRUE(m.ExitPanelObj->shownInTree()) << "the leave-level panel in a level";
+  EXPECT_FALSE(m.Exit2PanelObj->shownInTree());
+  g->runFor(1);
+  const platform::Image img = g->capture();
+  EXPECT_GT(spriteShows(img, dynamic_cast<SceneElement&>(*m.ExitPanelObj)), 0.5);
+}
+
+TEST_F(DesktopGame, ClosingTheWindowQuitsLikeExit) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(g->run(), 0);
+  EXPECT_TRUE(g->system().quitRequested());
+  EXPECT_TRUE(g->game().GUI_Sprite_Wait->shown());
+}
+
+TEST_F(DesktopGame, NothingMovingMeansNoFramesAreOwed) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->moving()) << "the menu's entrance and the music's start";
+  g->runFor(3);
+  EXPECT_FALSE(g->moving()) << "an idle main menu";
+  g->game().BtnStartLvl1();
+  g->frame(1.0f / 60);
+  EXPECT_TRUE(g->moving()) << "the music fades and the next arrow waits";
+  g->runFor(3);
+  EXPECT_FALSE(g->moving()) << "a cell waiting for the player";
+}
+
+TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl4();
+  g->runFor(1);
+  std::size_t most = 0;
+  int visited = 0;
+  for (const auto& [key, cell] : m.CellsDic) {
+    if (visited == 25) break;
+    if (!cell.links || cell.links->empty() || !cell.end.empty() || !enter(*g, key)) continue;
+    g->runFor(0.6f);
+    most = std::max(most, g->textures().pictureCount());
+    ++visited;
+  }
+  EXPECT_EQ(visited, 25);
+  g->runFor(2);
+  EXPECT_LE(most, 12u);
+  EXPECT_LE(g->textures().pictureCount(), 8u);
+}
+
+TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
+  ScratchDir assets("assets");
+  for (const auto& entry : fs::directory_iterator(assetsDir())) {
+    fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
+  }
+  assets.write("pictures/000-1.png", std::string("\x89PNG\r\n\x1a\n broken"));
+  auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
+  ASSERT_NE(g, nullptr);
+  g->game().BtnStartLvl1();
+  g->runFor(1.5f);
+  const platform::Image img = g->capture();
+  const SDL_Rect view = sceneView(*g);
+  EXPECT_GT(colourCovers(img, {view.x, view.y, view.w, view.h / 12}, cellPalette("000-1").wall), 0.9);
+  int lines = 0;
+  for (const std::string& l : g->log()) lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCache) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl1();
+  g->runFor(1.5f);
+  m.BtnShare();
+  g->runFor(0.5f);
+  m.ShareOk();
+  g->runFor(0.5f);
+  const std::string file = cache.file("ShareImage.png");
+  ASSERT_TRUE(fs::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  const auto img = decodeImage(bytes);
+  ASSERT_TRUE(img.has_value());
+  EXPECT_EQ(img->width, 1280);
+  EXPECT_EQ(img->height, 720 - 91);
+  // The banner drawn for the capture is in it, the cell picture below it.
+  EXPECT_GT(spriteShows(*img, dynamic_cast<SceneElement&>(*m.ShareBannerPanel)), 0.5);
+  EXPECT_FALSE(m.ShareBannerPanel->shown()) << "the banner is gone again after the capture";
+  // No share sheet on a desktop: one line says where the picture is.
+  int named = 0;
+  for (const std::string& l : g->log()) {
+    named += l.find("share sheet") != std::string::npos && l.find(file) != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(named, 1);
+}
+
+}  // namespace
+}  // namespace wobblix::engine::sdl
+
+#endif  // WOBBLIX_HAVE_SDL
