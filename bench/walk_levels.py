@@ -133,6 +133,8 @@ def with_item_targets(options, cell, held):
             if item not in held:
                 item = None
         target = next((link["target"] for link in links if item and link["action"] == item), None)
+        if element.startswith("LiftBtns") and what.startswith("floor "):
+            item, target = what, "096-L" + what.split()[1]
         out.append((element, "%s → %s" % (item, target) if target else what))
     return out
 
@@ -148,7 +150,7 @@ def leave_commands():
 class Play:
     """One play of a level from its start, on a console already in the menus."""
 
-    def __init__(self, console, level, cells, seen_before, rng, max_moves=3000, hints=True):
+    def __init__(self, console, level, cells, seen_before, rng, max_moves=4000, hints=True, mode="strict"):
         self.c = console
         self.level = level
         self.cells = cells
@@ -167,6 +169,12 @@ class Play:
         # can be walked back from. Their requests stay out of the log, so a
         # replay takes the same ways without sharing for hints.
         self.hints = hints
+        # How a play weighs the hint against unseen cells nearby: "hints"
+        # follows the hint alone, as a player stuck from the start would;
+        # "strict" follows a hint once asked for to its end, then looks
+        # around; "explore" looks around first. None alone sees every cell,
+        # so plays take turns.
+        self.mode = mode
 
     def send(self, command):
         self.log.append(command)
@@ -204,10 +212,11 @@ class Play:
         waits = 0
         while self.moves < self.max_moves:
             s, key = self.state()
+            here = s["CurrCell"]
+            if s["CurrentLvl"] != 0:
+                self.note(here)
             if s["LvlEnded"] or s["CurrentLvl"] == 0:
                 return
-            here = s["CurrCell"]
-            self.note(here)
             options = with_item_targets(parse_look(self.c.ask("look")), self.cells.get(here), s["items"])
             for _, what in options:
                 if target_of(what):
@@ -218,7 +227,6 @@ class Play:
                     break
                 self.send("frame 1")
                 continue
-            waits = 0
             safe = [(e, w) for e, w in options if target_of(w) not in self.terminal]
             untried = [(e, w) for e, w in safe if (e, w) not in self.tried[key]]
             self.untried_at[here] = len(untried) > 1
@@ -235,7 +243,17 @@ class Play:
 
             # What can be walked back from first, so no part of the level is
             # left behind before it is seen.
-            choice = self.pick(unseen(back)) or self.pick(fresh(back)) or self.pick(back)
+            choice = None
+            if self.hints and (self.mode == "hints" or (self.mode == "strict" and s["isHelping"])):
+                # A world changed on the way may leave the hint's route behind.
+                choice = self.hinted(s, options)
+            choice = choice or self.pick(unseen(back)) or self.pick(fresh(back))
+            if choice is None and self.hints:
+                # Then on along the game's own hint, which knows the way on.
+                choice = self.hinted(s, options)
+                if choice in self.tried[key] and (here, target_of(choice[1])) in self.one_way:
+                    choice = None
+            choice = choice or self.pick(back)
             if choice is None:
                 # A way seen once may be closed now: forget it and plan again.
                 offered = {target_of(w): (e, w) for e, w in safe if target_of(w)}
@@ -246,14 +264,15 @@ class Play:
                     choice = offered.get(step)
                     if choice is None:
                         self.graph[here].discard(step)
-            if choice is None and self.hints:
-                choice = self.hinted(s, safe)
-                if choice in self.tried[key]:
-                    choice = None
             if choice is None:
                 choice = self.pick(unseen(onward)) or self.pick(fresh(onward)) or self.pick(onward)
             if choice is None:
-                break
+                waits += 1  # perhaps a next button with a long delay
+                if waits > 10:
+                    break
+                self.send("frame 1")
+                continue
+            waits = 0
             self.tried[key].add(choice)
             self.take(choice[0])
         self.finish()
@@ -261,12 +280,14 @@ class Play:
     def finish(self):
         """Once nothing else is left, heads into an ending no play has entered
         yet if one was seen on the way, else into any ending."""
+        waits = 0
         for _ in range(300):
             s, _ = self.state()
+            here = s["CurrCell"]
+            if s["CurrentLvl"] != 0:
+                self.note(here)
             if s["LvlEnded"] or s["CurrentLvl"] == 0:
                 return
-            here = s["CurrCell"]
-            self.note(here)
             options = with_item_targets(parse_look(self.c.ask("look")), self.cells.get(here), s["items"])
             for _, what in options:
                 if target_of(what):
@@ -275,6 +296,8 @@ class Play:
             endings = [(e, w) for e, w in options if target_of(w) in self.terminal]
             unseen = [(e, w) for e, w in endings if new(target_of(w))]
             choice = self.pick(unseen)
+            if choice is None and self.hints:
+                choice = self.hinted(s, options)
             if choice is None:
                 goals = {c for c, ts in self.graph.items()
                          if c != here and any(t in self.terminal and new(t) for t in ts)}
@@ -282,7 +305,12 @@ class Play:
                 choice = next(((e, w) for e, w in options if step and target_of(w) == step), None)
             choice = choice or self.pick(endings)
             if choice is None:
-                return
+                waits += 1  # the way on may be a next button still on its way
+                if waits > 10 or options:
+                    return
+                self.send("frame 1")
+                continue
+            waits = 0
             self.take(choice[0])
 
     def hinted(self, s, options):
@@ -293,10 +321,14 @@ class Play:
             s, _ = self.state()
         path = s["helpPath"]
         here = s["CurrCell"]
-        if here not in path or path.index(here) + 1 >= len(path):
-            return None
-        step = path[path.index(here) + 1]
-        return next(((e, w) for e, w in options if target_of(w) == step), None)
+        if here in path:
+            if path.index(here) + 1 >= len(path):
+                return None
+            step = path[path.index(here) + 1]
+        else:
+            # Off the route the hint waits for the player to come back to it.
+            step = self.route(here, set(path))
+        return next(((e, w) for e, w in options if step and target_of(w) == step), None)
 
     def route(self, here, goals):
         """The first cell on the shortest seen way to one of the goals, through
@@ -316,7 +348,7 @@ class Play:
         return None
 
 
-def plan(binary, level, max_plays=60, patience=12, progress=None):
+def plan(binary, level, max_plays=90, patience=20, progress=None):
     """Plays that between them enter every cell the plays could reach: a list of
     command lists, each from the menus back to the menus, and the cells they enter."""
     data = level_data(binary, level)
@@ -327,7 +359,7 @@ def plan(binary, level, max_plays=60, patience=12, progress=None):
     c = Console([binary, "console"])
     try:
         for n in range(max_plays):
-            p = Play(c, level, cells, seen, random.Random(n))
+            p = Play(c, level, cells, seen, random.Random(n), mode=("hints", "strict", "explore")[n % 3])
             p.run()
             new = [k for k in p.visited if k not in seen]
             if new:
