@@ -20,9 +20,11 @@ std::string findFile(const std::string& dir, std::string_view folder, std::strin
   return {};
 }
 
-// Everything the renderer meets is RGBA32, whatever the file held.
-SurfacePtr asRgba(SurfacePtr s) {
+// Everything the renderer meets is RGBA32, whatever the file held, except
+// where the caller takes a picture without transparency as plain RGB.
+SurfacePtr asRgba(SurfacePtr s, bool rgbWhenOpaque) {
   if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  if (rgbWhenOpaque && s->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(s.get())) return s;
   return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
@@ -34,10 +36,10 @@ AssetLoader::AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn
 }
 
 SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
-                                 std::initializer_list<const char*> exts) {
+                                 std::initializer_list<const char*> exts, bool rgbWhenOpaque) {
   const std::string path = findFile(dir_, folder, name, exts);
   if (path.empty()) return nullptr;
-  SurfacePtr s = asRgba(SurfacePtr(IMG_Load(path.c_str())));
+  SurfacePtr s = asRgba(SurfacePtr(IMG_Load(path.c_str())), rgbWhenOpaque);
   if (!s) {
     const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
     if (reported_.insert(shown).second) {
@@ -48,12 +50,17 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
 }
 
 SurfacePtr AssetLoader::picture(std::string_view name, PictureRole role, int w, int h) {
-  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"})) return s;
+  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"}, false)) return s;
+  return toSurface(art_.picture(name, role, w, h));
+}
+
+SurfacePtr AssetLoader::pictureForTexture(std::string_view name, PictureRole role, int w, int h) {
+  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"}, true)) return s;
   return toSurface(art_.picture(name, role, w, h));
 }
 
 SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {
-  if (SurfacePtr s = loadFile("sprites", name, {".png"})) return s;
+  if (SurfacePtr s = loadFile("sprites", name, {".png"}, false)) return s;
   return toSurface(art_.sprite(name, w, h));
 }
 

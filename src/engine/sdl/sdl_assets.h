@@ -26,6 +26,9 @@ class AssetLoader {
   // Never nullptr except when out of memory. w and h give the placeholder's
   // size (a cell picture's is fixed); a real file keeps its own size.
   SurfacePtr picture(std::string_view name, PictureRole role, int w, int h);
+  // The same, except that a file without transparency comes as RGB24: a
+  // full-screen picture skips a copy on its way to the texture.
+  SurfacePtr pictureForTexture(std::string_view name, PictureRole role, int w, int h);
   SurfacePtr sprite(std::string_view name, int w, int h);
 
   // Whether assets/ has a readable-looking file for the name (not decoded).
@@ -36,8 +39,8 @@ class AssetLoader {
 
  private:
   // The decoded file, or nullptr when there is none or it is unreadable.
-  SurfacePtr loadFile(std::string_view folder, std::string_view name,
-                      std::initializer_list<const char*> exts);
+  SurfacePtr loadFile(std::string_view folder, std::string_view name, std::initializer_list<const char*> exts,
+                      bool rgbWhenOpaque);
 
   std::string dir_;
   const PlaceholderArt& art_;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/sdl/sdl_text.h"
 
 namespace wobblix::engine::sdl {
@@ -19,12 +23,15 @@ bool looksLikeCellKey(std::string_view name) {
 
 // The smallest rectangle holding every pixel that is not fully transparent
 // (w 0 when there is none).
+// s has four bytes a pixel and an alpha channel.
 SDL_Rect visiblePart(const SDL_Surface* s) {
+  const int shift = s->format->Ashift / 8;
+  const int alpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
     for (int x = 0; x < s->w; ++x) {
-      if (row[x * 4 + 3] == 0) continue;
+      if (row[x * 4 + alpha] == 0) continue;
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
       y0 = std::min(y0, y);
@@ -35,7 +42,22 @@ SDL_Rect visiblePart(const SDL_Surface* s) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The picture at another size, in format (a four-byte one), smoothly
+// resampled; nullptr when that cannot be done.
+SurfacePtr resized(SDL_Surface* s, Uint32 format, int w, int h) {
+  SurfacePtr converted;
+  if (s->format->format != format) {
+    converted.reset(SDL_ConvertSurfaceFormat(s, format, 0));
+    if (!converted) return nullptr;
+    s = converted.get();
+  }
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+  if (!out || SDL_SoftStretchLinear(s, nullptr, out.get(), nullptr) != 0) return nullptr;
+  return out;
+}
+
 bool allOpaque(const SDL_Surface* s) {
+  if (s->format->format == SDL_PIXELFORMAT_RGB24) return true;
   if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
@@ -50,15 +72,21 @@ int sizeOr(float v, int fallback) {
   return v >= 1 ? static_cast<int>(std::lround(v)) : fallback;
 }
 
+// Returns the bytes of texture memory released.
 template <class Map>
-void dropUnused(Map& map, std::uint64_t frame) {
+std::size_t dropUnused(Map& map, std::uint64_t frame) {
+  std::size_t bytes = 0;
   for (auto it = map.begin(); it != map.end();) {
     if (it->second.lastUsed != frame && !it->second.pinned) {
+      const SDL_Rect& p = it->second.draw.part;
+      bytes += p.w > 0 ? static_cast<std::size_t>(p.w) * p.h * 4
+                       : static_cast<std::size_t>(it->second.draw.width) * it->second.draw.height * 4;
       it = map.erase(it);
     } else {
       ++it;
     }
   }
+  return bytes;
 }
 
 }  // namespace
@@ -88,14 +116,23 @@ PictureRole TextureCache::role(std::string_view name) const {
   return PictureRole::Object;
 }
 
-bool TextureCache::fill(Entry& e, SurfacePtr surface) {
+bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnHeight) {
   if (!surface || SDL_MUSTLOCK(surface.get())) return false;
+  e.draw.opaque = allOpaque(surface.get());
+  const Uint32 format = e.draw.opaque ? opaqueFormat_ : alphaFormat_;
+  if (software_ && drawnWidth > 0 && drawnHeight > 0 &&
+      (surface->w != drawnWidth || surface->h != drawnHeight)) {
+    // The software renderer scales a picture afresh on every frame it is
+    // drawn, and a scaled blit is the slow kind (a fading cell picture
+    // costs several times an unscaled one): it is scaled once, here.
+    if (SurfacePtr sized = resized(surface.get(), format, drawnWidth, drawnHeight))
+      surface = std::move(sized);
+  }
   const SDL_Surface& s = *surface;
-  e.draw.opaque = allOpaque(&s);
   e.draw.width = s.w;
   e.draw.height = s.h;
   SDL_Rect part{0, 0, s.w, s.h};
-  if (!e.draw.opaque && s.format->format == SDL_PIXELFORMAT_RGBA32) {
+  if (!e.draw.opaque && s.format->BytesPerPixel == 4 && s.format->Amask != 0) {
     // A figure over a whole scene is mostly empty, and the software
     // renderer pays for every pixel it blends, empty or not.
     const SDL_Rect visible = visiblePart(&s);
@@ -104,7 +141,6 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface) {
       e.draw.part = part;
     }
   }
-  const Uint32 format = e.draw.opaque ? opaqueFormat_ : alphaFormat_;
   const auto* from = static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::size_t>(part.y) * s.pitch +
                      static_cast<std::size_t>(part.x) * s.format->BytesPerPixel;
   // Converted straight into the texture: a full-screen picture is a few
@@ -145,7 +181,11 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   }
   Entry& e = pictures_[std::string(name)];
   e.lastUsed = frame_;
-  if (!fill(e, loader_.picture(name, role(name), sizeOr(size.x, 256), sizeOr(size.y, 256)))) return nullptr;
+  const int w = sizeOr(size.x, 256);
+  const int h = sizeOr(size.y, 256);
+  if (!fill(e, loader_.pictureForTexture(name, role(name), w, h), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)) {
+    return nullptr;
+  }
   return &e.draw;
 }
 
@@ -156,7 +196,7 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   if (auto it = sprites_.find(key); it != sprites_.end())
     return it->second.draw.texture ? &it->second.draw : nullptr;
   Entry& e = sprites_[key];
-  if (!fill(e, loader_.sprite(name, w, h))) return nullptr;
+  if (!fill(e, loader_.sprite(name, w, h), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)) return nullptr;
   return &e.draw;
 }
 
@@ -217,9 +257,18 @@ void TextureCache::beginFrame() {
 }
 
 void TextureCache::endFrame() {
-  dropUnused(pictures_, frame_);
-  dropUnused(fadedSprites_, frame_);
-  dropUnused(texts_, frame_);
+  const std::size_t released =
+      dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) + dropUnused(texts_, frame_);
+#ifdef __GLIBC__
+  // A picture's pixels, and the buffers it was decoded and converted in,
+  // come from the heap once the allocator has seen a few come and go; freed
+  // between longer-lived blocks they stay resident, and the heap creeps up
+  // cell by cell. Handing whole free pages back keeps memory to what is
+  // shown.
+  if (released >= kTrimBytes) malloc_trim(0);
+#else
+  (void)released;
+#endif
 }
 
 void TextureCache::pin(std::string_view name, Vec2 size) {

@@ -34,6 +34,10 @@ struct DrawTexture {
 // player's.
 class TextureCache {
  public:
+  // Releasing at least this much texture memory in a frame hands free heap
+  // pages back to the system.
+  static constexpr std::size_t kTrimBytes = 256 * 1024;
+
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
   // The role that decides a picture's placeholder; unnamed ones are guessed
@@ -79,7 +83,9 @@ class TextureCache {
   };
   using TextKey = std::tuple<std::string, int, int, int, bool>;
 
-  bool fill(Entry& e, SurfacePtr surface);
+  // drawnWidth × drawnHeight: the size the picture is drawn at, which the
+  // software renderer gets it at (0 × 0: its own).
+  bool fill(Entry& e, SurfacePtr surface, int drawnWidth = 0, int drawnHeight = 0);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
