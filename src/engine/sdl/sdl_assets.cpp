@@ -54,9 +54,12 @@ SurfacePtr AssetLoader::picture(std::string_view name, PictureRole role, int w, 
   return toSurface(art_.picture(name, role, w, h));
 }
 
-SurfacePtr AssetLoader::pictureForTexture(std::string_view name, PictureRole role, int w, int h) {
-  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"}, true)) return s;
-  return toSurface(art_.picture(name, role, w, h));
+SurfacePtr AssetLoader::pictureFile(std::string_view name) {
+  return loadFile("pictures", name, {".png", ".jpg"}, true);
+}
+
+SurfacePtr AssetLoader::spriteFile(std::string_view name) {
+  return loadFile("sprites", name, {".png"}, true);
 }
 
 SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {

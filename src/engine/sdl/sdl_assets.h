@@ -26,9 +26,12 @@ class AssetLoader {
   // Never nullptr except when out of memory. w and h give the placeholder's
   // size (a cell picture's is fixed); a real file keeps its own size.
   SurfacePtr picture(std::string_view name, PictureRole role, int w, int h);
-  // The same, except that a file without transparency comes as RGB24: a
-  // full-screen picture skips a copy on its way to the texture.
-  SurfacePtr pictureForTexture(std::string_view name, PictureRole role, int w, int h);
+  // Only the file, nullptr when there is none or it is unreadable; a picture
+  // without transparency comes as RGB24, which skips a copy on its way to a
+  // texture. The placeholder art is there for the rest.
+  SurfacePtr pictureFile(std::string_view name);
+  SurfacePtr spriteFile(std::string_view name);
+  [[nodiscard]] const PlaceholderArt& art() const { return art_; }
   SurfacePtr sprite(std::string_view name, int w, int h);
 
   // Whether assets/ has a readable-looking file for the name (not decoded).

@@ -33,17 +33,26 @@ float oscillator(Wave wave, float phase) {  // phase in cycles
   return 0;
 }
 
-// Adds one note into buf from sample start: a fast attack and an exponential
-// fall that reaches silence by the end of the note.
-void addNote(std::vector<float>& buf, std::size_t start, std::size_t length, float hz, Wave wave,
-             float gain) {
+// A note's loudness over its length: a fast attack and an exponential fall
+// that reaches silence by the end. The same for every note of that length,
+// so a tune works it out once a length.
+std::vector<float> envelope(std::size_t length) {
+  std::vector<float> env(length);
   const std::size_t attack = std::min<std::size_t>(length / 8, kPlaceholderRate / 200);
-  for (std::size_t i = 0; i < length && start + i < buf.size(); ++i) {
-    const float t = static_cast<float>(i) / kPlaceholderRate;
+  for (std::size_t i = 0; i < length; ++i) {
     const float rel = static_cast<float>(i) / static_cast<float>(length);
-    float env = std::exp(-4.0f * rel) * (1 - rel);
-    if (i < attack) env *= static_cast<float>(i) / static_cast<float>(attack);
-    buf[start + i] += gain * env * oscillator(wave, hz * t);
+    env[i] = std::exp(-4.0f * rel) * (1 - rel);
+    if (i < attack) env[i] *= static_cast<float>(i) / static_cast<float>(attack);
+  }
+  return env;
+}
+
+// Adds one note, as long as its envelope, into buf from sample start.
+void addNote(std::vector<float>& buf, std::size_t start, const std::vector<float>& env, float hz, Wave wave,
+             float gain) {
+  for (std::size_t i = 0; i < env.size() && start + i < buf.size(); ++i) {
+    const float t = static_cast<float>(i) / kPlaceholderRate;
+    buf[start + i] += gain * env[i] * oscillator(wave, hz * t);
   }
 }
 
@@ -73,8 +82,9 @@ std::vector<std::int16_t> placeholderTone(std::string_view name) {
   const std::size_t noteLen = kPlaceholderRate * (110 + (h >> 10) % 120) / 1000;
   const std::size_t silence = kPlaceholderRate / 4;
   std::vector<float> buf(2 * noteLen + silence, 0.0f);
-  addNote(buf, 0, noteLen, frequency(first), wave, 0.4f);
-  addNote(buf, noteLen, noteLen, frequency(second), wave, 0.4f);
+  const std::vector<float> env = envelope(noteLen);
+  addNote(buf, 0, env, frequency(first), wave, 0.4f);
+  addNote(buf, noteLen, env, frequency(second), wave, 0.4f);
   return toPcm(buf);
 }
 
@@ -92,16 +102,18 @@ std::vector<std::int16_t> placeholderMusic(int number) {
   static constexpr std::array<int, 4> kMinor = {0, 8, 5, 7};
   const std::size_t beat = static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
   std::vector<float> buf(beat * 16, 0.0f);
+  const std::vector<float> whole = envelope(beat);
+  const std::vector<float> half = envelope(beat / 2);
   for (int bar = 0; bar < 4; ++bar) {
     const int chord = tune.root + (tune.minor ? kMinor : kMajor)[static_cast<std::size_t>(bar)];
     const bool minorChord = tune.minor ? (bar == 0 || bar == 2 || bar == 3) : (bar == 1);
     const std::array<int, 4> tones = {chord, chord + (minorChord ? 3 : 4), chord + 7, chord + 12};
     for (int b = 0; b < 4; ++b) {
       const std::size_t at = beat * static_cast<std::size_t>(bar * 4 + b);
-      addNote(buf, at, beat, frequency(chord - 12), Wave::Sine, 0.28f);
-      for (int half = 0; half < 2; ++half) {
-        const int tone = tones[static_cast<std::size_t>((b * 2 + half) % 4)];
-        addNote(buf, at + half * beat / 2, beat / 2, frequency(tone + 12), Wave::Triangle, 0.14f);
+      addNote(buf, at, whole, frequency(chord - 12), Wave::Sine, 0.28f);
+      for (int part = 0; part < 2; ++part) {
+        const int tone = tones[static_cast<std::size_t>((b * 2 + part) % 4)];
+        addNote(buf, at + part * beat / 2, half, frequency(tone + 12), Wave::Triangle, 0.14f);
       }
     }
   }

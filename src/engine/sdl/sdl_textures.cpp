@@ -42,6 +42,14 @@ SDL_Rect visiblePart(const SDL_Surface* s) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The canvas's pixels seen as a surface, without a copy; it must outlive
+// the surface.
+SurfacePtr viewOf(const Canvas& c) {
+  auto* pixels = const_cast<std::uint8_t*>(c.bytes().data());
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixels, c.width(), c.height(), 32, c.width() * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
+}
+
 // The picture at another size, in format (a four-byte one), smoothly
 // resampled; nullptr when that cannot be done.
 SurfacePtr resized(SDL_Surface* s, Uint32 format, int w, int h) {
@@ -183,9 +191,14 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   e.lastUsed = frame_;
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
-  if (!fill(e, loader_.pictureForTexture(name, role(name), w, h), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)) {
-    return nullptr;
+  bool made = false;
+  if (SurfacePtr file = loader_.pictureFile(name)) {
+    made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
+  } else {
+    const Canvas art = loader_.art().picture(name, role(name), w, h);
+    made = fill(e, viewOf(art));
   }
+  if (!made) return nullptr;
   return &e.draw;
 }
 
@@ -196,7 +209,14 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   if (auto it = sprites_.find(key); it != sprites_.end())
     return it->second.draw.texture ? &it->second.draw : nullptr;
   Entry& e = sprites_[key];
-  if (!fill(e, loader_.sprite(name, w, h), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)) return nullptr;
+  bool made = false;
+  if (SurfacePtr file = loader_.spriteFile(name)) {
+    made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
+  } else {
+    const Canvas art = loader_.art().sprite(name, w, h);
+    made = fill(e, viewOf(art));
+  }
+  if (!made) return nullptr;
   return &e.draw;
 }
 

@@ -1,0 +1,114 @@
+"""measure_startup.py -- from process start to the first drawn frame of the main
+menu, for the desktop game on SDL's offscreen video driver (dummy audio,
+software renderer), side by side with the floor: a program that loads and
+starts the same SDL libraries and presents one empty frame
+(bench/floor/sdl_first_frame.cpp, built here with the system's c++).
+
+    python3 bench/measure_startup.py [--binary build/release/wobblix] [--runs 30]
+
+The clock starts just before the process is created and stops at the
+monotonic time the process prints when its first frame is presented
+(WOBBLIX_TRACE=1 in the game). Runs of the two alternate, so both see the
+same machine. Needs c++ and pkg-config with the SDL2 development packages,
+which ./dev installs.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+from measure_memory import default_binary, machine  # noqa: E402
+
+FIRST_FRAME = re.compile(r"first frame (?:([0-9.]+) ms after start )?\(.*monotonic (\d+) ns\)")
+
+
+def build_floor():
+    out_dir = os.path.join(REPO, "build", "bench-floor")
+    os.makedirs(out_dir, exist_ok=True)
+    binary = os.path.join(out_dir, "sdl_first_frame")
+    source = os.path.join(HERE, "floor", "sdl_first_frame.cpp")
+    if os.path.exists(binary) and os.path.getmtime(binary) >= os.path.getmtime(source):
+        return binary
+    for tool in ("c++", "pkg-config"):
+        if shutil.which(tool) is None:
+            sys.exit("measure_startup: %s is missing (./dev installs it)" % tool)
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image", "SDL2_mixer", "SDL2_ttf",
+                            "libpng"], capture_output=True, text=True)
+    if flags.returncode != 0:
+        sys.exit("measure_startup: pkg-config does not know the SDL2 packages: " + flags.stderr.strip())
+    subprocess.run(["c++", "-O2", "-std=c++20", source, "-o", binary] + flags.stdout.split(), check=True)
+    return binary
+
+
+def first_frame(argv, env):
+    """Milliseconds from just before the process is created to its first
+    presented frame, and the in-process figure it printed (or None)."""
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        for line in proc.stderr:
+            m = FIRST_FRAME.search(line)
+            if m:
+                inner = float(m.group(1)) if m.group(1) else None
+                return (int(m.group(2)) - start) / 1e6, inner
+        raise RuntimeError("%s ended without a first frame" % argv[0])
+    finally:
+        if proc.poll() is None:
+            proc.send_signal(signal.SIGTERM)  # SDL turns it into a quit event
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def summary(values):
+    return "median %.1f ms (min %.1f, max %.1f)" % (statistics.median(values), min(values), max(values))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--binary", default=None)
+    ap.add_argument("--runs", type=int, default=30)
+    args = ap.parse_args()
+    game = os.path.abspath(args.binary or default_binary())
+    floor = build_floor()
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", WOBBLIX_TRACE="1")
+    env.pop("WOBBLIX_PRELOAD_PICTURES", None)
+    data = tempfile.mkdtemp(prefix="wobblix-startup-")
+    try:
+        # One of each first, unmeasured: the files are in the page cache after it.
+        first_frame([game, "--data-dir", data], env)
+        first_frame([floor], env)
+        games, inners, floors = [], [], []
+        for _ in range(args.runs):
+            ms, inner = first_frame([game, "--data-dir", data], env)
+            games.append(ms)
+            if inner is not None:
+                inners.append(inner)
+            floors.append(first_frame([floor], env)[0])
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    load = os.getloadavg()[0]
+    print("machine: %s; load average %.2f" % (machine(), load))
+    print("game:  process start to the main menu's first frame: " + summary(games))
+    if inners:
+        print("       of which after the program's own start (static initialisation on): " + summary(inners))
+    print("floor: process start to an empty first frame, same libraries: " + summary(floors))
+    print("ratio game / floor (medians): %.2f; the game's own share: %.1f ms" %
+          (statistics.median(games) / statistics.median(floors), statistics.median(games) - statistics.median(floors)))
+
+
+if __name__ == "__main__":
+    main()
