@@ -3,6 +3,7 @@
 // replays through the console
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -82,9 +83,21 @@ TEST_P(ProofSolve, LevelIsWinnableWithoutSoftlocks) {
   app::SolveOptions options;
   options.progress = [&progress](std::string_view line) { progress.emplace_back(line); };
   std::string error;
+  const auto start = std::chrono::steady_clock::now();
   const std::optional<Json> doc = app::solveLevel(f.level, options, &error);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(doc) << error;
   const Json& d = *doc;
+
+  // Progress is reported once the solve has run for a second, and not before.
+  if (seconds < 0.9) {
+    EXPECT_TRUE(progress.empty()) << progress.front();
+  }
+  if (seconds > 1.5) {
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front().rfind("solve: level " + std::to_string(f.level) + ": ", 0), 0u)
+        << progress.front();
+  }
 
   EXPECT_EQ(d["level"], f.level);
   EXPECT_TRUE(d["winnable"]);
@@ -129,11 +142,6 @@ TEST_P(ProofSolve, LevelIsWinnableWithoutSoftlocks) {
     auto at = play(f.level, e["path"]);
     EXPECT_EQ(at->game().CurrCell.str(), e["cell"].get<std::string>());
     EXPECT_FALSE(at->game().LvlEnded);
-  }
-
-  if (f.level == 4) {
-    ASSERT_FALSE(progress.empty()) << "a solve of several seconds reports its progress";
-    EXPECT_EQ(progress.front().rfind("solve: level 4: ", 0), 0u) << progress.front();
   }
 }
 

@@ -17,12 +17,12 @@ using Json = nlohmann::ordered_json;
 
 namespace solve {
 
-std::uint32_t Graph::add(const State& s, std::int32_t parent, Step via, Ending ending) {
+std::uint32_t Graph::add(const State& s, std::string encoded, std::int32_t parent, Step via, Ending ending) {
   auto [it, added] = index.try_emplace(identity(s), static_cast<std::uint32_t>(nodes.size()));
   if (added) {
     Node n;
     n.key = &it->first;
-    n.state = encode(s);
+    n.state = std::move(encoded);
     n.parent = parent;
     n.via = via;
     n.cell = s.cell;
@@ -103,7 +103,8 @@ void keepFaults(Session& session, std::set<std::string>* faults) {
 bool explore(Session& session, Graph& graph, Progress& progress, std::set<std::string>* faults,
              std::string* error) {
   session.restartLevel();
-  graph.add(session.capture(), -1, Step{}, Ending::None);
+  const State start = session.capture();
+  graph.add(start, encode(start), -1, Step{}, Ending::None);
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
     progress.tick("explored", id, graph.nodes.size(), graph.edges.size());
     graph.nodes[id].firstEdge = static_cast<std::uint32_t>(graph.edges.size());
@@ -113,17 +114,34 @@ bool explore(Session& session, Graph& graph, Progress& progress, std::set<std::s
     const State s = decode(exact);
     session.restore(s);
     bool dirty = false;
+    // What each tap of this state led to: a state, kNoChange, or kNotTaken.
+    constexpr std::int64_t kNotTaken = -2;
+    constexpr std::int64_t kNoChange = -1;
+    std::vector<std::int64_t> led(session.taps().size(), kNotTaken);
     for (const Step& step : session.available()) {
+      // The shortcuts read the screen, so it must show this state again.
       if (dirty) session.restore(s);
+      dirty = false;
+      if (session.doesNothing(step)) continue;
+      if (const int same = session.sameAs(step);
+          same >= 0 && led[static_cast<std::size_t>(same)] != kNotTaken) {
+        const std::int64_t to = led[static_cast<std::size_t>(same)];
+        if (to != kNoChange && to != id) graph.edges.push_back(Edge{step, static_cast<std::uint32_t>(to)});
+        continue;
+      }
       Ending ending = Ending::None;
       if (!session.apply(step, &ending)) {
         *error = "solve: " + session.command(step) + " was refused in cell " + graph.names.name(s.cell);
         return false;
       }
       const State next = session.capture();
-      dirty = encode(next) != exact;
+      std::string encoded = encode(next);
+      dirty = encoded != exact;
+      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
       if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
-      const std::uint32_t to = graph.add(next, static_cast<std::int32_t>(id), step, ending);
+      const std::uint32_t to =
+          graph.add(next, std::move(encoded), static_cast<std::int32_t>(id), step, ending);
+      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = to;
       if (to == id) continue;
       graph.edges.push_back(Edge{step, to});
     }

@@ -36,7 +36,8 @@ struct Graph {
 
   // The id of the state of that identity, adding this one (reached from
   // `parent` by `via`) when none is known yet.
-  std::uint32_t add(const State& s, std::int32_t parent, Step via, Ending ending);
+  // `encoded` is encode(s).
+  std::uint32_t add(const State& s, std::string encoded, std::int32_t parent, Step via, Ending ending);
   [[nodiscard]] State state(std::uint32_t id) const { return decode(nodes[id].state); }
   [[nodiscard]] std::vector<Step> pathTo(std::uint32_t id) const;
   [[nodiscard]] nlohmann::ordered_json commands(const Session& session, std::uint32_t id) const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "aids/hint_pointer.h"
 #include "app/solver_graph.h"
@@ -107,17 +108,118 @@ int routeIndex(const std::vector<std::string>& route, const std::string& cell, s
   return -1;
 }
 
+// What one granted hint comes to.
+enum class Outcome { NoTarget, NoRoute, Progress, OtherButton, PointerHidden, NoPlacement, NoButton };
+
+struct Verdict {
+  Outcome outcome = Outcome::NoTarget;
+  std::vector<std::string> route;
+  Vec3 at = kUnplaced;
+  float angle = 0;
+  friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+
+const char* why(Outcome o) {
+  switch (o) {
+    case Outcome::PointerHidden:
+      return "pointer hidden";
+    case Outcome::NoPlacement:
+      return "no placement";
+    case Outcome::NoButton:
+      return "no button there";
+    default:
+      return nullptr;
+  }
+}
+
+// Grants a hint in state `id`, restored, through the game's own handlers and judges it.
+Verdict probe(Session& session, Graph& graph, std::uint32_t id) {
+  MainScript& game = session.game();
+  if (platform::Element* pivot = hint::pivot(game)) {
+    pivot->setLocalPosition(kUnplaced);
+    pivot->setZRotation(0);
+  }
+  // The help button's press and the share panel's accept, then the frame
+  // step that turns the grant into a route.
+  game.RunHandler("HelpPls");
+  game.RunHandler("Help2_ShareOk");
+  session.headless().frame(0);
+
+  Verdict v;
+  if (!game.isHelping) {
+    bool anyLeft = false;
+    for (const auto& [key, reached] : game.keyPointsDic) anyLeft = anyLeft || !reached;
+    v.outcome = anyLeft ? Outcome::NoRoute : Outcome::NoTarget;
+    return v;
+  }
+  v.route = game.helpPath;
+  const int here = routeIndex(v.route, game.CurrCell.str());
+  platform::Element* pivot = hint::pivot(game);
+  if (pivot != nullptr) {
+    v.at = pivot->localPosition();
+    v.angle = pivot->rotation().z;
+  }
+  if (game.HelperTrans == nullptr || !game.HelperTrans->shownInTree()) {
+    v.outcome = Outcome::PointerHidden;
+    return v;
+  }
+  if (v.at == kUnplaced) {
+    v.outcome = Outcome::NoPlacement;
+    return v;
+  }
+  const std::vector<Candidate> candidates = candidatesAt(session, v.at, v.angle);
+  if (candidates.empty()) {
+    v.outcome = Outcome::NoButton;
+    return v;
+  }
+  v.outcome = Outcome::OtherButton;
+  for (const Candidate& c : candidates) {
+    const std::int64_t to = follow(graph, id, c.steps);
+    if (to < 0 || here < 0) continue;
+    const std::string& reached = graph.names.name(graph.nodes[static_cast<std::size_t>(to)].cell);
+    if (routeIndex(v.route, reached, static_cast<std::size_t>(here) + 1) > here)
+      v.outcome = Outcome::Progress;
+  }
+  return v;
+}
+
+// The key point a hint in this state leads to, or kNone.
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+std::uint32_t hintTarget(Interner& names, const State& s) {
+  const std::vector<std::string>& keys = names.sequenceNames(s.keyPoints.names);
+  for (std::size_t i = 0; i < keys.size() && i < s.keyPoints.values.size(); ++i) {
+    if (s.keyPoints.values[i] == 0) return names.id(keys[i]);
+  }
+  return kNone;
+}
+
+// Everything a granted hint reads in the restored game, and everything that
+// decides where the buttons under the pointer lead: the state's hint
+// identity with the buttons as laid out instead of the flags they were laid
+// out under, and the two flags the guidance and the lift read themselves.
+std::string probeKey(Session& session, const State& s, std::uint32_t target) {
+  MainScript& g = session.game();
+  std::string key = hintIdentity(s, target);
+  for (const auto* list : {&g.showedLinks, &g.canBeUsedItems}) {
+    key += '|';
+    for (const ShowedLink& l : *list) key += std::to_string(l.id) + l.str + ',';
+  }
+  for (const char* flag : {"брал биту", "ключ воткнут"}) {
+    const bool* v = g.flagsDic.find(flag);
+    key += v == nullptr ? '-' : (*v ? '1' : '0');
+  }
+  return key;
+}
+
+// One in this many answers taken from the memo is probed again and must agree.
+constexpr std::size_t kMemoCheck = 32;
+
 }  // namespace
 
 Json hintCoverage(Session& session, Graph& graph, std::string* error) {
+  std::map<Outcome, std::size_t> counts;
   std::size_t offered = 0;
-  std::size_t noTarget = 0;
-  std::size_t noRoute = 0;
-  std::size_t progress = 0;
-  std::size_t otherButton = 0;
-  std::size_t pointerHidden = 0;
-  std::size_t unplaced = 0;
-  std::size_t noButton = 0;
   Json examples = Json::array();
   std::set<std::uint32_t> exampleCells;
   std::map<std::string, std::map<std::string, std::size_t>> byCell;
@@ -129,72 +231,45 @@ Json hintCoverage(Session& session, Graph& graph, std::string* error) {
     helpCell[id] = cell.help;
   }
 
+  // States alike in everything a hint reads get the same answer; most
+  // differ only in the key points already behind the player.
+  std::unordered_map<std::string, Verdict> memo;
+  std::size_t reused = 0;
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
     const Node& node = graph.nodes[id];
     if (node.ending != Ending::None || node.cell >= helpCell.size() || !helpCell[node.cell]) continue;
     ++offered;
     if (!session.recycleIfLogGrown(error)) return Json();
 
-    session.restore(graph.state(id));
-    MainScript& game = session.game();
-    if (platform::Element* pivot = hint::pivot(game)) {
-      pivot->setLocalPosition(kUnplaced);
-      pivot->setZRotation(0);
+    const State s = graph.state(id);
+    session.restore(s);
+    auto [known, fresh] = memo.try_emplace(probeKey(session, s, hintTarget(graph.names, s)));
+    if (fresh) {
+      known->second = probe(session, graph, id);
+    } else if (++reused % kMemoCheck == 0 && !(probe(session, graph, id) == known->second)) {
+      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(node.cell) +
+               ": a hint there differs from one in a state it should match";
+      return Json();
     }
-    // The help button's press and the share panel's accept, then the frame
-    // step that turns the grant into a route.
-    game.RunHandler("HelpPls");
-    game.RunHandler("Help2_ShareOk");
-    session.headless().frame(0);
-
-    if (!game.isHelping) {
-      bool anyLeft = false;
-      for (const auto& [key, reached] : game.keyPointsDic) anyLeft = anyLeft || !reached;
-      ++(anyLeft ? noRoute : noTarget);
-      ++byCell[anyLeft ? "noRoute" : "noTarget"][graph.names.name(node.cell)];
-      continue;
-    }
-    const std::vector<std::string> route = game.helpPath;
-    const int here = routeIndex(route, game.CurrCell.str());
-    platform::Element* pivot = hint::pivot(game);
-    const Vec3 at = pivot != nullptr ? pivot->localPosition() : kUnplaced;
-    const float angle = pivot != nullptr ? pivot->rotation().z : 0;
-
-    const char* miss = nullptr;
-    if (game.HelperTrans == nullptr || !game.HelperTrans->shownInTree()) {
-      ++pointerHidden;
-      miss = "pointer hidden";
-    } else if (at == kUnplaced) {
-      ++unplaced;
-      miss = "no placement";
-    } else {
-      const std::vector<Candidate> candidates = candidatesAt(session, at, angle);
-      if (candidates.empty()) {
-        ++noButton;
-        miss = "no button there";
-      } else {
-        bool advances = false;
-        for (const Candidate& c : candidates) {
-          const std::int64_t to = follow(graph, id, c.steps);
-          if (to < 0 || here < 0) continue;
-          const std::string& reached = graph.names.name(graph.nodes[static_cast<std::size_t>(to)].cell);
-          if (routeIndex(route, reached, static_cast<std::size_t>(here) + 1) > here) advances = true;
-        }
-        ++(advances ? progress : otherButton);
-        if (!advances) ++byCell["otherButton"][graph.names.name(node.cell)];
-      }
-    }
-    if (miss != nullptr) ++byCell["pointsAtNothing"][graph.names.name(node.cell)];
+    const Verdict& v = known->second;
+    ++counts[v.outcome];
+    const std::string& cell = graph.names.name(node.cell);
+    if (v.outcome == Outcome::NoRoute) ++byCell["noRoute"][cell];
+    if (v.outcome == Outcome::NoTarget) ++byCell["noTarget"][cell];
+    if (v.outcome == Outcome::OtherButton) ++byCell["otherButton"][cell];
+    const char* miss = why(v.outcome);
+    if (miss == nullptr) continue;
+    ++byCell["pointsAtNothing"][cell];
     // One example per cell, the first (and so nearest the start) met.
-    if (miss != nullptr && examples.size() < kExamples && exampleCells.insert(node.cell).second) {
+    if (examples.size() < kExamples && exampleCells.insert(node.cell).second) {
       Json e;
-      e["cell"] = game.CurrCell.str();
+      e["cell"] = cell;
       e["why"] = miss;
-      e["route"] = route;
-      if (at != kUnplaced) {
+      e["route"] = v.route;
+      if (v.at != kUnplaced) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f %.2f %.0f", static_cast<double>(at.x), static_cast<double>(at.y),
-                      static_cast<double>(angle));
+        std::snprintf(buf, sizeof buf, "%.2f %.2f %.0f", static_cast<double>(v.at.x),
+                      static_cast<double>(v.at.y), static_cast<double>(v.angle));
         e["pointer"] = buf;
       }
       e["path"] = graph.commands(session, id);
@@ -202,17 +277,20 @@ Json hintCoverage(Session& session, Graph& graph, std::string* error) {
     }
   }
 
+  const auto count = [&counts](Outcome o) { return counts[o]; };
   Json c;
   c["helpStates"] = offered;
-  c["noTarget"] = noTarget;
-  c["noRoute"] = noRoute;
-  c["progress"] = progress;
-  c["otherButton"] = otherButton;
-  c["pointsAtNothing"] = pointerHidden + unplaced + noButton;
-  c["nothing"] =
-      Json{{"pointerHidden", pointerHidden}, {"noPlacement", unplaced}, {"noButtonThere", noButton}};
+  c["noTarget"] = count(Outcome::NoTarget);
+  c["noRoute"] = count(Outcome::NoRoute);
+  c["progress"] = count(Outcome::Progress);
+  c["otherButton"] = count(Outcome::OtherButton);
+  c["pointsAtNothing"] =
+      count(Outcome::PointerHidden) + count(Outcome::NoPlacement) + count(Outcome::NoButton);
+  c["nothing"] = Json{{"pointerHidden", count(Outcome::PointerHidden)},
+                      {"noPlacement", count(Outcome::NoPlacement)},
+                      {"noButtonThere", count(Outcome::NoButton)}};
   Json cells = Json::object();
-  for (const auto& [what, counts] : byCell) cells[what] = Json(counts);
+  for (const auto& [what, n] : byCell) cells[what] = Json(n);
   c["cells"] = std::move(cells);
   c["examples"] = std::move(examples);
   return c;

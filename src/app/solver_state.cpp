@@ -14,30 +14,40 @@ constexpr std::size_t kLogLimit = 200000;
 
 constexpr char kSeparator = '\x1f';
 
+// Writes into a fixed buffer and hands out the string once: a search makes
+// millions of keys, and debug builds pay for every call on the way.
 class KeyWriter {
  public:
   void num(std::uint64_t v) {
+    grow(10);
     while (v >= 0x80) {
-      out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+      buf_[size_++] = static_cast<char>((v & 0x7f) | 0x80);
       v >>= 7;
     }
-    out.push_back(static_cast<char>(v));
+    buf_[size_++] = static_cast<char>(v);
   }
   void signedNum(std::int64_t v) {
     num(v < 0 ? ((static_cast<std::uint64_t>(-(v + 1)) << 1) | 1) : (static_cast<std::uint64_t>(v) << 1));
   }
-  void bits(const std::vector<bool>& b) {
-    num(b.size());
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      if (b[i]) word |= std::uint64_t{1} << (i % 64);
-      if (i % 64 == 63 || i + 1 == b.size()) {
-        num(word);
-        word = 0;
-      }
+  void bits(const std::vector<std::uint8_t>& b) {
+    const std::size_t n = b.size();
+    const std::uint8_t* p = b.data();
+    num(n);
+    for (std::size_t from = 0; from < n; from += 64) {
+      std::uint64_t word = 0;
+      const std::size_t to = std::min(n, from + 64);
+      for (std::size_t i = from; i < to; ++i) word |= std::uint64_t{p[i] != 0} << (i - from);
+      num(word);
     }
   }
-  std::string out;
+  std::string take() { return std::string(buf_.data(), size_); }
+
+ private:
+  void grow(std::size_t more) {
+    if (size_ + more > buf_.size()) buf_.resize(std::max<std::size_t>(256, 2 * (size_ + more)));
+  }
+  std::vector<char> buf_ = std::vector<char>(256);
+  std::size_t size_ = 0;
 };
 
 class KeyReader {
@@ -56,12 +66,12 @@ class KeyReader {
     const std::uint64_t v = num();
     return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
   }
-  std::vector<bool> bits() {
-    std::vector<bool> b(num());
+  std::vector<std::uint8_t> bits() {
+    std::vector<std::uint8_t> b(num());
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
       if (i % 64 == 0) word = num();
-      b[i] = (word >> (i % 64)) & 1;
+      b[i] = static_cast<std::uint8_t>((word >> (i % 64)) & 1);
     }
     return b;
   }
@@ -134,8 +144,11 @@ void writeCommon(KeyWriter& w, const State& s) {
   writeInts(w, s.ticks);
   w.signedNum(s.bomb);
   w.signedNum(s.lastLiftBtn);
-  w.bits({s.lvlEnded, s.showEndCredits, s.showRate, s.showHelper, s.think, s.thinkBubble, s.activeButton,
-          s.liftPanel, s.liftOk, s.liftCloud, s.nextShown});
+  const bool marks[] = {s.lvlEnded,     s.showEndCredits, s.showRate, s.showHelper, s.think,    s.thinkBubble,
+                        s.activeButton, s.liftPanel,      s.liftOk,   s.liftCloud,  s.nextShown};
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < std::size(marks); ++i) packed |= std::uint64_t{marks[i]} << i;
+  w.num(packed);
   writeInts(w, s.pendingMs);
 }
 
@@ -175,7 +188,7 @@ std::string encode(const State& s) {
   writeIds(w, s.items);
   writeInts(w, s.found);
   w.num(s.slotsShown);
-  return std::move(w.out);
+  return w.take();
 }
 
 std::string identity(const State& s) {
@@ -208,7 +221,19 @@ std::string identity(const State& s) {
     if (k < 0 || static_cast<std::size_t>(k) >= s.items.size()) beyond.push_back(k);
   }
   writeInts(w, beyond);
-  return std::move(w.out);
+  return w.take();
+}
+
+std::string hintIdentity(const State& s, std::uint32_t target) {
+  KeyWriter w;
+  w.num(s.cell);
+  w.num(target);
+  writeIds(w, s.items);
+  w.num(s.slotsShown);
+  writeInts(w, s.pendingMs);
+  w.signedNum(s.lastLiftBtn);
+  w.num((s.nextShown ? 1u : 0u) | (s.liftPanel ? 2u : 0u) | (s.liftOk ? 4u : 0u) | (s.showHelper ? 8u : 0u));
+  return w.take();
 }
 
 State decode(std::string_view encoded) {
@@ -222,8 +247,8 @@ State decode(std::string_view encoded) {
   s.ticks = readInts(r);
   s.bomb = static_cast<std::int32_t>(r.signedNum());
   s.lastLiftBtn = static_cast<std::int32_t>(r.signedNum());
-  const std::vector<bool> b = r.bits();
-  auto bit = [&b](std::size_t i) { return i < b.size() && b[i]; };
+  const std::uint64_t packed = r.num();
+  auto bit = [packed](std::size_t i) { return ((packed >> i) & 1) != 0; };
   s.lvlEnded = bit(0);
   s.showEndCredits = bit(1);
   s.showRate = bit(2);
@@ -245,6 +270,7 @@ State decode(std::string_view encoded) {
 std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, std::string* error) {
   std::unique_ptr<Session> s(new Session());
   s->level_ = level;
+  s->winKey_ = "Lvl" + std::to_string(level);
   s->assetsDir_ = assetsDir;
   if (!s->start(error)) return nullptr;
   return s;
@@ -259,14 +285,17 @@ bool Session::start(std::string* error) {
   MainScript& g = game();
 
   taps_.clear();
+  arrowTap_ = 0;
   for (std::size_t k = 0; k < g.Btns.size(); ++k) {
     taps_.push_back({"tap Btns[" + std::to_string(k) + "]", g.Btns[k].obj});
   }
+  nextTap_ = static_cast<int>(taps_.size());
   taps_.push_back({"tap BtnNext", g.BtnNext});
   taps_.push_back({"tap BtnPickUp", g.BtnPickUp});
   taps_.push_back({"tap BtnPickUp2", g.BtnPickUp2});
   taps_.push_back({"tap BtnPickUp3", g.BtnPickUp3});
   taps_.push_back({"tap BtnPickUp4", g.BtnPickUp4});
+  firstSlotTap_ = static_cast<int>(taps_.size());
   for (std::size_t k = 0; k < g.BtnItems.size(); ++k) {
     taps_.push_back({"tap BtnItems[" + std::to_string(k) + "]", g.BtnItems[k].obj});
   }
@@ -306,6 +335,7 @@ void Session::restartLevel() {
   g.RunHandler("BtnOK");
   g.RunHandler("BtnPlay");
   g.RunHandler("BtnStartLvl" + std::to_string(level_));
+  flagsNames_ = -1;
   layoutFlags_ = flagSet(g.flagsDic);
   pendingMs_.clear();
   if (headless_->pendingTimedCalls() == 1 && !g.showedLinks.empty()) {
@@ -334,20 +364,34 @@ std::string Session::command(const Step& step) const {
 
 FlagSet Session::flagSet(const OrderedDict<bool>& dict) {
   FlagSet f;
-  f.names = names_.sequence(dict);
-  f.values.reserve(dict.size());
-  for (const auto& [name, value] : dict) f.values.push_back(value);
+  // The game only ever adds flags while a level runs, so a flags dictionary
+  // of the size last seen still holds the same keys.
+  const bool flags = &dict == &game().flagsDic;
+  if (flags && flagsNames_ >= 0 &&
+      names_.sequenceNames(static_cast<std::uint32_t>(flagsNames_)).size() == dict.size()) {
+    f.names = static_cast<std::uint32_t>(flagsNames_);
+  } else {
+    f.names = names_.sequence(dict);
+    if (flags) flagsNames_ = f.names;
+  }
+  f.values.resize(dict.size());
+  std::uint8_t* out = f.values.data();
+  for (std::size_t i = 0, n = dict.size(); i < n; ++i) out[i] = dict.at(i).second ? 1 : 0;
   return f;
 }
 
 void Session::putFlags(OrderedDict<bool>& dict, const FlagSet& flags) {
   const std::vector<std::string>& keys = names_.sequenceNames(flags.names);
-  if (sameKeys(dict, keys)) {
-    for (std::size_t i = 0; i < keys.size(); ++i) dict.at(i).second = flags.values[i];
-    return;
+  const bool isFlags = &dict == &game().flagsDic;
+  const bool known =
+      isFlags && flagsNames_ == static_cast<std::int64_t>(flags.names) && dict.size() == keys.size();
+  if (known || sameKeys(dict, keys)) {
+    for (std::size_t i = 0; i < keys.size(); ++i) dict.at(i).second = flags.values[i] != 0;
+  } else {
+    dict.clear();
+    for (std::size_t i = 0; i < keys.size(); ++i) dict.set(keys[i], flags.values[i] != 0);
   }
-  dict.clear();
-  for (std::size_t i = 0; i < keys.size(); ++i) dict.set(keys[i], flags.values[i]);
+  if (isFlags) flagsNames_ = flags.names;
 }
 
 State Session::capture() {
@@ -496,9 +540,8 @@ bool Session::apply(const Step& step, Ending* ending) {
   }
 
   if (level_ <= 3) {
-    const std::string key = "Lvl" + std::to_string(level_);
     platform::Store& store = g.sys.store();
-    if (store.hasKey(key) && store.getInt(key) == 1) {
+    if (store.hasKey(winKey_) && store.getInt(winKey_) == 1) {
       *ending = Ending::Win;
       store.deleteAll();
       return true;
@@ -509,6 +552,25 @@ bool Session::apply(const Step& step, Ending* ending) {
   }
   if (g.LvlEnded) *ending = Ending::Death;
   return true;
+}
+
+bool Session::doesNothing(const Step& step) const {
+  const MainScript& g = headless_->game();
+  const int k = step.tap - firstSlotTap_;
+  if (k < 0 || k >= static_cast<int>(g.BtnItems.size())) return false;
+  const std::string& name = g.BtnItems[static_cast<std::size_t>(k)].name;
+  if (name.empty()) return true;
+  for (const ShowedLink& l : g.canBeUsedItems) {
+    if (l.str == name) return false;
+  }
+  return true;
+}
+
+int Session::sameAs(const Step& step) const {
+  const MainScript& g = headless_->game();
+  if (step.tap != nextTap_ || g.LvlEnded || g.showedLinks.empty()) return -1;
+  const ShowedLink& first = g.showedLinks[0];
+  return first.str == "0-next" && first.id == 0 ? arrowTap_ : -1;
 }
 
 void Session::trackLayout(bool moved, std::size_t pendingBefore) {

@@ -53,7 +53,7 @@ class Interner {
 // A dictionary of bools: the sequence of its keys and their values.
 struct FlagSet {
   std::uint32_t names = 0;
-  std::vector<bool> values;
+  std::vector<std::uint8_t> values;  // 0 or 1
   friend bool operator==(const FlagSet&, const FlagSet&) = default;
 };
 
@@ -94,6 +94,12 @@ State decode(std::string_view encoded);
 // apart, the orders in which a level's items can be found multiply its
 // states about tenfold.
 std::string identity(const State& s);
+// Of what a granted hint's route and pointer depend on, what the state holds
+// itself: the cell, the key point the hint leads to (not the others), the
+// items in their slots and what is shown of them, the pending next-button
+// calls, the lift and the tutorial pointer. The buttons as laid out come from
+// the restored game.
+std::string hintIdentity(const State& s, std::uint32_t target);
 
 // A tappable element of the level screen, with the console command that taps it.
 struct TapTarget {
@@ -142,6 +148,14 @@ class Session {
   // Takes the step; false when the element refused the tap.
   bool apply(const Step& step, Ending* ending);
 
+  // What the press handlers are known to do, so that the search need not
+  // take every step (the restore check takes them all the same): a tap on a
+  // slot whose item no offered link uses does nothing, and the next button
+  // takes the same link as the arrow shown under it.
+  [[nodiscard]] bool doesNothing(const Step& step) const;
+  // The tap known to do the same as this one, or -1.
+  [[nodiscard]] int sameAs(const Step& step) const;
+
   // Content and layout faults logged since the last call.
   std::vector<std::string> takeFaults();
   // The headless log keeps every line; a long search starts a new game now
@@ -157,14 +171,19 @@ class Session {
   void putFlags(OrderedDict<bool>& dict, const FlagSet& flags);
 
   int level_ = 0;
+  std::string winKey_;  // the store key a win of levels 1 to 3 writes
   std::string assetsDir_;
   std::unique_ptr<engine::HeadlessGame> headless_;
   std::vector<TapTarget> taps_;
   platform::Element* liftOkButton_ = nullptr;
+  int arrowTap_ = -1;  // "tap Btns[0]"
+  int nextTap_ = -1;   // "tap BtnNext"
+  int firstSlotTap_ = -1;
   std::vector<std::string> clockerCells_;
   Interner names_;
   // What the game does not keep in fields of its own.
   FlagSet layoutFlags_;
+  std::int64_t flagsNames_ = -1;  // the key sequence flagsDic holds, when known
   std::vector<std::int32_t> pendingMs_;
   std::size_t logSeen_ = 0;
 };
