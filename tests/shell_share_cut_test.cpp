@@ -30,6 +30,18 @@ TEST(ShareCut, KeepsTheTopRowsOfATopFirstFrame) {
   EXPECT_EQ(shot.rgb[943 * 12], 943 % 251) << "the last kept row is row 943 from the top";
 }
 
+TEST(ShareCut, AFrameTallerThanTheScreenIsMeasuredFromItsBottomEdge) {
+  platform::Image frame;
+  frame.width = 1;
+  frame.height = 20;
+  for (int y = 0; y < 20; ++y) frame.rgb.insert(frame.rgb.end(), 3, static_cast<std::uint8_t>(y));
+  // A 10-row screen cuts 1 row: rows 1 to 9 from the bottom of the frame.
+  const platform::Image shot = shell::cropForShare(frame, 1, 10);
+  ASSERT_EQ(shot.height, 9);
+  EXPECT_EQ(shot.rgb[0], 10);
+  EXPECT_EQ(shot.rgb[8 * 3], 18);
+}
+
 TEST(ShareCut, JoinsTheCacheFolderWithOneSeparator) {
   EXPECT_EQ(shell::joinPath("/tmp/cache", "ShareImage.png"), "/tmp/cache/ShareImage.png");
   EXPECT_EQ(shell::joinPath("/tmp/cache/", "ShareImage.png"), "/tmp/cache/ShareImage.png");

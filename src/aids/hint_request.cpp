@@ -5,8 +5,14 @@
 
 #include "aids/hint_pointer.h"
 #include "game/main_script.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
+
+using screen_ops::hide;
+using screen_ops::replay;
+using screen_ops::show;
+
 namespace {
 
 struct HelpPicture {
@@ -19,19 +25,6 @@ constexpr HelpPicture kHelpPictures[] = {
     {"English", 0, -0.44f}, {"Russian", 1, -0.28f}, {"Spain", 2, -0.5f},   {"French", 3, -0.48f},
     {"China", 4, -0.48f},   {"Japan", 5, -0.48f},   {"Korean", 6, -0.48f},
 };
-
-void hide(platform::Element* e) {
-  if (e) e->setShown(false);
-}
-void show(platform::Element* e) {
-  if (e) e->setShown(true);
-}
-void replay(platform::Tween* t) {
-  if (t) {
-    t->resetToStart();
-    t->playForward();
-  }
-}
 
 }  // namespace
 

@@ -4,8 +4,14 @@
 
 #include "aids/hint_pointer.h"
 #include "game/main_script.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
+
+using screen_ops::hide;
+using screen_ops::replay;
+using screen_ops::show;
+
 namespace {
 
 constexpr int kFloors = 9;
@@ -20,18 +26,6 @@ std::string arrivalCell(int floor, bool keyInserted) {
   return "096-L" + std::to_string(floor);
 }
 
-void hide(platform::Element* e) {
-  if (e) e->setShown(false);
-}
-void show(platform::Element* e) {
-  if (e) e->setShown(true);
-}
-void replay(platform::Tween* t) {
-  if (t) {
-    t->resetToStart();
-    t->playForward();
-  }
-}
 platform::Tween* fadeOf(platform::Element* e) {
   return e ? e->tween(platform::TweenKind::Alpha) : nullptr;
 }

@@ -47,7 +47,9 @@ std::pair<std::string, int> splitIndex(const std::string& name) {
 
 // The element a tap names: a slot of the three button arrays or any bound element.
 platform::Element* findElement(MainScript& g, const std::string& name) {
-  auto [base, k] = splitIndex(name);
+  const auto split = splitIndex(name);
+  const std::string& base = split.first;
+  const int k = split.second;
   auto slot = [&](auto& array) -> platform::Element* {
     if (k < 0 || k >= static_cast<int>(array.size())) return nullptr;
     return array[static_cast<std::size_t>(k)].obj;

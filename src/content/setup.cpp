@@ -62,7 +62,8 @@ void MainScript::SetupCells(int lvl) {
   }
   LevelWriter w(CellsDic, keyPointsDic);
   s->cells(w);
-  for (const std::string& key : w.duplicates()) LogFault(quest::cellWhere(key), "written twice; the later cell stands");
+  for (const std::string& key : w.duplicates())
+    LogFault(quest::cellWhere(key), "written twice; the later cell stands");
   // Both scene pictures show the first cell until the first move.
   const platform::Texture* const* pic = LvlTexturesDic.find(s->firstCell);
   if (pic == nullptr) {

@@ -88,8 +88,8 @@ void ElementTween::advance(float seconds) {
   factor_ += static_cast<float>(direction_) * seconds / spec_.duration;
   switch (spec_.style) {
     case TweenStyle::Once:
-      if (factor_ >= 1 || factor_ <= 0) {
-        factor_ = factor_ >= 1 ? 1.0f : 0.0f;
+      if (direction_ > 0 ? factor_ >= 1 : factor_ <= 0) {
+        factor_ = direction_ > 0 ? 1.0f : 0.0f;
         playing_ = false;
       }
       break;

@@ -1,10 +1,11 @@
-// screen_ops.h -- null-tolerant screen operations shared by the quest runtime
+// screen_ops.h -- null-tolerant screen operations shared by the whole game
 //
 // A layout may leave a field unbound (the engine refuses such layouts, but the
-// runtime stays safe when it is handed one), so every touch of a bound element
+// game stays safe when it is handed one), so every touch of a bound element
 // goes through these and a missing element is simply not touched.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,23 @@ inline void show(platform::Element* e, bool shown) {
   if (e != nullptr) e->setShown(shown);
 }
 
-inline platform::Element* elementOf(platform::Picture* p) {
-  return p != nullptr ? &p->element() : nullptr;
+inline void show(platform::Element* e) {
+  show(e, true);
 }
-inline platform::Element* elementOf(platform::Label* l) {
-  return l != nullptr ? &l->element() : nullptr;
+inline void hide(platform::Element* e) {
+  show(e, false);
 }
-inline platform::Element* elementOf(platform::ScrollPanel* p) {
-  return p != nullptr ? &p->element() : nullptr;
+inline void show(std::initializer_list<platform::Element*> elements) {
+  for (platform::Element* e : elements) show(e, true);
+}
+inline void hide(std::initializer_list<platform::Element*> elements) {
+  for (platform::Element* e : elements) show(e, false);
+}
+
+// The element a component sits on.
+template <class Component>
+platform::Element* elementOf(Component* c) {
+  return c != nullptr ? &c->element() : nullptr;
 }
 
 inline void setLocal(platform::Element* e, Vec3 p) {
@@ -51,6 +61,14 @@ inline void restart(platform::Tween* t) {
   if (t == nullptr) return;
   t->resetToStart();
   t->playForward();
+}
+
+// How every panel opens: its tweens restart from the beginning, in the order given.
+inline void replay(platform::Tween* t) {
+  restart(t);
+}
+inline void replay(std::initializer_list<platform::Tween*> tweens) {
+  for (platform::Tween* t : tweens) restart(t);
 }
 
 inline platform::Tween* tweenOf(platform::Element* e, platform::TweenKind kind) {

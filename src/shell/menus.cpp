@@ -4,14 +4,14 @@
 #include <string_view>
 
 #include "game/main_script.h"
-#include "shell/screen_ops.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
 using platform::Element;
-using shell::hide;
-using shell::replay;
-using shell::show;
+using screen_ops::hide;
+using screen_ops::replay;
+using screen_ops::show;
 
 void MainScript::BtnPlay() {
   hide({GUI_Sprite_Menu});
@@ -130,13 +130,13 @@ void MainScript::BtnBackToMainMenuFromEndingCredits() {
 
 void MainScript::PauseEndingCredits() {
   scroll2 = false;
-  hide({shell::elementOf(scrollViewPanel2)});
+  hide({screen_ops::elementOf(scrollViewPanel2)});
   endingCreditsPaused = true;
 }
 
 void MainScript::ResumeEndingCredits() {
   scroll2 = true;
-  show({shell::elementOf(scrollViewPanel2)});
+  show({screen_ops::elementOf(scrollViewPanel2)});
   replay({scrollView2TweenAlpha});
   show({EndingCreditsFonObj});
   endingCreditsPaused = false;
@@ -155,9 +155,9 @@ void MainScript::ClearForMainMenu() {
   for (Element* e : FONobjs) hide({e});
   hide({BtnsObj, BtnsItemObj, LiftBtnsObj});
   lastLiftBtn = 0;
-  hide({shell::elementOf(TBoy)});
+  hide({screen_ops::elementOf(TBoy)});
   for (std::size_t i = 0; i < 4 && i < Titems.size(); ++i) hide({Titems[i].trans});
-  hide({shell::elementOf(TActiveItem)});
+  hide({screen_ops::elementOf(TActiveItem)});
 
   CurrentLvl = 0;
   LvlTexturesDic.clear();
@@ -183,8 +183,8 @@ void MainScript::ClearForMainMenu() {
 
   LvlEnded = false;
   ShowEndCredits = false;
-  hide({LevelCompleteSpriteObj, shell::elementOf(LocalizedLevelItem), shell::elementOf(LocalizedLevelItem2),
-        shell::elementOf(LocalizedLevelItem3), HelperTrans});
+  hide({LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem), screen_ops::elementOf(LocalizedLevelItem2),
+        screen_ops::elementOf(LocalizedLevelItem3), HelperTrans});
 
   if (BtnHelpObj) {
     if (platform::Tween* t = BtnHelpObj->tween(platform::TweenKind::Position)) t->setEnabled(false);

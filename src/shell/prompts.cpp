@@ -1,14 +1,14 @@
 // prompts.cpp -- the rate prompt and the share prompt
 #include "game/main_script.h"
 #include "shell/game_settings.h"
-#include "shell/screen_ops.h"
+#include "game/screen_ops.h"
 #include "shell/share_app.h"
 
 namespace wobblix {
 
-using shell::hide;
-using shell::replay;
-using shell::show;
+using screen_ops::hide;
+using screen_ops::replay;
+using screen_ops::show;
 
 void MainScript::BtnRate() {
   hide({ExitPanelObj, Exit2PanelObj});

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/main_script.h"
-#include "shell/screen_ops.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
@@ -23,14 +23,17 @@ platform::Image cropForShare(const platform::Image& frame, int screenWidth, int 
   out.width = std::max(screenWidth, 0);
   out.height = std::max(screenHeight - shareCutRows(screenHeight), 0);
   out.rgb.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
-  // y = cut counted up from the bottom edge is the top h − cut rows when
-  // counted down from the top, which is how frames are stored.
-  const int rows = std::min(out.height, frame.height);
+  // The rectangle starts cut rows up from the bottom edge and reaches the
+  // screen's top; frames are stored top row first, so that is the top h − cut
+  // rows when the frame is the screen's size.
+  const int top = frame.height - screenHeight;
   const int cols = std::min(out.width, frame.width);
   if (cols <= 0 || frame.rgb.size() < static_cast<std::size_t>(frame.width) * frame.height * 3) return out;
-  for (int y = 0; y < rows; ++y) {
+  for (int y = 0; y < out.height; ++y) {
+    const int from = top + y;
+    if (from < 0 || from >= frame.height) continue;
     std::memcpy(&out.rgb[static_cast<std::size_t>(y) * out.width * 3],
-                &frame.rgb[static_cast<std::size_t>(y) * frame.width * 3],
+                &frame.rgb[static_cast<std::size_t>(from) * frame.width * 3],
                 static_cast<std::size_t>(cols) * 3);
   }
   return out;
@@ -113,8 +116,8 @@ std::optional<std::vector<std::uint8_t>> ShareApp::captureScreen() {
   std::optional<std::vector<std::uint8_t>> png;
   {
     platform::Image picture = shell::cropForShare(sys.readFrame(), sys.screenWidth(), sys.screenHeight());
-    shell::hide({game.ShareBannerPanel});
-    if (game.ShowEndCredits) shell::show({game.EndingCreditsFonObj});
+    screen_ops::hide({game.ShareBannerPanel});
+    if (game.ShowEndCredits) screen_ops::show({game.EndingCreditsFonObj});
     png = sys.encodePng(picture);
   }
   if (!png) sys.log("share: could not encode the screenshot");

@@ -50,8 +50,9 @@ inline constexpr char kSharedFileName[] = "ShareImage.png";
 // Rows cut off the bottom of a screenshot (the inventory bar): floor(h × 0.1267).
 int shareCutRows(int screenHeight);
 
-// The screenshot as shared: the top w × (h − cut) pixels of a frame given
-// top row first. Pixels outside the frame stay black.
+// The screenshot as shared: the w × (h − cut) rectangle above the cut rows,
+// from a frame given top row first and measured, like the screen, from its
+// bottom edge. Pixels the frame does not cover stay black.
 platform::Image cropForShare(const platform::Image& frame, int screenWidth, int screenHeight);
 
 // "a/b" from a folder and a file name, with exactly one separator.

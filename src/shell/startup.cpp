@@ -5,15 +5,15 @@
 
 #include "game/main_script.h"
 #include "shell/audio_toggles.h"
-#include "shell/screen_ops.h"
+#include "game/screen_ops.h"
 #include "shell/share_app.h"
 
 namespace wobblix {
 
 using platform::Element;
 using platform::TweenKind;
-using shell::hide;
-using shell::show;
+using screen_ops::hide;
+using screen_ops::show;
 
 namespace {
 
@@ -30,10 +30,10 @@ int slotOf(const Element& e, std::size_t size) {
   return slot;
 }
 
-// Runs `store` for every shown touchable element of the container that names
+// Runs `fill` for every shown touchable element of the container that names
 // a slot; a later element naming the same slot wins.
-template <class Store>
-void discover(MainScript& game, Element* container, const char* field, std::size_t size, Store store) {
+template <class Fill>
+void discover(MainScript& game, Element* container, const char* field, std::size_t size, Fill fill) {
   if (!container) return;
   for (Element* e : container->shownTouchablesInTree()) {
     const int slot = slotOf(*e, size);
@@ -42,7 +42,7 @@ void discover(MainScript& game, Element* container, const char* field, std::size
                    std::to_string(size - 1) + "; skipped");
       continue;
     }
-    store(slot, e);
+    fill(slot, e);
   }
 }
 
@@ -75,8 +75,8 @@ void MainScript::Start() {
         HelpPanelObj2_Share, BtnNext, BtnPickUp, BtnPickUp2, BtnPickUp3, BtnPickUp4, BtnThink, BtnActiveItems,
         ThinkObj1, ThinkObj2, BtnLevelExitObj, BtnSoundObj, BtnSound2Obj});
   show({BtnSound3Obj, BtnSound4Obj});
-  hide({BtnHelpObj, BtnRateObj, BtnShareObj, LevelCompleteSpriteObj, shell::elementOf(LocalizedLevelItem),
-        shell::elementOf(LocalizedLevelItem2), shell::elementOf(LocalizedLevelItem3), LiftCloudObj,
+  hide({BtnHelpObj, BtnRateObj, BtnShareObj, LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem),
+        screen_ops::elementOf(LocalizedLevelItem2), screen_ops::elementOf(LocalizedLevelItem3), LiftCloudObj,
         LiftOKBtns, LiftCloudImageObj});
 
   // The containers are still shown here: discovery only sees shown elements.
@@ -102,9 +102,9 @@ void MainScript::Start() {
 
   lastLiftBtn = 0;
   bomb = -1;
-  hide({shell::elementOf(TBoy)});
+  hide({screen_ops::elementOf(TBoy)});
   for (std::size_t i = 0; i < 4 && i < Titems.size(); ++i) hide({Titems[i].trans});
-  hide({shell::elementOf(TActiveItem)});
+  hide({screen_ops::elementOf(TActiveItem)});
 
   show({GUI_Sprite_Menu});
   AnimateGUI(GUI_Sprite_Menu);
