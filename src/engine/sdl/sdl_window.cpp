@@ -25,6 +25,10 @@ bool emulatedGl(SDL_Renderer* r) {
 }
 
 bool softwareDriver() {
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      asked != nullptr && std::strcmp(asked, "software") == 0) {
+    return true;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
     return true;
