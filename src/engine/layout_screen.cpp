@@ -1,12 +1,14 @@
 // layout_screen.cpp -- the game's view of the layout's bindings
 #include "engine/layout_screen.h"
 
+#include "engine/json_file.h"
+
 namespace wobblix::engine {
 
 namespace {
 
 std::string inQuotes(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return quotedName(s);
 }
 
 std::string article(BindingKind kind) {
