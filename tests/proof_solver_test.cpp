@@ -64,7 +64,7 @@ const Facts kLevels[] = {
     {1, {}, {}, {}},
     {2, {}, {}, {}},
     {3,
-     {"093", "105", "108", "137"},
+     {"093", "105", "112-b", "146"},
      {"116", "121-c7"},
      {"content fault in cell 093: inventory full, \"3-ботинок\" not added to the bar",
       "content fault in cell 105: inventory full, \"3-веревка\" not added to the bar"}},

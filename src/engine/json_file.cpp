@@ -48,8 +48,13 @@ bool parseJson(std::string_view text, nlohmann::json* out, std::string* fault) {
   }
 }
 
+// Built by appending: g++ 12 at -O3 takes "'" + std::string for an
+// overlapping copy and fails the build under -Werror.
 std::string quotedName(std::string_view name) {
-  return "'" + escapedName(name) + "'";
+  std::string quoted = "'";
+  quoted += escapedName(name);
+  quoted += '\'';
+  return quoted;
 }
 
 std::string escapedName(std::string_view name) {

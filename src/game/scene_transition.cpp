@@ -323,13 +323,15 @@ void bombCountdown(MainScript& g) {
       } else {
         g.LogFault(cellWhere(cell), "missing countdown picture " + quoted(digits));
       }
-      if (g.bomb == 1) {
-        // "148" is the way out: the countdown ends there instead of going off.
-        if (cell == "148") {
-          g.flagsDic.set("bomb", false);
-        } else {
-          g.flagsDic.set("BOOM", true);
-        }
+    }
+    // The side scenes hide the count, not the bang: hiding in one when the
+    // time runs out is no way out.
+    if (g.bomb == 1) {
+      // "148" is the way out: the countdown ends there instead of going off.
+      if (cell == "148") {
+        g.flagsDic.set("bomb", false);
+      } else {
+        g.flagsDic.set("BOOM", true);
       }
     }
     if (g.bomb <= 4 && !quest::flag(g, cell, "бежит2")) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -55,9 +54,14 @@ class Canvas {
   void draw(const Canvas& src, int x, int y);
 
  private:
-  // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is visited.
-  void fillShape(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
-                 Rgba c);
+  // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is
+  // visited. core(x, y) and hole(x, y) are convex shapes wholly inside and
+  // wholly outside the shape (either may always answer false); a block of
+  // pixels whose corners all fall in one of them is filled or skipped
+  // without testing every pixel.
+  template <class Inside, class Core, class Hole>
+  void fillShape(float x0, float y0, float x1, float y1, Inside inside, Core core, Hole hole, Rgba c);
+  void put(int x, int y, Rgba c);
 
   int width_;
   int height_;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/sdl/sdl_text.h"
 
@@ -14,6 +17,24 @@ bool looksLikeCellKey(std::string_view name) {
   return name.size() >= 3 &&
          std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
          (name.size() == 3 || name[3] == '-' || name[3] == '_');
+}
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+SDL_Rect visibleBox(const SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32) return {0, 0, s->w, s->h};
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {0, 0, 1, 1};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -32,21 +53,31 @@ int sizeOr(float v, int fallback) {
 }
 
 template <class Map>
-void dropUnused(Map& map, std::uint64_t now, double seconds) {
-  const auto keep = static_cast<std::uint64_t>(seconds * 1000);
+bool dropUnused(Map& map, std::uint64_t now, std::uint64_t keep) {
+  bool dropped = false;
   for (auto it = map.begin(); it != map.end();) {
     if (now - it->second.lastUsed > keep) {
       it = map.erase(it);
+      dropped = true;
     } else {
       ++it;
     }
   }
+  return dropped;
 }
 
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts)
-    : renderer_(renderer), loader_(loader), fonts_(fonts), now_(SDL_GetTicks64()) {}
+    : renderer_(renderer), loader_(loader), fonts_(fonts) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    if (SDL_Window* w = SDL_RenderGetWindow(renderer)) {
+      const Uint32 f = SDL_GetWindowPixelFormat(w);
+      if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(f) == 4) windowFormat_ = f;
+    }
+  }
+}
 
 PictureRole TextureCache::role(std::string_view name) const {
   if (auto it = roles_.find(name); it != roles_.end()) return it->second;
@@ -58,11 +89,32 @@ PictureRole TextureCache::role(std::string_view name) const {
 bool TextureCache::fill(Entry& e, SurfacePtr surface) {
   if (!surface) return false;
   e.draw.opaque = allOpaque(surface.get());
+  e.draw.width = surface->w;
+  e.draw.height = surface->h;
+  e.draw.kept = e.draw.opaque ? SDL_Rect{0, 0, surface->w, surface->h} : visibleBox(surface.get());
+  if (e.draw.kept.w * e.draw.kept.h < surface->w * surface->h * 9 / 10) {
+    SurfacePtr part(
+        SDL_CreateRGBSurfaceWithFormat(0, e.draw.kept.w, e.draw.kept.h, 32, surface->format->format));
+    if (part) {
+      SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface.get(), &e.draw.kept, part.get(), nullptr);
+      surface = std::move(part);
+    } else {
+      e.draw.kept = {0, 0, surface->w, surface->h};
+    }
+  } else {
+    e.draw.kept = {0, 0, surface->w, surface->h};
+  }
+  // The software renderer blends fast only between formats it has paths
+  // for: the window's own for what covers, ARGB for what lets through.
+  const Uint32 format = e.draw.opaque ? windowFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  if (surface->format->format != format) {
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
+    if (converted) surface = std::move(converted);
+  }
   e.owned.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!e.owned) return false;
   e.draw.texture = e.owned.get();
-  e.draw.width = surface->w;
-  e.draw.height = surface->h;
   SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -124,8 +176,13 @@ void TextureCache::beginFrame() {
 }
 
 void TextureCache::endFrame() {
-  dropUnused(pictures_, now_, kReleaseSeconds);
-  dropUnused(texts_, now_, kReleaseSeconds);
+  const bool pictures = dropUnused(pictures_, now_, kReleaseFrames);
+  dropUnused(texts_, now_, kReleaseFrames);
+#if defined(__GLIBC__)
+  // A released picture's megabytes stay with the allocator otherwise, and
+  // the process would look as if it kept every picture it ever showed.
+  if (pictures) malloc_trim(0);
+#endif
 }
 
 }  // namespace wobblix::engine::sdl

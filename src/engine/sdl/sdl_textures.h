@@ -17,18 +17,24 @@ class FontSet;
 
 struct DrawTexture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // pixels of the texture
+  int width = 0;  // pixels of the whole picture
   int height = 0;
+  // The part of the picture the texture holds (its see-through margins are
+  // cut off, since blending them costs as much as blending anything);
+  // texture pixel (0, 0) is picture pixel (kept.x, kept.y).
+  SDL_Rect kept{0, 0, 0, 0};
   bool opaque = false;  // every pixel fully opaque: it hides whatever is below
 };
 
 // Makes textures on first use and forgets them when they go unused, so
 // memory follows what the screen shows, not how much of a level was seen.
-// Pictures and texts are released once no frame has drawn them for
-// kReleaseSeconds; sprites (small, few, shared by every screen) are kept.
+// Pictures and texts are released once the last kReleaseFrames frames
+// (a second and a half of moving screen) have not drawn them; sprites
+// (small, few, shared by every screen) are kept. A still screen draws no
+// frames, and keeps what it has.
 class TextureCache {
  public:
-  static constexpr double kReleaseSeconds = 1.5;
+  static constexpr std::uint64_t kReleaseFrames = 90;
 
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
@@ -54,12 +60,13 @@ class TextureCache {
 
   [[nodiscard]] std::size_t pictureCount() const { return pictures_.size(); }
   [[nodiscard]] std::size_t textCount() const { return texts_.size(); }
+  [[nodiscard]] std::size_t spriteCount() const { return sprites_.size(); }
 
  private:
   struct Entry {
     DrawTexture draw;
     TexturePtr owned;
-    std::uint64_t lastUsed = 0;  // SDL ticks of the last frame that drew it
+    std::uint64_t lastUsed = 0;  // the last frame that drew it
   };
   using TextKey = std::tuple<std::string, int, int, int, bool>;
 
@@ -68,7 +75,8 @@ class TextureCache {
   SDL_Renderer* renderer_;
   AssetLoader& loader_;
   FontSet& fonts_;
-  std::uint64_t now_ = 0;
+  std::uint64_t now_ = 0;  // frames begun
+  Uint32 windowFormat_ = SDL_PIXELFORMAT_RGB888;
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
