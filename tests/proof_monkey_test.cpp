@@ -273,15 +273,8 @@ TEST(ProofMonkey, RandomPlayKeepsTheGameWhole) {
   for (std::uint32_t seed : seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with WOBBLIX_MONKEY_SEED=" + std::to_string(seed) +
                  ")");
-    // The toggles save the settings file on every press; on a memory file
-    // system that costs nothing.
-    const std::string shm =
-        "/dev/shm/wobblix-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed);
-    std::error_code ec;
-    const bool onShm = std::filesystem::create_directory(shm, ec);
-    engine::testing::TempDir dir;
-    const std::string data = onShm ? shm : dir.path();
-    Monkey m(seed, data);
+    DataDir dir(seed);
+    Monkey m(seed, dir.path());
     for (int i = 0; i < kSteps && !::testing::Test::HasFatalFailure(); ++i) {
       const std::string what = m.step();
       m.check("step " + std::to_string(i) + ": " + what);
