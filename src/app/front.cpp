@@ -159,7 +159,7 @@ int solveCommand(const std::vector<std::string_view>& args) {
   SolveOptions so;
   so.assetsDir = o.assetsDir;
   so.progress = [](std::string_view line) {
-    std::fprintf(stderr, "wobblix solve: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "wobblix %.*s\n", static_cast<int>(line.size()), line.data());
   };
   std::string error;
   const auto doc = solveLevel(args[0][0] - '0', so, &error);
