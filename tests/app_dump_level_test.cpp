@@ -41,8 +41,8 @@ TEST(DumpLevel, Level1AsBuilt) {
   EXPECT_EQ(doc["cells"][0]["cellKey"], "000-1");
   EXPECT_EQ(doc["cells"][53]["cellKey"], "078");
   EXPECT_EQ(doc["flags"].size(), 17U);
-  EXPECT_EQ(doc["flags"][4], nlohmann::json::array({"1-замок_открытый", true}));
-  EXPECT_EQ(doc["keyPoints"][0], nlohmann::json::array({"003", false}));
+  EXPECT_EQ(doc["flags"][4], nlohmann::ordered_json::array({"1-замок_открытый", true}));
+  EXPECT_EQ(doc["keyPoints"][0], nlohmann::ordered_json::array({"003", false}));
 
   // Every field of a cell, in the record's order, after its key.
   const std::vector<std::string> fields = {
@@ -59,7 +59,7 @@ TEST(DumpLevel, Level1AsBuilt) {
   const auto& left = (*c007)["links"][0];
   EXPECT_EQ(left["action"], "налево");
   EXPECT_EQ(left["target"], "009");
-  EXPECT_EQ(left["pos"], nlohmann::json::array({-1, -0.6}));
+  EXPECT_EQ(left["pos"], nlohmann::ordered_json::array({-1, -0.6}));
   EXPECT_TRUE(left["sound"].is_null()) << "an unwritten string is null";
   EXPECT_TRUE(left["flags"].is_null()) << "an unwritten list is null";
   EXPECT_EQ((*c007)["links"][3]["itemNameUse"], "1-мяч");
@@ -70,7 +70,7 @@ TEST(DumpLevel, Level1AsBuilt) {
   const auto* c009 = cell(doc, "009");
   ASSERT_NE(c009, nullptr);
   EXPECT_TRUE((*c009)["events"].is_null());
-  EXPECT_EQ((*cell(doc, "041"))["Out"], nlohmann::json::array({"012-2b"}));
+  EXPECT_EQ((*cell(doc, "041"))["Out"], nlohmann::ordered_json::array({"012-2b"}));
   EXPECT_EQ((*cell(doc, "078"))["end"], "end");
 }
 
@@ -82,7 +82,7 @@ TEST(DumpLevel, EveryLevelDumps) {
     EXPECT_EQ(nlohmann::ordered_json::parse(r.out)["cells"].size(), cells[lvl - 1]) << lvl;
   }
   const auto l4 = nlohmann::ordered_json::parse(wobblix("dump-level 4").out);
-  EXPECT_EQ((*cell(l4, "233"))["eventsDic"], (nlohmann::ordered_json{{"key", "336"}, {"changeTo", "336-2"}}));
+  EXPECT_EQ((*cell(l4, "233"))["eventsDic"].dump(), R"({"key":"336","changeTo":"336-2"})");
 }
 
 TEST(DumpLevel, RefusesOtherNumbers) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -54,6 +55,16 @@ TEST_F(Placeholders, FontIsThereWithCyrillic) {
   ASSERT_NE(s, nullptr);
   TTF_Font* f = fonts_->font(32);
   EXPECT_TRUE(TTF_GlyphIsProvided32(f, U'ю'));
+}
+
+TEST_F(Placeholders, LettersDejaVuLacksComeFromTheFallbackFace) {
+  if (!std::filesystem::exists(kFallbackFontPath)) GTEST_SKIP() << "no " << kFallbackFontPath;
+  EXPECT_EQ(fonts_->fontFor("Play", 32), fonts_->font(32));
+  EXPECT_EQ(fonts_->fontFor("Играть", 32), fonts_->font(32));
+  TTF_Font* japanese = fonts_->fontFor("プレイ", 32);
+  ASSERT_NE(japanese, nullptr);
+  EXPECT_NE(japanese, fonts_->font(32));
+  EXPECT_TRUE(TTF_GlyphIsProvided32(japanese, U'プ'));
 }
 
 TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {

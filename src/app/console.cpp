@@ -291,11 +291,14 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
   if (cmd == "frame") {
     float seconds = 0;
     if (!parseSeconds(arg, &seconds)) return fail("frame wants seconds, got \"" + arg + "\"");
-    while (seconds > 0) {
-      const float step = std::min(seconds, kFrame);
+    // Counted down in double, so that the frames add up to the whole time
+    // and "frame 0.5" lets a call due after half a second fire.
+    double left = seconds;
+    while (left > 0) {
+      const float step = static_cast<float>(std::min<double>(left, kFrame));
+      if (step <= 0) break;
       host.frame(step);
-      seconds -= step;
-      if (seconds < 1e-6F) break;
+      left -= step;
     }
     return "ok";
   }

@@ -11,6 +11,7 @@
 
 #include "app/console.h"
 #include "app/level_dump.h"
+#include "app/solver.h"
 #include "engine/headless/headless_game.h"
 #ifdef WOBBLIX_HAVE_SDL
 #include "engine/sdl/sdl_game.h"
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "usage: wobblix                      play (needs a display)\n"
     "       wobblix console [--data-dir DIR] [--lang NAME] [--assets DIR]\n"
     "                                    play in text, one command per line\n"
-    "       wobblix dump-level N         level N (1-4) as JSON\n";
+    "       wobblix dump-level N         level N (1-4) as JSON\n"
+    "       wobblix solve N              every state of level N: winnable, dead ends, hints\n";
 
 struct Options {
   std::string dataDir;
@@ -147,6 +149,28 @@ int dumpLevelCommand(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int solveCommand(const std::vector<std::string_view>& args) {
+  if (args.empty() || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {
+    std::fprintf(stderr, "wobblix: solve wants a level number from 1 to 4\n");
+    return 2;
+  }
+  Options o;
+  if (!parseOptions({args.begin() + 1, args.end()}, &o)) return 2;
+  SolveOptions so;
+  so.assetsDir = o.assetsDir;
+  so.progress = [](std::string_view line) {
+    std::fprintf(stderr, "wobblix %.*s\n", static_cast<int>(line.size()), line.data());
+  };
+  std::string error;
+  const auto doc = solveLevel(args[0][0] - '0', so, &error);
+  if (!doc) {
+    std::fprintf(stderr, "wobblix: %s\n", error.c_str());
+    return 2;
+  }
+  std::cout << doc->dump(1) << '\n';
+  return 0;
+}
+
 int play(const std::vector<std::string_view>& args) {
   Options o;
   if (!parseOptions(args, &o)) return 2;
@@ -171,6 +195,7 @@ int runFront(int argc, char** argv) {
   const std::vector<std::string_view> rest(args.begin() + 1, args.end());
   if (cmd == "console") return console(rest);
   if (cmd == "dump-level") return dumpLevelCommand(rest);
+  if (cmd == "solve") return solveCommand(rest);
   if (cmd == "help" || cmd == "-h") {
     std::fputs(kUsage, stdout);
     return 0;

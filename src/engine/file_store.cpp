@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json_file.h"
+
 namespace wobblix::engine {
 
 namespace fs = std::filesystem;
@@ -29,7 +31,8 @@ std::string decode(const std::string& text, StoreEntries* out) {
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for a double is refused here too.
     return e.what();
   }
   if (!doc.is_object()) return "not a JSON object";
@@ -40,7 +43,7 @@ std::string decode(const std::string& text, StoreEntries* out) {
     } else if (value.is_string()) {
       entries.emplace(key, value.get<std::string>());
     } else {
-      return "the value of '" + key + "' is neither an int nor a string";
+      return "the value of " + quotedName(key) + " is neither an int nor a string";
     }
   }
   *out = std::move(entries);

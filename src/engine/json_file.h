@@ -14,4 +14,10 @@ bool readTextFile(const std::string& path, std::string* text, std::string* error
 // error at line L, column C: <what>", without the file name.
 bool parseJson(std::string_view text, nlohmann::json* out, std::string* fault);
 
+// A name read from a file, fit for a one-line message: control characters,
+// quotes and backslashes escaped, and cut short (with "...") after 80 bytes.
+std::string escapedName(std::string_view name);
+// The same in single quotes.
+std::string quotedName(std::string_view name);
+
 }  // namespace wobblix::engine

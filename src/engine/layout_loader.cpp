@@ -1,7 +1,9 @@
 // layout_loader.cpp -- reading the screen layout file into a scene and its bindings
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/json_file.h"
@@ -70,7 +72,7 @@ struct Fault {
 }
 
 std::string inQuotes(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  return quotedName(s);
 }
 
 class Reader {
@@ -117,7 +119,9 @@ class Reader {
 
   static float number(const json& v, const std::string& what) {
     if (!v.is_number()) fault(what + " must be a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fault(what + " is too large a number");
+    return static_cast<float>(d);
   }
 
   static bool boolean(const json& v, const std::string& what) {
@@ -155,7 +159,10 @@ class Reader {
 
   // A number scales x and y alike.
   static Vec3 scaleOf(const json& v, const std::string& what) {
-    if (v.is_number()) return {v.get<float>(), v.get<float>(), 1};
+    if (v.is_number()) {
+      const float n = number(v, what);
+      return {n, n, 1};
+    }
     return vec3(v, 1, what);
   }
 
@@ -204,7 +211,8 @@ class Reader {
     if (e.contains("pos")) el.setLocalPosition(vec3(e["pos"], 0, where + ": 'pos'"));
     if (e.contains("rot")) {
       const json& r = e["rot"];
-      el.setRotation(r.is_number() ? Vec3{0, 0, r.get<float>()} : vec3(r, 0, where + ": 'rot'"));
+      el.setRotation(r.is_number() ? Vec3{0, 0, number(r, where + ": 'rot'")}
+                                   : vec3(r, 0, where + ": 'rot'"));
     }
     if (e.contains("scale")) el.setLocalScale(scaleOf(e["scale"], where + ": 'scale'"));
     if (e.contains("alpha")) el.setAlpha(number(e["alpha"], where + ": 'alpha'"));

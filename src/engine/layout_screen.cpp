@@ -1,19 +1,14 @@
 // layout_screen.cpp -- the game's view of the layout's bindings
 #include "engine/layout_screen.h"
 
+#include "engine/json_file.h"
+
 namespace wobblix::engine {
 
 namespace {
 
-// Built by appending: g++ 12 at -O3 takes "'" + std::string(s) for an
-// overlapping copy and fails the build under -Werror.
 std::string inQuotes(std::string_view s) {
-  std::string quoted;
-  quoted.reserve(s.size() + 2);
-  quoted += '\'';
-  quoted += s;
-  quoted += '\'';
-  return quoted;
+  return quotedName(s);
 }
 
 std::string article(BindingKind kind) {

@@ -26,7 +26,7 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
   if (!parseJson(source, &doc, &parseFault)) return fail(parseFault);
   if (!doc.is_object()) return fail("the top level must be an object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "languages" && key != "texts") return fail("unknown entry '" + key + "'");
+    if (key != "languages" && key != "texts") return fail("unknown entry " + quotedName(key));
   }
   const json* langs = doc.contains("languages") ? &doc["languages"] : nullptr;
   if (!langs || !langs->is_array() || langs->empty()) return fail("'languages' must be a list of names");
@@ -34,7 +34,7 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
   for (const json& l : *langs) {
     if (!l.is_string() || l.get<std::string>().empty()) return fail("'languages' must be a list of names");
     if (std::find(languages.begin(), languages.end(), l.get<std::string>()) != languages.end()) {
-      return fail("language '" + l.get<std::string>() + "' is listed twice");
+      return fail("language " + quotedName(l.get<std::string>()) + " is listed twice");
     }
     languages.push_back(l.get<std::string>());
   }
@@ -45,13 +45,15 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
   if (!table || !table->is_object()) return fail("'texts' must be an object of keys");
   std::map<std::string, ByLanguage, std::less<>> texts;
   for (const auto& [key, byLanguage] : table->items()) {
-    if (!byLanguage.is_object()) return fail("text '" + key + "' must be an object of languages");
+    if (!byLanguage.is_object()) return fail("text " + quotedName(key) + " must be an object of languages");
     ByLanguage& entry = texts[key];
     for (const auto& [language, text] : byLanguage.items()) {
       if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
-        return fail("text '" + key + "' names the language '" + language + "', which 'languages' lacks");
+        return fail("text " + quotedName(key) + " names the language " + quotedName(language) +
+                    ", which 'languages' lacks");
       }
-      if (!text.is_string()) return fail("text '" + key + "' in " + language + " must be a string");
+      if (!text.is_string())
+        return fail("text " + quotedName(key) + " in " + escapedName(language) + " must be a string");
       entry[language] = text.get<std::string>();
     }
   }

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "engine/json_file.h"
+
 namespace wobblix::engine {
 
 int slotNumber(std::string_view name) {
@@ -19,8 +21,8 @@ std::vector<std::string> slotNameFaults(SceneElement& container, std::string_vie
     const int n = slotNumber(e->name());
     if (n >= 0 && static_cast<std::size_t>(n) < slots) continue;
     const auto* scene = static_cast<SceneElement*>(e);
-    faults.push_back("button '" + scene->path() + "' under " + std::string(field) + ": its name '" +
-                     e->name() + "' is not a slot number 0 to " + std::to_string(slots - 1));
+    faults.push_back("button " + quotedName(scene->path()) + " under " + std::string(field) + ": its name " +
+                     quotedName(e->name()) + " is not a slot number 0 to " + std::to_string(slots - 1));
   }
   return faults;
 }

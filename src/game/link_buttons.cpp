@@ -187,6 +187,10 @@ void MainScript::DelayNext() {
     restart(scrollView2TweenAlpha);
     return;
   }
+  // A call asked for by a cell the player has already left (an item used
+  // before the arrow came) must not put an arrow into a cell without a next
+  // link: there it would take link 0 whatever its conditions, or nothing.
+  if (showedLinks.empty() || showedLinks[0].str != "0-next") return;
   show(BtnNext, true);
   if (Btns.empty()) return;
   show(Btns[0].obj, true);

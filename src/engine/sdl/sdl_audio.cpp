@@ -46,6 +46,7 @@ void SdlSound::load() {
 void SdlSound::usePlaceholder() {
   const std::vector<std::int16_t> pcm =
       musicNumber(name_) ? placeholderMusic(*musicNumber(name_)) : placeholderTone(name_);
+  if (chunk_) audio_.decoded_ -= chunk_->alen;
   chunk_.reset();
   music_.reset();
   bytes_ = wavBytes(pcm);
@@ -60,13 +61,33 @@ void SdlSound::refuseFile() {
   usePlaceholder();
 }
 
+void SdlSound::forget() {
+  if (chunk_) audio_.decoded_ -= chunk_->alen;
+  chunk_.reset();
+  pcm_.clear();
+  pcm_.shrink_to_fit();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  loaded_ = false;
+}
+
+// The mixer's own loader keeps the whole conversion buffer, several times
+// the sound's size; the samples are copied out to a buffer of their size.
+ChunkPtr SdlSound::decode() {
+  ChunkPtr loaded(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  if (!loaded) return nullptr;
+  pcm_.assign(loaded->abuf, loaded->abuf + loaded->alen);
+  return ChunkPtr(Mix_QuickLoad_RAW(pcm_.data(), static_cast<Uint32>(pcm_.size())));
+}
+
 Mix_Chunk* SdlSound::chunk() {
+  lastUsed_ = SDL_GetTicks64();
   if (chunk_ || !audio_.device_) return chunk_.get();
   load();
-  chunk_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  chunk_ = decode();
   if (!chunk_ && !placeholder_) {
     refuseFile();
-    chunk_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+    chunk_ = decode();
   }
   if (chunk_) {
     int freq = kRate;
@@ -75,6 +96,14 @@ Mix_Chunk* SdlSound::chunk() {
     Mix_QuerySpec(&freq, &format, &channels);
     const int bytesPerFrame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
     if (bytesPerFrame > 0 && freq > 0) seconds_ = static_cast<double>(chunk_->alen) / bytesPerFrame / freq;
+    audio_.decoded_ += chunk_->alen;
+    audio_.trim(this);
+    // The decoded copy is all that plays; the file's bytes would only be
+    // needed to decode it again, and a forgotten sound reads them anew.
+    if (!streamed()) {
+      bytes_.clear();
+      bytes_.shrink_to_fit();
+    }
   }
   return chunk_.get();
 }
@@ -238,6 +267,27 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlAudio::trim(const SdlSound* keep) {
+  if (decoded_ <= kDecodedBudget) return;
+  const int channels = Mix_AllocateChannels(-1);
+  auto playing = [channels](const Mix_Chunk* c) {
+    for (int ch = 0; ch < channels; ++ch) {
+      if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == c) return true;
+    }
+    return false;
+  };
+  std::vector<SdlSound*> idle;
+  for (auto& [name, s] : sounds_) {
+    if (s.get() != keep && s->chunk_ && !playing(s->chunk_.get())) idle.push_back(s.get());
+  }
+  std::sort(idle.begin(), idle.end(),
+            [](const SdlSound* a, const SdlSound* b) { return a->lastUsed_ < b->lastUsed_; });
+  for (SdlSound* s : idle) {
+    if (decoded_ <= kDecodedBudget / 2) break;
+    s->forget();
   }
 }
 

@@ -34,20 +34,27 @@ class SdlSound {
   [[nodiscard]] double seconds();
 
  private:
+  friend class SdlAudio;
   friend class SdlAudioSource;
   void load();
   void usePlaceholder();
   void refuseFile();
+  void forget();  // drops the decoded sound; the next use loads it again
+  ChunkPtr decode();
   Mix_Chunk* chunk();  // nullptr without a device
   Mix_Music* music();  // nullptr without a device
 
   SdlAudio& audio_;
   std::string name_;
-  std::string file_;  // the file under assets/sounds, when there is one
+  std::uint64_t lastUsed_ = 0;  // SDL ticks of the last play
+  std::string file_;            // the file under assets/sounds, when there is one
   bool loaded_ = false;
   bool placeholder_ = false;
   std::vector<std::uint8_t> bytes_;
   double seconds_ = 0;
+  // The decoded samples the chunk plays from (declared first: the chunk
+  // goes before them).
+  std::vector<std::uint8_t> pcm_;
   ChunkPtr chunk_;
   MusicPtr music_;
 };
@@ -109,6 +116,8 @@ class SdlAudio final : public AudioDevice {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   [[nodiscard]] bool hasDevice() const { return device_; }
+  // Bytes of decoded effects held now.
+  [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
   // The sound of that clip name, made on first request; it lives as long as
   // this object.
@@ -124,10 +133,17 @@ class SdlAudio final : public AudioDevice {
   friend class SdlAudioSource;
   static constexpr int kSourceChannels = 16;
   static constexpr int kOneShotChannels = 24;
+  // Decoded effects kept beyond this are dropped, least recently played
+  // first, so a level's many cell sounds do not pile up.
+  static constexpr std::size_t kDecodedBudget = std::size_t{8} << 20;
+
+  // Called after decoding; keeps `keep` whatever happens.
+  void trim(const SdlSound* keep);
 
   std::string soundsDir_;
   LogFn log_;
   bool device_ = false;
+  std::size_t decoded_ = 0;  // bytes of every decoded chunk
   std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;

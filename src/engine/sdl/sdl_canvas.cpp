@@ -17,15 +17,6 @@ bool insideRoundRect(float px, float py, float x, float y, float w, float h, flo
   return px >= x && px <= x + w && py >= y && py <= y + h && dx * dx + dy * dy <= r * r;
 }
 
-// The pixels wholly inside a rounded rectangle's straight middle band (its
-// full width, between the corners), a pixel in from its edges.
-Canvas::KnownPixels roundRectBand(float x, float y, float w, float h, float r, bool in) {
-  r = std::min({r, w / 2, h / 2});
-  if (w <= 4 || h - 2 * r <= 4) return {};
-  return {static_cast<int>(std::ceil(x)) + 1, static_cast<int>(std::ceil(y + r)) + 1,
-          static_cast<int>(std::floor(x + w)) - 1, static_cast<int>(std::floor(y + h - r)) - 1, in};
-}
-
 bool insideEllipse(float px, float py, float cx, float cy, float rx, float ry) {
   if (rx <= 0 || ry <= 0) return false;
   const float dx = (px - cx) / rx;
@@ -54,39 +45,6 @@ bool insidePolygon(float px, float py, const std::vector<Point>& pts) {
   return in;
 }
 
-// "Over" compositing of one pixel. A fully covering opaque colour, the
-// common case, is a plain store.
-inline void blendPixel(std::uint8_t* d, Rgba c, float coverage) {
-  if (c.a == 255 && coverage >= 1) {
-    d[0] = c.r;
-    d[1] = c.g;
-    d[2] = c.b;
-    d[3] = 255;
-    return;
-  }
-  const float sa = (static_cast<float>(c.a) / 255.0f) * std::min(coverage, 1.0f);
-  if (d[3] == 0 && sa > 0) {
-    // Over nothing the colour is itself, at its own coverage.
-    d[0] = c.r;
-    d[1] = c.g;
-    d[2] = c.b;
-    d[3] = static_cast<std::uint8_t>(sa * 255 + 0.5f);
-    return;
-  }
-  const float da = static_cast<float>(d[3]) / 255.0f;
-  const float oa = sa + da * (1 - sa);
-  if (oa <= 0) return;
-  // Every result lies in [0, 255], so adding a half and truncating rounds.
-  auto mix = [&](std::uint8_t s, std::uint8_t dst) {
-    return static_cast<std::uint8_t>(
-        (static_cast<float>(s) * sa + static_cast<float>(dst) * da * (1 - sa)) / oa + 0.5f);
-  };
-  d[0] = mix(c.r, d[0]);
-  d[1] = mix(c.g, d[1]);
-  d[2] = mix(c.b, d[2]);
-  d[3] = static_cast<std::uint8_t>(oa * 255 + 0.5f);
-}
-
 }  // namespace
 
 Canvas::Canvas(int width, int height, Rgba fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -105,9 +63,42 @@ Rgba Canvas::at(int x, int y) const {
   return {px_[i], px_[i + 1], px_[i + 2], px_[i + 3]};
 }
 
+void Canvas::put(int x, int y, Rgba c) {
+  std::uint8_t* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  d[0] = c.r;
+  d[1] = c.g;
+  d[2] = c.b;
+  d[3] = c.a;
+}
+
 void Canvas::blend(int x, int y, Rgba c, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
-  blendPixel(&px_[(static_cast<std::size_t>(y) * width_ + x) * 4], c, coverage);
+  const int a = static_cast<int>(static_cast<float>(c.a) * std::min(coverage, 1.0f) + 0.5f);
+  if (a == 0) return;
+  std::uint8_t* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  // The two common cases, over nothing and over something solid, in whole
+  // numbers; anything else in floating point.
+  if (a == 255 || d[3] == 0) {
+    put(x, y, Rgba{c.r, c.g, c.b, static_cast<std::uint8_t>(a)});
+    return;
+  }
+  if (d[3] == 255) {
+    for (int i = 0; i < 3; ++i) {
+      const int src = i == 0 ? c.r : i == 1 ? c.g : c.b;
+      d[i] = static_cast<std::uint8_t>((src * a + d[i] * (255 - a) + 127) / 255);
+    }
+    return;
+  }
+  const float sa = static_cast<float>(a) / 255.0f;
+  const float da = d[3] / 255.0f;
+  const float oa = sa + da * (1 - sa);
+  auto mix = [&](std::uint8_t src, std::uint8_t dst) {
+    return static_cast<std::uint8_t>((src * sa + dst * da * (1 - sa)) / oa + 0.5f);
+  };
+  d[0] = mix(c.r, d[0]);
+  d[1] = mix(c.g, d[1]);
+  d[2] = mix(c.b, d[2]);
+  d[3] = static_cast<std::uint8_t>(oa * 255 + 0.5f);
 }
 
 void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
@@ -115,112 +106,86 @@ void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_);
   const int y1 = std::min(y + h, height_);
-  if (x1 <= x0 || c.a == 0) return;
   for (int py = y0; py < y1; ++py) {
-    std::uint8_t* d = &px_[(static_cast<std::size_t>(py) * width_ + x0) * 4];
-    for (int px = x0; px < x1; ++px, d += 4) blendPixel(d, c, 1);
+    for (int px = x0; px < x1; ++px) blend(px, py, c, 1);
   }
 }
 
-// Samples on the pixel grid's corners are shared by the four pixels that
-// meet there, so each is taken once: a row of corners is kept for the row of
-// pixels below it.
-template <class Inside>
-void Canvas::fillShape(float x0, float y0, float x1, float y1, const Inside& inside, Rgba c,
-                       KnownPixels known) {
+namespace {
+constexpr auto kNever = [](float, float) { return false; };
+}  // namespace
+
+template <class Inside, class Core, class Hole>
+void Canvas::fillShape(float x0, float y0, float x1, float y1, Inside inside, Core core, Hole hole, Rgba c) {
   const int ix0 = std::max(static_cast<int>(std::floor(x0)), 0);
   const int iy0 = std::max(static_cast<int>(std::floor(y0)), 0);
   const int ix1 = std::min(static_cast<int>(std::ceil(x1)), width_);
   const int iy1 = std::min(static_cast<int>(std::ceil(y1)), height_);
-  if (ix1 <= ix0 || iy1 <= iy0) return;
-  const auto n = static_cast<std::size_t>(ix1 - ix0);
-  std::vector<char> top(n + 1);
-  std::vector<char> bottom(n + 1);
-  // The corners of known pixels take the known answer.
-  auto corners = [&](std::vector<char>& row, int py) {
-    const bool knownRow = py >= known.y0 && py <= known.y1 && known.x1 > known.x0 && known.y1 > known.y0;
-    for (std::size_t i = 0; i <= n; ++i) {
-      const int px = ix0 + static_cast<int>(i);
-      if (knownRow && px >= known.x0 && px <= known.x1) {
-        row[i] = known.in ? 1 : 0;
-      } else {
-        row[i] = inside(static_cast<float>(px), static_cast<float>(py)) ? 1 : 0;
-      }
-    }
-  };
-  corners(top, iy0);
-  for (int py = iy0; py < iy1; ++py) {
-    corners(bottom, py + 1);
-    const bool knownRow = py >= known.y0 && py < known.y1;
-    std::uint8_t* d = &px_[(static_cast<std::size_t>(py) * width_ + ix0) * 4];
-    for (std::size_t i = 0; i < n; ++i, d += 4) {
-      const int px = ix0 + static_cast<int>(i);
-      if (knownRow && px >= known.x0 && px < known.x1) {
-        if (known.in) blendPixel(d, c, 1);
+  constexpr int kBlock = 8;
+  for (int by = iy0; by < iy1; by += kBlock) {
+    const int ey = std::min(by + kBlock, iy1);
+    for (int bx = ix0; bx < ix1; bx += kBlock) {
+      const int ex = std::min(bx + kBlock, ix1);
+      const auto fx0 = static_cast<float>(bx), fy0 = static_cast<float>(by);
+      const auto fx1 = static_cast<float>(ex), fy1 = static_cast<float>(ey);
+      if (core(fx0, fy0) && core(fx1, fy0) && core(fx0, fy1) && core(fx1, fy1)) {
+        for (int py = by; py < ey; ++py) {
+          for (int px = bx; px < ex; ++px) blend(px, py, c, 1);
+        }
         continue;
       }
-      // Corners and centre agreeing means the pixel is wholly in or out; only
-      // edge pixels pay for the full 16 samples.
-      const char c0 = top[i];
-      if (top[i + 1] == c0 && bottom[i] == c0 && bottom[i + 1] == c0 &&
-          inside(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f) == (c0 != 0)) {
-        if (c0 != 0) blendPixel(d, c, 1);
-        continue;
-      }
-      int hits = 0;
-      for (int sy = 0; sy < 4; ++sy) {
-        for (int sx = 0; sx < 4; ++sx) {
-          hits += inside(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4,
-                         static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4)
-                      ? 1
-                      : 0;
+      if (hole(fx0, fy0) && hole(fx1, fy0) && hole(fx0, fy1) && hole(fx1, fy1)) continue;
+      for (int py = by; py < ey; ++py) {
+        for (int px = bx; px < ex; ++px) {
+          // Corners and centre agreeing means the pixel is wholly in or out;
+          // only edge pixels pay for the full 16 samples.
+          const bool c0 = inside(px + 0.0f, py + 0.0f);
+          if (c0 == inside(px + 1.0f, py + 0.0f) && c0 == inside(px + 0.0f, py + 1.0f) &&
+              c0 == inside(px + 1.0f, py + 1.0f) && c0 == inside(px + 0.5f, py + 0.5f)) {
+            if (c0) blend(px, py, c, 1);
+            continue;
+          }
+          int hits = 0;
+          for (int sy = 0; sy < 4; ++sy) {
+            for (int sx = 0; sx < 4; ++sx) hits += inside(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4) ? 1 : 0;
+          }
+          blend(px, py, c, hits / 16.0f);
         }
       }
-      if (hits > 0) blendPixel(d, c, static_cast<float>(hits) / 16.0f);
     }
-    std::swap(top, bottom);
   }
 }
 
 void Canvas::fillRoundRect(float x, float y, float w, float h, float radius, Rgba c) {
-  fillShape(
-      x, y, x + w, y + h, [=](float px, float py) { return insideRoundRect(px, py, x, y, w, h, radius); }, c,
-      roundRectBand(x, y, w, h, radius, true));
+  auto shape = [=](float px, float py) { return insideRoundRect(px, py, x, y, w, h, radius); };
+  fillShape(x, y, x + w, y + h, shape, shape, kNever, c);
 }
 
 void Canvas::strokeRoundRect(float x, float y, float w, float h, float radius, float width, Rgba c) {
   const float hw = width / 2;
-  const float innerRadius = std::max(radius - hw, 0.0f);
+  auto inner = [=](float px, float py) {
+    return insideRoundRect(px, py, x + hw, y + hw, w - width, h - width, std::max(radius - hw, 0.0f));
+  };
   fillShape(
       x - hw, y - hw, x + w + hw, y + h + hw,
       [=](float px, float py) {
-        return insideRoundRect(px, py, x - hw, y - hw, w + width, h + width, radius + hw) &&
-               !insideRoundRect(px, py, x + hw, y + hw, w - width, h - width, innerRadius);
+        return insideRoundRect(px, py, x - hw, y - hw, w + width, h + width, radius + hw) && !inner(px, py);
       },
-      c, roundRectBand(x + hw, y + hw, w - width, h - width, innerRadius, false));
+      kNever, inner, c);
 }
 
 void Canvas::fillEllipse(float cx, float cy, float rx, float ry, Rgba c) {
-  // The rectangle inscribed in the ellipse, a pixel in from its edges.
-  const float ix = rx * 0.7071f;
-  const float iy = ry * 0.7071f;
-  const KnownPixels inner{static_cast<int>(std::ceil(cx - ix)) + 1, static_cast<int>(std::ceil(cy - iy)) + 1,
-                          static_cast<int>(std::floor(cx + ix)) - 1,
-                          static_cast<int>(std::floor(cy + iy)) - 1, true};
-  fillShape(
-      cx - rx, cy - ry, cx + rx, cy + ry,
-      [=](float px, float py) { return insideEllipse(px, py, cx, cy, rx, ry); }, c, inner);
+  auto shape = [=](float px, float py) { return insideEllipse(px, py, cx, cy, rx, ry); };
+  fillShape(cx - rx, cy - ry, cx + rx, cy + ry, shape, shape, kNever, c);
 }
 
 void Canvas::strokeEllipse(float cx, float cy, float rx, float ry, float width, Rgba c) {
   const float hw = width / 2;
+  auto inner = [=](float px, float py) { return insideEllipse(px, py, cx, cy, rx - hw, ry - hw); };
   fillShape(
       cx - rx - hw, cy - ry - hw, cx + rx + hw, cy + ry + hw,
-      [=](float px, float py) {
-        return insideEllipse(px, py, cx, cy, rx + hw, ry + hw) &&
-               !insideEllipse(px, py, cx, cy, rx - hw, ry - hw);
-      },
-      c);
+      [=](float px, float py) { return insideEllipse(px, py, cx, cy, rx + hw, ry + hw) && !inner(px, py); },
+      kNever, inner, c);
 }
 
 void Canvas::fillPolygon(std::initializer_list<Point> points, Rgba c) {
@@ -237,7 +202,8 @@ void Canvas::fillPolygon(const std::vector<Point>& points, Rgba c) {
     y1 = std::max(y1, p.y);
   }
   fillShape(
-      x0, y0, x1, y1, [&points](float px, float py) { return insidePolygon(px, py, points); }, c);
+      x0, y0, x1, y1, [&points](float px, float py) { return insidePolygon(px, py, points); }, kNever, kNever,
+      c);
 }
 
 void Canvas::strokePolygon(const std::vector<Point>& points, float width, Rgba c) {
@@ -260,7 +226,7 @@ void Canvas::strokePolygon(const std::vector<Point>& points, float width, Rgba c
         }
         return false;
       },
-      c);
+      kNever, kNever, c);
 }
 
 void Canvas::line(Point a, Point b, float width, Rgba c) {
@@ -268,7 +234,7 @@ void Canvas::line(Point a, Point b, float width, Rgba c) {
   const float r2 = hw * hw;
   fillShape(
       std::min(a.x, b.x) - hw, std::min(a.y, b.y) - hw, std::max(a.x, b.x) + hw, std::max(a.y, b.y) + hw,
-      [=](float px, float py) { return segmentDistance2(px, py, a, b) <= r2; }, c);
+      [=](float px, float py) { return segmentDistance2(px, py, a, b) <= r2; }, kNever, kNever, c);
 }
 
 void Canvas::blendMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch, Rgba c) {

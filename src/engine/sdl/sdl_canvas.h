@@ -25,13 +25,6 @@ struct Point {
 // colours are blended over what is already there ("over" compositing).
 class Canvas {
  public:
-  // Pixels [x0, x1) × [y0, y1) known to lie wholly inside the shape (in)
-  // or wholly outside it, so they are filled or skipped without sampling.
-  struct KnownPixels {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool in = false;
-  };
-
   Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
 
   [[nodiscard]] int width() const { return width_; }
@@ -61,10 +54,14 @@ class Canvas {
   void draw(const Canvas& src, int x, int y);
 
  private:
-  // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is visited.
-  template <class Inside>
-  void fillShape(float x0, float y0, float x1, float y1, const Inside& inside, Rgba c,
-                 KnownPixels known = {});
+  // inside(x, y) in pixel coordinates; only the box [x0, x1) × [y0, y1) is
+  // visited. core(x, y) and hole(x, y) are convex shapes wholly inside and
+  // wholly outside the shape (either may always answer false); a block of
+  // pixels whose corners all fall in one of them is filled or skipped
+  // without testing every pixel.
+  template <class Inside, class Core, class Hole>
+  void fillShape(float x0, float y0, float x1, float y1, Inside inside, Core core, Hole hole, Rgba c);
+  void put(int x, int y, Rgba c);
 
   int width_;
   int height_;

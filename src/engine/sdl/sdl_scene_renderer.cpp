@@ -169,24 +169,26 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
                              float alpha, Color tint) {
   // The part of the UV rectangle that falls on the texture (v counted up
   // from its bottom edge) draws on the matching part of the element; a
-  // rectangle reaching past the texture leaves the rest empty. A texture
-  // cropped to its visible part is a picture empty around that part.
-  const float fw = static_cast<float>(tex.width);
-  const float fh = static_cast<float>(tex.height);
-  const SDL_Rect part = tex.part.w > 0 ? tex.part : SDL_Rect{0, 0, tex.width, tex.height};
-  const float u0 = std::max(uv.x, static_cast<float>(part.x) / fw);
-  const float u1 = std::min(uv.x + uv.w, static_cast<float>(part.x + part.w) / fw);
-  const float v0 = std::max(uv.y, 1 - static_cast<float>(part.y + part.h) / fh);
-  const float v1 = std::min(uv.y + uv.h, 1 - static_cast<float>(part.y) / fh);
-  if (u1 <= u0 || v1 <= v0 || uv.w <= 0 || uv.h <= 0) return;
-  const float lx0 = -size.x / 2 + (u0 - uv.x) / uv.w * size.x;
-  const float lx1 = -size.x / 2 + (u1 - uv.x) / uv.w * size.x;
-  const float ly0 = -size.y / 2 + (v0 - uv.y) / uv.h * size.y;
-  const float ly1 = -size.y / 2 + (v1 - uv.y) / uv.h * size.y;
-  const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)) - part.x,
-                     static_cast<int>(std::lround((1 - v1) * fh)) - part.y,
-                     std::max(1, static_cast<int>(std::lround((u1 - u0) * fw))),
-                     std::max(1, static_cast<int>(std::lround((v1 - v0) * fh)))};
+  // rectangle reaching past the texture leaves the rest empty, and so do
+  // the see-through margins the cache cut off the texture.
+  if (uv.w <= 0 || uv.h <= 0 || tex.width <= 0 || tex.height <= 0) return;
+  const auto fw = static_cast<float>(tex.width);
+  const auto fh = static_cast<float>(tex.height);
+  const float px0 = std::max(std::max(uv.x, 0.0f) * fw, static_cast<float>(tex.kept.x));
+  const float px1 = std::min(std::min(uv.x + uv.w, 1.0f) * fw, static_cast<float>(tex.kept.x + tex.kept.w));
+  const float py0 = std::max((1 - std::min(uv.y + uv.h, 1.0f)) * fh, static_cast<float>(tex.kept.y));
+  const float py1 = std::min((1 - std::max(uv.y, 0.0f)) * fh, static_cast<float>(tex.kept.y + tex.kept.h));
+  if (px1 - px0 < 0.5f || py1 - py0 < 0.5f) return;
+  auto localX = [&](float px) { return -size.x / 2 + (px / fw - uv.x) / uv.w * size.x; };
+  auto localY = [&](float py) { return -size.y / 2 + ((1 - py / fh) - uv.y) / uv.h * size.y; };
+  const float lx0 = localX(px0);
+  const float lx1 = localX(px1);
+  const float ly0 = localY(py1);
+  const float ly1 = localY(py0);
+  const SDL_Rect src{static_cast<int>(std::lround(px0)) - tex.kept.x,
+                     static_cast<int>(std::lround(py0)) - tex.kept.y,
+                     std::max(1, static_cast<int>(std::lround(px1 - px0))),
+                     std::max(1, static_cast<int>(std::lround(py1 - py0)))};
 
   const Vec2 centre = t.apply({offset.x + (lx0 + lx1) / 2, offset.y + (ly0 + ly1) / 2});
   const float sx = std::hypot(t.a, t.b);
@@ -225,6 +227,9 @@ void SceneRenderer::drawItem(const Item& item) {
   Vec2 size;
   float scale = 1;
   const SceneElement& e = *item.element;
+  // SDL's software renderer blends a texture that has an alpha channel under
+  // an alpha modulation several times slower than one without: a sprite
+  // that sits still at a partial alpha is drawn from a faded copy.
   float alpha = item.alpha;
   std::uint8_t baked = 255;
   if (alpha < 0.999f && e.kind() == ElementKind::Sprite && steadyAlpha(e)) {

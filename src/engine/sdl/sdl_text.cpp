@@ -5,8 +5,36 @@
 
 namespace wobblix::engine::sdl {
 
-FontSet::FontSet(std::string regularPath, std::string boldPath)
-    : regularPath_(std::move(regularPath)), boldPath_(std::move(boldPath)) {
+namespace {
+
+// The next code point of UTF-8 text from *at, moving *at past it; U+FFFD
+// for a broken sequence.
+char32_t nextCodePoint(std::string_view s, std::size_t* at) {
+  const auto lead = static_cast<unsigned char>(s[(*at)++]);
+  int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+  if (extra < 0) return U'\uFFFD';
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (*at >= s.size() || (static_cast<unsigned char>(s[*at]) & 0xC0) != 0x80) return U'\uFFFD';
+    cp = (cp << 6) | (static_cast<unsigned char>(s[(*at)++]) & 0x3F);
+  }
+  return cp;
+}
+
+bool provides(TTF_Font* f, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t cp = nextCodePoint(text, &at);
+    if (cp > U' ' && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FontSet::FontSet(std::string regularPath, std::string boldPath, std::string fallbackPath)
+    : regularPath_(std::move(regularPath)),
+      boldPath_(std::move(boldPath)),
+      fallbackPath_(std::move(fallbackPath)) {
   if (TTF_Init() != 0) {
     error_ = std::string("cannot start the font library: ") + TTF_GetError();
     return;
@@ -21,6 +49,7 @@ FontSet::FontSet(std::string regularPath, std::string boldPath)
 
 FontSet::~FontSet() {
   fonts_.clear();
+  fallbacks_.clear();
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -42,10 +71,30 @@ TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
   return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
+TTF_Font* FontSet::fontFor(std::string_view text, int pixelSize, bool bold, int outline) {
+  TTF_Font* f = font(pixelSize, bold, outline);
+  if (f == nullptr || !fallbackOk_ || provides(f, text)) return f;
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  outline = std::clamp(outline, 0, 16);
+  auto key = std::make_pair(pixelSize, outline);
+  auto it = fallbacks_.find(key);
+  if (it == fallbacks_.end()) {
+    FontPtr opened(TTF_OpenFont(fallbackPath_.c_str(), pixelSize));
+    if (!opened) {
+      fallbackOk_ = false;
+      return f;
+    }
+    TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
+    if (outline > 0) TTF_SetFontOutline(opened.get(), outline);
+    it = fallbacks_.emplace(key, std::move(opened)).first;
+  }
+  return provides(it->second.get(), text) ? it->second.get() : f;
+}
+
 SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth,
                            int wrapAlign, int outline) {
   if (text.empty()) return nullptr;
-  TTF_Font* f = font(pixelSize, bold, outline);
+  TTF_Font* f = fontFor(text, pixelSize, bold, outline);
   if (f == nullptr) return nullptr;
   TTF_SetFontWrappedAlign(f, wrapAlign);
   const std::string s(text);
@@ -59,7 +108,7 @@ int FontSet::fitSize(std::string_view text, int maxSize, int w, int h, bool bold
   if (!ok_ || text.empty()) return size;
   const std::string s(text);
   while (size > 6) {
-    TTF_Font* f = font(size, bold);
+    TTF_Font* f = fontFor(text, size, bold);
     if (f == nullptr) break;
     int tw = 0;
     int th = 0;

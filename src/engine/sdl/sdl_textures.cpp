@@ -86,9 +86,8 @@ std::size_t dropUnused(Map& map, std::uint64_t frame) {
   std::size_t bytes = 0;
   for (auto it = map.begin(); it != map.end();) {
     if (it->second.lastUsed != frame && !it->second.pinned) {
-      const SDL_Rect& p = it->second.draw.part;
-      bytes += p.w > 0 ? static_cast<std::size_t>(p.w) * p.h * 4
-                       : static_cast<std::size_t>(it->second.draw.width) * it->second.draw.height * 4;
+      const SDL_Rect& kept = it->second.draw.kept;
+      bytes += static_cast<std::size_t>(kept.w) * kept.h * 4;
       it = map.erase(it);
     } else {
       ++it;
@@ -146,9 +145,9 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
     const SDL_Rect visible = visiblePart(&s);
     if (visible.w > 0 && static_cast<long>(visible.w) * visible.h * 4 < static_cast<long>(s.w) * s.h * 3) {
       part = visible;
-      e.draw.part = part;
     }
   }
+  e.draw.kept = part;
   const auto* from = static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::size_t>(part.y) * s.pitch +
                      static_cast<std::size_t>(part.x) * s.format->BytesPerPixel;
   // Converted straight into the texture: a full-screen picture is a few

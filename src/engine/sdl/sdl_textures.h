@@ -17,12 +17,13 @@ class FontSet;
 
 struct DrawTexture {
   SDL_Texture* texture = nullptr;
-  int width = 0;  // pixels of the picture
+  int width = 0;  // pixels of the whole picture
   int height = 0;
+  // The part of the picture the texture holds (its see-through margins are
+  // cut off, since blending them costs as much as blending anything);
+  // texture pixel (0, 0) is picture pixel (kept.x, kept.y).
+  SDL_Rect kept{0, 0, 0, 0};
   bool opaque = false;  // every pixel fully opaque: it hides whatever is below
-  // The part of the picture the texture holds, when it is cropped to what
-  // is not fully transparent; w 0 for the whole picture.
-  SDL_Rect part{0, 0, 0, 0};
 };
 
 // Makes textures on first use and forgets them when they go unused, so
@@ -73,6 +74,7 @@ class TextureCache {
 
   [[nodiscard]] std::size_t pictureCount() const { return pictures_.size(); }
   [[nodiscard]] std::size_t textCount() const { return texts_.size(); }
+  [[nodiscard]] std::size_t spriteCount() const { return sprites_.size(); }
 
  private:
   struct Entry {

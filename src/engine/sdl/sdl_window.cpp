@@ -2,6 +2,8 @@
 #include "engine/sdl/sdl_window.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace wobblix::engine::sdl {
 
@@ -23,8 +25,20 @@ bool emulatedGl(SDL_Renderer* r) {
 }
 
 bool softwareDriver() {
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      asked != nullptr && std::strcmp(asked, "software") == 0) {
+    return true;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return true;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // No render node, no GPU: trying GL would only wake Mesa's CPU rasterizer
+  // and its threads before we fall back anyway.
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/dri", ec)) return true;
+#endif
+  return false;
 }
 
 }  // namespace

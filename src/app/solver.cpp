@@ -1,0 +1,377 @@
+// solver.cpp -- `wobblix solve N`: breadth-first search over a level's states, its
+// endings and dead ends
+#include "app/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "app/solver_graph.h"
+
+namespace wobblix::app {
+
+using Json = nlohmann::ordered_json;
+
+namespace solve {
+
+std::uint32_t Graph::add(const State& s, std::string encoded, std::int32_t parent, Step via, Ending ending) {
+  auto [it, added] = index.try_emplace(identity(s), static_cast<std::uint32_t>(nodes.size()));
+  if (added) {
+    Node n;
+    n.key = &it->first;
+    n.state = std::move(encoded);
+    n.parent = parent;
+    n.via = via;
+    n.cell = s.cell;
+    n.ending = ending;
+    nodes.push_back(n);
+  }
+  return it->second;
+}
+
+std::vector<Step> Graph::pathTo(std::uint32_t id) const {
+  std::vector<Step> path;
+  for (std::int64_t at = id; nodes[static_cast<std::size_t>(at)].parent >= 0;
+       at = nodes[static_cast<std::size_t>(at)].parent) {
+    path.push_back(nodes[static_cast<std::size_t>(at)].via);
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+Json Graph::commands(const Session& session, std::uint32_t id) const {
+  Json out = Json::array();
+  for (const Step& s : pathTo(id)) out.push_back(session.command(s));
+  return out;
+}
+
+std::int64_t Graph::after(std::uint32_t id, const Step& step) const {
+  const Node& n = nodes[id];
+  for (std::uint32_t e = n.firstEdge; e < n.firstEdge + n.edgeCount; ++e) {
+    if (edges[e].step.tap == step.tap) return edges[e].to;
+  }
+  return -1;
+}
+
+}  // namespace solve
+
+namespace {
+
+using namespace solve;
+using Clock = std::chrono::steady_clock;
+
+class Progress {
+ public:
+  explicit Progress(const SolveOptions& o, int level) : options_(o), level_(level), start_(Clock::now()) {}
+
+  void tick(const char* phase, std::size_t done, std::size_t total, std::size_t edges) {
+    if (!options_.progress || (++calls_ & 255) != 0) return;
+    const auto now = Clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::seconds(1)) return;
+    last_ = now;
+    char line[160];
+    std::snprintf(line, sizeof line, "solve: level %d: %s %zu of %zu states, %zu transitions, %.1f s", level_,
+                  phase, done, total, edges, seconds());
+    options_.progress(line);
+  }
+  void done(std::size_t states, std::size_t edges) {
+    if (!options_.progress || Clock::now() - start_ < std::chrono::seconds(1)) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "solve: level %d: %zu states, %zu transitions in %.1f s", level_, states,
+                  edges, seconds());
+    options_.progress(line);
+  }
+  [[nodiscard]] double seconds() const {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+  }
+
+ private:
+  const SolveOptions& options_;
+  int level_;
+  Clock::time_point start_;
+  Clock::time_point last_{};
+  std::size_t calls_ = 0;
+};
+
+void keepFaults(Session& session, std::set<std::string>* faults) {
+  for (std::string& f : session.takeFaults()) faults->insert(std::move(f));
+}
+
+bool explore(Session& session, Graph& graph, Progress& progress, std::set<std::string>* faults,
+             std::string* error) {
+  session.restartLevel();
+  const State start = session.capture();
+  graph.add(start, encode(start), -1, Step{}, Ending::None);
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    progress.tick("explored", id, graph.nodes.size(), graph.edges.size());
+    graph.nodes[id].firstEdge = static_cast<std::uint32_t>(graph.edges.size());
+    if (graph.nodes[id].ending != Ending::None) continue;
+    if (!session.recycleIfLogGrown(error)) return false;
+    const std::string exact = graph.nodes[id].state;
+    const State s = decode(exact);
+    session.restore(s);
+    bool dirty = false;
+    // What each tap of this state led to: a state, kNoChange, or kNotTaken.
+    constexpr std::int64_t kNotTaken = -2;
+    constexpr std::int64_t kNoChange = -1;
+    std::vector<std::int64_t> led(session.taps().size(), kNotTaken);
+    for (const Step& step : session.available()) {
+      // The shortcuts read the screen, so it must show this state again.
+      if (dirty) session.restore(s);
+      dirty = false;
+      if (session.doesNothing(step)) continue;
+      if (const int same = session.sameAs(step);
+          same >= 0 && led[static_cast<std::size_t>(same)] != kNotTaken) {
+        const std::int64_t to = led[static_cast<std::size_t>(same)];
+        if (to != kNoChange && to != id) graph.edges.push_back(Edge{step, static_cast<std::uint32_t>(to)});
+        continue;
+      }
+      Ending ending = Ending::None;
+      if (!session.apply(step, &ending)) {
+        *error = "solve: " + session.command(step) + " was refused in cell " + graph.names.name(s.cell);
+        return false;
+      }
+      const State next = session.capture();
+      std::string encoded = encode(next);
+      dirty = encoded != exact;
+      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
+      if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
+      const std::uint32_t to =
+          graph.add(next, std::move(encoded), static_cast<std::int32_t>(id), step, ending);
+      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = to;
+      if (to == id) continue;
+      graph.edges.push_back(Edge{step, to});
+    }
+    graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
+    keepFaults(session, faults);
+  }
+  return true;
+}
+
+// Everything a tap can depend on or a player can see of the buttons, for
+// comparing a restored game with a replayed one.
+std::string fingerprint(Session& session) {
+  MainScript& g = session.game();
+  std::string f = encode(session.capture());
+  auto num = [&f](float v) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%.4f,", static_cast<double>(v));
+    f += b;
+  };
+  for (const TapTarget& t : session.taps()) {
+    f += t.command;
+    if (t.element == nullptr) continue;
+    // A hidden element keeps whatever it showed last, which no tap can see.
+    if (!t.element->shownInTree()) {
+      f += "-";
+      continue;
+    }
+    f += "+";
+    if (platform::Button* b = t.element->button()) f += b->enabled() ? "e" : "d";
+    const Vec3 p = t.element->localPosition();
+    num(p.x);
+    num(p.y);
+    if (platform::Sprite* s = t.element->firstSpriteInTree()) f += s->spriteName();
+  }
+  for (const auto* list : {&g.showedLinks, &g.canBeUsedItems}) {
+    f += "|";
+    for (const ShowedLink& l : *list) {
+      f += l.str + ":" + std::to_string(l.id) + ":";
+      num(l.pos.x);
+      num(l.pos.y);
+      num(l.delay);
+    }
+  }
+  for (const MainScript::BtnItem& slot : g.BtnItems) f += slot.name + "/";
+  f += std::to_string(session.headless().pendingTimedCalls());
+  return f;
+}
+
+void replay(Session& session, const std::vector<Step>& path) {
+  session.restartLevel();
+  for (const Step& s : path) {
+    Ending ending = Ending::None;
+    session.apply(s, &ending);
+  }
+}
+
+// Restores a sample of states the fast way and checks each against a replay
+// of its taps from a fresh level start: same screen, same successors.
+bool checkRestores(Session& session, Graph& graph, int samples, int* checked, std::string* error) {
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    if (graph.nodes[id].ending == Ending::None) open.push_back(id);
+  }
+  *checked = 0;
+  if (open.empty() || samples <= 0) return true;
+  const std::size_t n = std::min<std::size_t>(open.size(), static_cast<std::size_t>(samples));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t id = open[i * (open.size() - 1) / std::max<std::size_t>(n - 1, 1)];
+    const std::vector<Step> path = graph.pathTo(id);
+    const std::string where =
+        "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.state(id).cell);
+
+    replay(session, path);
+    if (encode(session.capture()) != graph.nodes[id].state) {
+      *error = where + ": replaying its taps reaches another state";
+      return false;
+    }
+    const std::string replayed = fingerprint(session);
+    // Restore over some other state, so that nothing of the replay is left.
+    session.restore(graph.state(open[(i * 7919) % open.size()]));
+    session.restore(graph.state(id));
+    if (const std::string restored = fingerprint(session); restored != replayed) {
+      std::size_t at = 0;
+      while (at < restored.size() && at < replayed.size() && restored[at] == replayed[at]) ++at;
+      const std::size_t from = at < 40 ? 0 : at - 40;
+      *error = where + ": the restored screen differs from the replayed one: \"" + restored.substr(from, 80) +
+               "\" after a restore, \"" + replayed.substr(from, 80) + "\" after the replay";
+      return false;
+    }
+    const std::vector<Step> steps = session.available();
+    for (const Step& step : steps) {
+      replay(session, path);
+      Ending ending = Ending::None;
+      session.apply(step, &ending);
+      const std::string key = identity(session.capture());
+      const std::int64_t to = graph.after(id, step);
+      const std::string expected =
+          to >= 0 ? *graph.nodes[static_cast<std::size_t>(to)].key : *graph.nodes[id].key;
+      if (key != expected) {
+        *error =
+            where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
+        return false;
+      }
+    }
+    ++*checked;
+  }
+  return true;
+}
+
+// Marks every state from which one of the `goal` states can be reached.
+std::vector<bool> reaching(const Graph& graph, const std::vector<std::uint32_t>& reverseFirst,
+                           const std::vector<std::uint32_t>& reverseFrom, bool (*goal)(Ending)) {
+  std::vector<bool> mark(graph.nodes.size(), false);
+  std::deque<std::uint32_t> queue;
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    if (goal(graph.nodes[id].ending)) {
+      mark[id] = true;
+      queue.push_back(id);
+    }
+  }
+  while (!queue.empty()) {
+    const std::uint32_t at = queue.front();
+    queue.pop_front();
+    for (std::uint32_t e = reverseFirst[at]; e < reverseFirst[at + 1]; ++e) {
+      const std::uint32_t from = reverseFrom[e];
+      if (!mark[from]) {
+        mark[from] = true;
+        queue.push_back(from);
+      }
+    }
+  }
+  return mark;
+}
+
+Json report(Session& session, Graph& graph) {
+  const std::size_t n = graph.nodes.size();
+  // The edges backwards, grouped by the state they lead to.
+  std::vector<std::uint32_t> first(n + 1, 0);
+  for (const Edge& e : graph.edges) ++first[e.to + 1];
+  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+  std::vector<std::uint32_t> from(graph.edges.size());
+  std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+  for (std::uint32_t id = 0; id < n; ++id) {
+    const Node& node = graph.nodes[id];
+    for (std::uint32_t e = node.firstEdge; e < node.firstEdge + node.edgeCount; ++e) {
+      from[fill[graph.edges[e].to]++] = id;
+    }
+  }
+  const std::vector<bool> canWin = reaching(graph, first, from, [](Ending e) { return e == Ending::Win; });
+  const std::vector<bool> canEnd = reaching(graph, first, from, [](Ending e) { return e != Ending::None; });
+
+  Json doc;
+  doc["level"] = session.level();
+  doc["states"] = n;
+  doc["transitions"] = graph.edges.size();
+  doc["winnable"] = n > 0 && canWin[0];
+
+  Json shortest = Json::array();
+  std::size_t wins = 0;
+  std::size_t deaths = 0;
+  for (std::uint32_t id = 0; id < n; ++id) {
+    if (graph.nodes[id].ending == Ending::Win && wins++ == 0) shortest = graph.commands(session, id);
+    if (graph.nodes[id].ending == Ending::Death) ++deaths;
+  }
+  doc["shortest"] = std::move(shortest);
+
+  // One entry per kind and cell where players first fall in, with the
+  // shortest way there; a level can be entered into the same dead end with
+  // every combination of what was picked up before.
+  Json deadEnds = Json::array();
+  std::map<std::pair<bool, std::uint32_t>, std::size_t> entryAt;
+  std::size_t doomed = 0;
+  std::size_t stuck = 0;
+  for (std::uint32_t id = 0; id < n; ++id) {
+    const Node& node = graph.nodes[id];
+    if (node.ending != Ending::None || canWin[id]) continue;
+    const bool isStuck = !canEnd[id];
+    ++(isStuck ? stuck : doomed);
+    if (node.parent >= 0 && !canWin[static_cast<std::size_t>(node.parent)]) continue;
+    auto [at, added] = entryAt.try_emplace({isStuck, node.cell}, deadEnds.size());
+    if (!added) {
+      deadEnds[at->second]["entries"] = deadEnds[at->second]["entries"].get<std::size_t>() + 1;
+      continue;
+    }
+    Json d;
+    d["kind"] = isStuck ? "stuck" : "doomed";
+    d["cell"] = graph.names.name(node.cell);
+    d["entries"] = 1;
+    d["path"] = graph.commands(session, id);
+    deadEnds.push_back(std::move(d));
+  }
+  doc["deadEnds"] = std::move(deadEnds);
+  doc["doomedStates"] = doomed;
+  doc["stuckStates"] = stuck;
+  doc["endings"] = Json{{"wins", wins}, {"deaths", deaths}};
+  return doc;
+}
+
+}  // namespace
+
+std::optional<Json> solveLevel(int level, const SolveOptions& options, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (level < 1 || level > 4) {
+    *error = "solve: no level " + std::to_string(level) + "; the levels are 1 to 4";
+    return std::nullopt;
+  }
+  std::unique_ptr<Session> session = Session::open(
+      level, options.assetsDir.empty() ? engine::GameOptions{}.assetsDir : options.assetsDir, error);
+  if (!session) return std::nullopt;
+
+  Progress progress(options, level);
+  Graph graph(session->names());
+  std::set<std::string> faults;
+  if (!explore(*session, graph, progress, &faults, error)) return std::nullopt;
+
+  int checked = 0;
+  if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
+
+  Json doc = report(*session, graph);
+  if (options.hints) {
+    Json coverage = hintCoverage(*session, graph, error);
+    if (coverage.is_null()) return std::nullopt;
+    doc["hintCoverage"] = std::move(coverage);
+  }
+  keepFaults(*session, &faults);
+  doc["restoreChecks"] = checked;
+  doc["faults"] = Json(std::vector<std::string>(faults.begin(), faults.end()));
+  progress.done(graph.nodes.size(), graph.edges.size());
+  return doc;
+}
+
+}  // namespace wobblix::app

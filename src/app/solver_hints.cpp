@@ -1,0 +1,299 @@
+// solver_hints.cpp -- hint coverage: in every state where help may be offered,
+// grant a hint and see whether the pointer stands on a button that moves the
+// player along the route
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "aids/hint_pointer.h"
+#include "app/solver_graph.h"
+
+namespace wobblix::app::solve {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Where the pivot is put before the grant: a placement that leaves it here
+// did not happen.
+constexpr Vec3 kUnplaced{-99999, -99999, 0};
+constexpr std::size_t kExamples = 5;
+
+bool samePlace(const hint::Spot& a, Vec3 p, float angle) {
+  return std::fabs(a.x - p.x) < 0.01f && std::fabs(a.y - p.y) < 0.01f && std::fabs(a.angle - angle) < 0.01f;
+}
+
+// One way the player may follow the pointer: the steps that the button
+// under it stands for.
+struct Candidate {
+  std::vector<Step> steps;
+};
+
+constexpr int kNoTap = -2;
+
+int tapIndex(const Session& session, const std::string& command) {
+  const auto& taps = session.taps();
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    if (taps[i].command == command) return static_cast<int>(i);
+  }
+  return kNoTap;
+}
+
+// The buttons the pointer could stand for in the current screen.
+std::vector<Candidate> candidatesAt(Session& session, Vec3 at, float angle) {
+  MainScript& g = session.game();
+  std::vector<Candidate> out;
+  auto visible = [](const platform::Element* e) { return e != nullptr && e->shownInTree(); };
+  auto tap = [&](const std::string& command) { return Step{tapIndex(session, command), 0}; };
+
+  const bool nextLayout = !g.showedLinks.empty() && g.showedLinks[0].str == "0-next";
+  if (nextLayout && samePlace(hint::kNextSpot, at, angle)) {
+    if (visible(g.BtnNext)) {
+      out.push_back({{tap("tap BtnNext")}});
+    } else {
+      for (const Step& s : session.available()) {
+        if (s.tap == Step::kFrame) out.push_back({{s, tap("tap BtnNext")}});
+      }
+    }
+  }
+  for (std::size_t k = 0; k < g.showedLinks.size() && k < g.Btns.size(); ++k) {
+    const ShowedLink& l = g.showedLinks[k];
+    if (l.str == "0-use" || l.str == "0-next" || !visible(g.Btns[k].obj)) continue;
+    const hint::Spot spot = l.pos.y < -0.4f ? hint::lowButton(l.pos) : hint::highButton(l.pos);
+    if (samePlace(spot, at, angle)) out.push_back({{tap("tap Btns[" + std::to_string(k) + "]")}});
+  }
+  const std::pair<platform::Element*, const char*> pickUps[] = {{g.BtnPickUp, "tap BtnPickUp"},
+                                                                {g.BtnPickUp2, "tap BtnPickUp2"},
+                                                                {g.BtnPickUp3, "tap BtnPickUp3"},
+                                                                {g.BtnPickUp4, "tap BtnPickUp4"}};
+  for (const auto& [e, command] : pickUps) {
+    if (!visible(e)) continue;
+    const Vec3 p = e->localPosition();
+    if (samePlace(hint::sceneObject({p.x, p.y}), at, angle)) out.push_back({{tap(command)}});
+  }
+  for (std::size_t k = 0; k < g.BtnItems.size(); ++k) {
+    platform::Element* e = g.BtnItems[k].obj;
+    if (visible(e) && samePlace(hint::inventorySlot(e->localPosition().y), at, angle)) {
+      out.push_back({{tap("tap BtnItems[" + std::to_string(k) + "]")}});
+    }
+  }
+  for (std::size_t k = 0; k < g.LiftBtns.size(); ++k) {
+    platform::Element* e = g.LiftBtns[k].trans;
+    if (!visible(e)) continue;
+    const Vec3 p = e->localPosition();
+    if (samePlace(hint::highButton({p.x, p.y}), at, angle)) {
+      out.push_back({{tap("tap LiftBtns[" + std::to_string(k) + "]"), tap("press LiftOK")}});
+    }
+  }
+  return out;
+}
+
+// The state the steps lead to, or -1 when one of them does nothing.
+std::int64_t follow(const Graph& graph, std::uint32_t from, const std::vector<Step>& steps) {
+  std::int64_t at = from;
+  for (const Step& s : steps) {
+    if (s.tap == kNoTap) return -1;
+    at = graph.after(static_cast<std::uint32_t>(at), s);
+    if (at < 0) return -1;
+  }
+  return at;
+}
+
+int routeIndex(const std::vector<std::string>& route, const std::string& cell, std::size_t from = 0) {
+  for (std::size_t i = from; i < route.size(); ++i) {
+    if (route[i] == cell) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// What one granted hint comes to.
+enum class Outcome { NoTarget, NoRoute, Progress, OtherButton, PointerHidden, NoPlacement, NoButton };
+
+struct Verdict {
+  Outcome outcome = Outcome::NoTarget;
+  std::vector<std::string> route;
+  Vec3 at = kUnplaced;
+  float angle = 0;
+  friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+
+const char* why(Outcome o) {
+  switch (o) {
+    case Outcome::PointerHidden:
+      return "pointer hidden";
+    case Outcome::NoPlacement:
+      return "no placement";
+    case Outcome::NoButton:
+      return "no button there";
+    default:
+      return nullptr;
+  }
+}
+
+// Grants a hint in state `id`, restored, through the game's own handlers and judges it.
+Verdict probe(Session& session, Graph& graph, std::uint32_t id) {
+  MainScript& game = session.game();
+  if (platform::Element* pivot = hint::pivot(game)) {
+    pivot->setLocalPosition(kUnplaced);
+    pivot->setZRotation(0);
+  }
+  // The help button's press and the share panel's accept, then the frame
+  // step that turns the grant into a route.
+  game.RunHandler("HelpPls");
+  game.RunHandler("Help2_ShareOk");
+  session.headless().frame(0);
+
+  Verdict v;
+  if (!game.isHelping) {
+    bool anyLeft = false;
+    for (const auto& [key, reached] : game.keyPointsDic) anyLeft = anyLeft || !reached;
+    v.outcome = anyLeft ? Outcome::NoRoute : Outcome::NoTarget;
+    return v;
+  }
+  v.route = game.helpPath;
+  const int here = routeIndex(v.route, game.CurrCell.str());
+  platform::Element* pivot = hint::pivot(game);
+  if (pivot != nullptr) {
+    v.at = pivot->localPosition();
+    v.angle = pivot->rotation().z;
+  }
+  if (game.HelperTrans == nullptr || !game.HelperTrans->shownInTree()) {
+    v.outcome = Outcome::PointerHidden;
+    return v;
+  }
+  if (v.at == kUnplaced) {
+    v.outcome = Outcome::NoPlacement;
+    return v;
+  }
+  const std::vector<Candidate> candidates = candidatesAt(session, v.at, v.angle);
+  if (candidates.empty()) {
+    v.outcome = Outcome::NoButton;
+    return v;
+  }
+  v.outcome = Outcome::OtherButton;
+  for (const Candidate& c : candidates) {
+    const std::int64_t to = follow(graph, id, c.steps);
+    if (to < 0 || here < 0) continue;
+    const std::string& reached = graph.names.name(graph.nodes[static_cast<std::size_t>(to)].cell);
+    if (routeIndex(v.route, reached, static_cast<std::size_t>(here) + 1) > here)
+      v.outcome = Outcome::Progress;
+  }
+  return v;
+}
+
+// The key point a hint in this state leads to, or kNone.
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+std::uint32_t hintTarget(Interner& names, const State& s) {
+  const std::vector<std::string>& keys = names.sequenceNames(s.keyPoints.names);
+  for (std::size_t i = 0; i < keys.size() && i < s.keyPoints.values.size(); ++i) {
+    if (s.keyPoints.values[i] == 0) return names.id(keys[i]);
+  }
+  return kNone;
+}
+
+// Everything a granted hint reads in the restored game, and everything that
+// decides where the buttons under the pointer lead: the state's hint
+// identity with the buttons as laid out instead of the flags they were laid
+// out under, and the two flags the guidance and the lift read themselves.
+std::string probeKey(Session& session, const State& s, std::uint32_t target) {
+  MainScript& g = session.game();
+  std::string key = hintIdentity(s, target);
+  for (const auto* list : {&g.showedLinks, &g.canBeUsedItems}) {
+    key += '|';
+    for (const ShowedLink& l : *list) key += std::to_string(l.id) + l.str + ',';
+  }
+  for (const char* flag : {"брал биту", "ключ воткнут"}) {
+    const bool* v = g.flagsDic.find(flag);
+    key += v == nullptr ? '-' : (*v ? '1' : '0');
+  }
+  return key;
+}
+
+// One in this many answers taken from the memo is probed again and must agree.
+constexpr std::size_t kMemoCheck = 32;
+
+}  // namespace
+
+Json hintCoverage(Session& session, Graph& graph, std::string* error) {
+  std::map<Outcome, std::size_t> counts;
+  std::size_t offered = 0;
+  Json examples = Json::array();
+  std::set<std::uint32_t> exampleCells;
+  std::map<std::string, std::map<std::string, std::size_t>> byCell;
+
+  std::vector<bool> helpCell;
+  for (const auto& [key, cell] : session.game().CellsDic) {
+    const std::uint32_t id = graph.names.id(key);
+    if (helpCell.size() <= id) helpCell.resize(id + 1, false);
+    helpCell[id] = cell.help;
+  }
+
+  // States alike in everything a hint reads get the same answer; most
+  // differ only in the key points already behind the player.
+  std::unordered_map<std::string, Verdict> memo;
+  std::size_t reused = 0;
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    const Node& node = graph.nodes[id];
+    if (node.ending != Ending::None || node.cell >= helpCell.size() || !helpCell[node.cell]) continue;
+    ++offered;
+    if (!session.recycleIfLogGrown(error)) return Json();
+
+    const State s = graph.state(id);
+    session.restore(s);
+    auto [known, fresh] = memo.try_emplace(probeKey(session, s, hintTarget(graph.names, s)));
+    if (fresh) {
+      known->second = probe(session, graph, id);
+    } else if (++reused % kMemoCheck == 0 && !(probe(session, graph, id) == known->second)) {
+      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(node.cell) +
+               ": a hint there differs from one in a state it should match";
+      return Json();
+    }
+    const Verdict& v = known->second;
+    ++counts[v.outcome];
+    const std::string& cell = graph.names.name(node.cell);
+    if (v.outcome == Outcome::NoRoute) ++byCell["noRoute"][cell];
+    if (v.outcome == Outcome::NoTarget) ++byCell["noTarget"][cell];
+    if (v.outcome == Outcome::OtherButton) ++byCell["otherButton"][cell];
+    const char* miss = why(v.outcome);
+    if (miss == nullptr) continue;
+    ++byCell["pointsAtNothing"][cell];
+    // One example per cell, the first (and so nearest the start) met.
+    if (examples.size() < kExamples && exampleCells.insert(node.cell).second) {
+      Json e;
+      e["cell"] = cell;
+      e["why"] = miss;
+      e["route"] = v.route;
+      if (v.at != kUnplaced) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f %.2f %.0f", static_cast<double>(v.at.x),
+                      static_cast<double>(v.at.y), static_cast<double>(v.angle));
+        e["pointer"] = buf;
+      }
+      e["path"] = graph.commands(session, id);
+      examples.push_back(std::move(e));
+    }
+  }
+
+  const auto count = [&counts](Outcome o) { return counts[o]; };
+  Json c;
+  c["helpStates"] = offered;
+  c["noTarget"] = count(Outcome::NoTarget);
+  c["noRoute"] = count(Outcome::NoRoute);
+  c["progress"] = count(Outcome::Progress);
+  c["otherButton"] = count(Outcome::OtherButton);
+  c["pointsAtNothing"] =
+      count(Outcome::PointerHidden) + count(Outcome::NoPlacement) + count(Outcome::NoButton);
+  c["nothing"] = Json{{"pointerHidden", count(Outcome::PointerHidden)},
+                      {"noPlacement", count(Outcome::NoPlacement)},
+                      {"noButtonThere", count(Outcome::NoButton)}};
+  Json cells = Json::object();
+  for (const auto& [what, n] : byCell) cells[what] = Json(n);
+  c["cells"] = std::move(cells);
+  c["examples"] = std::move(examples);
+  return c;
+}
+
+}  // namespace wobblix::app::solve

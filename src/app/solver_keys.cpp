@@ -1,0 +1,254 @@
+// solver_keys.cpp -- states as short strings, and what tells them apart
+#include "app/solver_keys.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace wobblix::app::solve {
+
+namespace {
+
+constexpr char kSeparator = '\x1f';
+
+// Writes into a fixed buffer and hands out the string once: a search makes
+// millions of keys, and debug builds pay for every call on the way.
+class KeyWriter {
+ public:
+  void num(std::uint64_t v) {
+    grow(10);
+    while (v >= 0x80) {
+      buf_[size_++] = static_cast<char>((v & 0x7f) | 0x80);
+      v >>= 7;
+    }
+    buf_[size_++] = static_cast<char>(v);
+  }
+  void signedNum(std::int64_t v) {
+    num(v < 0 ? ((static_cast<std::uint64_t>(-(v + 1)) << 1) | 1) : (static_cast<std::uint64_t>(v) << 1));
+  }
+  void bits(const std::vector<std::uint8_t>& b) {
+    const std::size_t n = b.size();
+    const std::uint8_t* p = b.data();
+    num(n);
+    for (std::size_t from = 0; from < n; from += 64) {
+      std::uint64_t word = 0;
+      const std::size_t to = std::min(n, from + 64);
+      for (std::size_t i = from; i < to; ++i) word |= std::uint64_t{p[i] != 0} << (i - from);
+      num(word);
+    }
+  }
+  std::string take() { return std::string(buf_.data(), size_); }
+
+ private:
+  void grow(std::size_t more) {
+    if (size_ + more > buf_.size()) buf_.resize(std::max<std::size_t>(256, 2 * (size_ + more)));
+  }
+  std::vector<char> buf_ = std::vector<char>(256);
+  std::size_t size_ = 0;
+};
+
+class KeyReader {
+ public:
+  explicit KeyReader(std::string_view in) : in_(in) {}
+  std::uint64_t num() {
+    std::uint64_t v = 0;
+    for (int shift = 0; pos_ < in_.size(); shift += 7) {
+      const auto c = static_cast<unsigned char>(in_[pos_++]);
+      v |= std::uint64_t{c & 0x7fu} << shift;
+      if ((c & 0x80) == 0) break;
+    }
+    return v;
+  }
+  std::int64_t signedNum() {
+    const std::uint64_t v = num();
+    return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
+  }
+  std::vector<std::uint8_t> bits() {
+    std::vector<std::uint8_t> b(num());
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      if (i % 64 == 0) word = num();
+      b[i] = static_cast<std::uint8_t>((word >> (i % 64)) & 1);
+    }
+    return b;
+  }
+
+ private:
+  std::string_view in_;
+  std::size_t pos_ = 0;
+};
+
+void writeFlags(KeyWriter& w, const FlagSet& f) {
+  w.num(f.names);
+  w.bits(f.values);
+}
+
+FlagSet readFlags(KeyReader& r) {
+  FlagSet f;
+  f.names = static_cast<std::uint32_t>(r.num());
+  f.values = r.bits();
+  return f;
+}
+
+void writeIds(KeyWriter& w, const std::vector<std::uint32_t>& ids) {
+  w.num(ids.size());
+  for (std::uint32_t id : ids) w.num(id);
+}
+
+std::vector<std::uint32_t> readIds(KeyReader& r) {
+  std::vector<std::uint32_t> ids(r.num());
+  for (std::uint32_t& id : ids) id = static_cast<std::uint32_t>(r.num());
+  return ids;
+}
+
+void writeInts(KeyWriter& w, const std::vector<std::int32_t>& v) {
+  w.num(v.size());
+  for (std::int32_t x : v) w.signedNum(x);
+}
+
+std::vector<std::int32_t> readInts(KeyReader& r) {
+  std::vector<std::int32_t> v(r.num());
+  for (std::int32_t& x : v) x = static_cast<std::int32_t>(r.signedNum());
+  return v;
+}
+
+bool sameKeys(const OrderedDict<bool>& dict, const std::vector<std::string>& names) {
+  if (dict.size() != names.size()) return false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (dict.at(i).first != names[i]) return false;
+  }
+  return true;
+}
+
+void writeCommon(KeyWriter& w, const State& s) {
+  w.num(s.cell);
+  writeFlags(w, s.flags);
+  writeFlags(w, s.layoutFlags);
+  writeIds(w, s.picked);
+  writeFlags(w, s.keyPoints);
+  writeInts(w, s.ticks);
+  w.signedNum(s.bomb);
+  w.signedNum(s.lastLiftBtn);
+  const bool marks[] = {s.lvlEnded,     s.showEndCredits, s.showRate, s.showHelper, s.think,    s.thinkBubble,
+                        s.activeButton, s.liftPanel,      s.liftOk,   s.liftCloud,  s.nextShown};
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < std::size(marks); ++i) packed |= std::uint64_t{marks[i]} << i;
+  w.num(packed);
+  writeInts(w, s.pendingMs);
+}
+
+}  // namespace
+
+std::uint32_t Interner::id(std::string_view s) {
+  if (auto found = ids_.find(s); found != ids_.end()) return found->second;
+  auto [it, added] = ids_.try_emplace(std::string(s), static_cast<std::uint32_t>(names_.size()));
+  if (added) names_.emplace_back(s);
+  return it->second;
+}
+
+std::uint32_t Interner::sequence(const OrderedDict<bool>& dict) {
+  // A level's flags keep their keys for its whole life, so the last few
+  // sequences almost always match without building the joined key.
+  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
+    if (sameKeys(dict, sequences_[*it])) return *it;
+  }
+  std::string joined;
+  std::vector<std::string> names;
+  for (const auto& [name, value] : dict) {
+    joined += name;
+    joined += kSeparator;
+    names.push_back(name);
+  }
+  auto [it, added] =
+      sequenceIds_.try_emplace(std::move(joined), static_cast<std::uint32_t>(sequences_.size()));
+  if (added) sequences_.push_back(std::move(names));
+  recent_.push_back(it->second);
+  if (recent_.size() > 8) recent_.erase(recent_.begin());
+  return it->second;
+}
+
+std::string encode(const State& s) {
+  KeyWriter w;
+  writeCommon(w, s);
+  writeIds(w, s.items);
+  writeInts(w, s.found);
+  w.num(s.slotsShown);
+  return w.take();
+}
+
+std::string identity(const State& s) {
+  // Each held item with what its slot shows: whether it is shown and how
+  // many pop-ins wait for it. The slots beyond the items come last.
+  struct Held {
+    std::uint32_t item;
+    bool shown;
+    std::uint32_t waiting;
+    auto operator<=>(const Held&) const = default;
+  };
+  std::vector<Held> held;
+  for (std::size_t k = 0; k < s.items.size(); ++k) {
+    const auto waiting = std::count(s.found.begin(), s.found.end(), static_cast<std::int32_t>(k));
+    held.push_back(
+        Held{s.items[k], k < 16 && ((s.slotsShown >> k) & 1u) != 0, static_cast<std::uint32_t>(waiting)});
+  }
+  std::sort(held.begin(), held.end());
+  KeyWriter w;
+  writeCommon(w, s);
+  w.num(held.size());
+  for (const Held& h : held) {
+    w.num(h.item);
+    w.num(h.shown ? 1 : 0);
+    w.num(h.waiting);
+  }
+  w.num(s.items.size() < 16 ? s.slotsShown >> s.items.size() : 0);
+  std::vector<std::int32_t> beyond;
+  for (std::int32_t k : s.found) {
+    if (k < 0 || static_cast<std::size_t>(k) >= s.items.size()) beyond.push_back(k);
+  }
+  writeInts(w, beyond);
+  return w.take();
+}
+
+std::string hintIdentity(const State& s, std::uint32_t target) {
+  KeyWriter w;
+  w.num(s.cell);
+  w.num(target);
+  writeIds(w, s.items);
+  w.num(s.slotsShown);
+  writeInts(w, s.pendingMs);
+  w.signedNum(s.lastLiftBtn);
+  w.num((s.nextShown ? 1u : 0u) | (s.liftPanel ? 2u : 0u) | (s.liftOk ? 4u : 0u) | (s.showHelper ? 8u : 0u));
+  return w.take();
+}
+
+State decode(std::string_view encoded) {
+  KeyReader r(encoded);
+  State s;
+  s.cell = static_cast<std::uint32_t>(r.num());
+  s.flags = readFlags(r);
+  s.layoutFlags = readFlags(r);
+  s.picked = readIds(r);
+  s.keyPoints = readFlags(r);
+  s.ticks = readInts(r);
+  s.bomb = static_cast<std::int32_t>(r.signedNum());
+  s.lastLiftBtn = static_cast<std::int32_t>(r.signedNum());
+  const std::uint64_t packed = r.num();
+  auto bit = [packed](std::size_t i) { return ((packed >> i) & 1) != 0; };
+  s.lvlEnded = bit(0);
+  s.showEndCredits = bit(1);
+  s.showRate = bit(2);
+  s.showHelper = bit(3);
+  s.think = bit(4);
+  s.thinkBubble = bit(5);
+  s.activeButton = bit(6);
+  s.liftPanel = bit(7);
+  s.liftOk = bit(8);
+  s.liftCloud = bit(9);
+  s.nextShown = bit(10);
+  s.pendingMs = readInts(r);
+  s.items = readIds(r);
+  s.found = readInts(r);
+  s.slotsShown = static_cast<std::uint16_t>(r.num());
+  return s;
+}
+
+}  // namespace wobblix::app::solve

@@ -1,0 +1,101 @@
+// solver_keys.h -- a game state as the solver keeps it: names as numbers, the
+// whole state as a short string, and what tells two states apart
+//
+// A state is everything that decides what the next tap can do: the current
+// cell, the flags (and the flags the buttons were laid out under, which differ
+// once the active object was toggled), the items in slot order, the picked-up
+// names, the clockers' ticks, the bomb count, the key points, the pending
+// pop-ins and next-button calls, and which of the tappable elements are
+// shown. Pictures, costumes, sounds and tweens are left out: they change what
+// the player sees, never what a tap does. So are the lift's known floors: they
+// only choose the picture in the lift's thought cloud, and counting them
+// would multiply level 3's states by the hundreds of orders in which floors
+// can be discovered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/ordered_dict.h"
+
+namespace wobblix::app::solve {
+
+// Strings to small numbers and back, so that states stay small and quick to
+// compare.
+class Interner {
+ public:
+  std::uint32_t id(std::string_view s);
+  [[nodiscard]] const std::string& name(std::uint32_t id) const { return names_[id]; }
+  // The id of a dictionary's keys, in their order.
+  std::uint32_t sequence(const OrderedDict<bool>& dict);
+  [[nodiscard]] const std::vector<std::string>& sequenceNames(std::uint32_t id) const {
+    return sequences_[id];
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, std::uint32_t> sequenceIds_;
+  std::vector<std::vector<std::string>> sequences_;
+  std::vector<std::uint32_t> recent_;  // sequences matched lately, latest last
+};
+
+// A dictionary of bools: the sequence of its keys and their values.
+struct FlagSet {
+  std::uint32_t names = 0;
+  std::vector<std::uint8_t> values;  // 0 or 1
+  friend bool operator==(const FlagSet&, const FlagSet&) = default;
+};
+
+// Names are interned (Interner ids).
+struct State {
+  std::uint32_t cell = 0;
+  FlagSet flags;
+  FlagSet layoutFlags;  // the flags UpdateBtns last ran under
+  std::vector<std::uint32_t> items;
+  std::vector<std::uint32_t> picked;  // sorted, each name once but the coin
+  FlagSet keyPoints;
+  std::vector<std::int32_t> ticks;  // one per clocker, in cell order
+  std::int32_t bomb = -1;
+  std::int32_t lastLiftBtn = 0;
+  bool lvlEnded = false;
+  bool showEndCredits = false;
+  bool showRate = false;
+  bool showHelper = false;
+  std::vector<std::int32_t> found;      // findedItemsStack
+  std::uint16_t slotsShown = 0;         // bit k: inventory slot k
+  bool think = false;                   // BtnThink
+  bool thinkBubble = false;             // ThinkObj1 and ThinkObj2
+  bool activeButton = false;            // BtnActiveItems
+  bool liftPanel = false;               // LiftBtnsObj
+  bool liftOk = false;                  // LiftOKBtns
+  bool liftCloud = false;               // LiftCloudObj and LiftCloudImageObj
+  bool nextShown = false;               // BtnNext, shown by a DelayNext since the last layout
+  std::vector<std::int32_t> pendingMs;  // remaining times of pending DelayNext calls, sorted
+};
+
+// The whole state: decode(encode(s)) == s.
+std::string encode(const State& s);
+State decode(std::string_view encoded);
+// What tells states apart: the state with the items taken in no particular
+// order. Items are only ever asked for by name (a link's conditions, the
+// think button, a tap on a slot uses whatever that slot holds), so two states
+// that hold the same items in other slots go on alike, slot for slot. Left
+// apart, the orders in which a level's items can be found multiply its
+// states about tenfold.
+std::string identity(const State& s);
+// Of what a granted hint's route and pointer depend on, what the state holds
+// itself: the cell, the key point the hint leads to (not the others), the
+// items in their slots and what is shown of them, the pending next-button
+// calls, the lift and the tutorial pointer. The buttons as laid out come from
+// the restored game.
+std::string hintIdentity(const State& s, std::uint32_t target);
+
+}  // namespace wobblix::app::solve

@@ -1,0 +1,103 @@
+// solver_state.h -- one level running on the headless backend, whose game state
+// the solver reads and puts back, and the steps a player can take in it
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/solver_keys.h"
+#include "engine/headless/headless_game.h"
+#include "game/main_script.h"
+
+namespace wobblix::app::solve {
+
+// A tappable element of the level screen, with the console command that taps it.
+struct TapTarget {
+  std::string command;
+  platform::Element* element = nullptr;
+};
+
+// What one step did, as the game shows it.
+enum class Ending { None, Win, Death };
+
+// A step: a tap (index into taps()) or, with tap == kFrame, a frame step of
+// frameMs milliseconds that lets the earliest pending next-button call fire.
+struct Step {
+  static constexpr int kFrame = -1;
+  int tap = kFrame;
+  std::int32_t frameMs = 0;
+};
+
+class Session {
+ public:
+  // A fresh headless game with level `level` started through the menus.
+  static std::unique_ptr<Session> open(int level, const std::string& assetsDir, std::string* error);
+
+  MainScript& game() { return headless_->game(); }
+  engine::HeadlessGame& headless() { return *headless_; }
+  [[nodiscard]] int level() const { return level_; }
+  [[nodiscard]] const std::vector<TapTarget>& taps() const { return taps_; }
+  [[nodiscard]] std::string command(const Step& step) const;
+
+  // Leaves the level and starts it again, as a player would through the menus.
+  void restartLevel();
+
+  // Names in states are interned here, for the life of the session.
+  Interner& names() { return names_; }
+
+  State capture();
+  // Puts the state back through the game's own operations: the fields, then
+  // the buttons laid out by UpdateBtns under the layout flags, the pending
+  // next-button calls asked of the scheduler again, a fired one replayed
+  // through DelayNext.
+  void restore(const State& s);
+
+  // The steps a player can take now: every shown, enabled tappable element,
+  // and the wait for the next pending call.
+  [[nodiscard]] std::vector<Step> available() const;
+  // Takes the step; false when the element refused the tap.
+  bool apply(const Step& step, Ending* ending);
+
+  // What the press handlers are known to do, so that the search need not
+  // take every step (the restore check takes them all the same): a tap on a
+  // slot whose item no offered link uses does nothing, and the next button
+  // takes the same link as the arrow shown under it.
+  [[nodiscard]] bool doesNothing(const Step& step) const;
+  // The tap known to do the same as this one, or -1.
+  [[nodiscard]] int sameAs(const Step& step) const;
+
+  // Content and layout faults logged since the last call.
+  std::vector<std::string> takeFaults();
+  // The headless log keeps every line; a long search starts a new game now
+  // and then so that it does not grow without end. Any state restores into
+  // the new game as into the old.
+  bool recycleIfLogGrown(std::string* error);
+
+ private:
+  Session() = default;
+  bool start(std::string* error);
+  void trackLayout(bool moved, std::size_t pendingBefore);
+  FlagSet flagSet(const OrderedDict<bool>& dict);
+  void putFlags(OrderedDict<bool>& dict, const FlagSet& flags);
+
+  int level_ = 0;
+  std::string winKey_;  // the store key a win of levels 1 to 3 writes
+  std::string assetsDir_;
+  std::unique_ptr<engine::HeadlessGame> headless_;
+  std::vector<TapTarget> taps_;
+  platform::Element* liftOkButton_ = nullptr;
+  int arrowTap_ = -1;  // "tap Btns[0]"
+  int nextTap_ = -1;   // "tap BtnNext"
+  int firstSlotTap_ = -1;
+  std::vector<std::string> clockerCells_;
+  Interner names_;
+  // What the game does not keep in fields of its own.
+  FlagSet layoutFlags_;
+  std::int64_t flagsNames_ = -1;  // the key sequence flagsDic holds, when known
+  std::vector<std::int32_t> pendingMs_;
+  std::size_t logSeen_ = 0;
+};
+
+}  // namespace wobblix::app::solve
