@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "       wobblix console [--data-dir DIR] [--lang NAME] [--assets DIR]\n"
     "                                    play in text, one command per line\n"
     "       wobblix dump-level N         level N (1-4) as JSON\n"
-    "       wobblix solve N              every state of level N: winnable, dead ends, hints\n";
+    "       wobblix solve N [--cells]    every state of level N: winnable, dead ends, hints\n"
+    "                                    (--cells: and the shortest way into each cell)\n";
 
 struct Options {
   std::string dataDir;
@@ -154,10 +155,13 @@ int solveCommand(const std::vector<std::string_view>& args) {
     std::fprintf(stderr, "wobblix: solve wants a level number from 1 to 4\n");
     return 2;
   }
+  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  const bool cellPaths = std::erase(rest, std::string_view("--cells")) > 0;
   Options o;
-  if (!parseOptions({args.begin() + 1, args.end()}, &o)) return 2;
+  if (!parseOptions(rest, &o)) return 2;
   SolveOptions so;
   so.assetsDir = o.assetsDir;
+  so.cellPaths = cellPaths;
   so.progress = [](std::string_view line) {
     std::fprintf(stderr, "wobblix %.*s\n", static_cast<int>(line.size()), line.data());
   };

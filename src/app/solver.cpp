@@ -362,6 +362,16 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
 
   Json doc = report(*session, graph);
+  if (options.cellPaths) {
+    // Breadth-first order: the first state met in a cell is one of the
+    // nearest to the start.
+    Json cells = Json::object();
+    for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+      const std::string& cell = graph.names.name(graph.nodes[id].cell);
+      if (!cells.contains(cell)) cells[cell] = graph.commands(*session, id);
+    }
+    doc["cells"] = std::move(cells);
+  }
   if (options.hints) {
     Json coverage = hintCoverage(*session, graph, error);
     if (coverage.is_null()) return std::nullopt;

@@ -17,6 +17,10 @@ struct SolveOptions {
   // States whose restoring is checked against a replay of their taps.
   int restoreChecks = 48;
   bool hints = true;  // also measure the hint coverage
+  // Also the shortest way into each cell reached ("cells": {cell: [console
+  // commands]}), for scripts that want to see every cell (the memory
+  // measurement in bench/).
+  bool cellPaths = false;
 };
 
 // Explores every state reachable in level `level` (1 to 4) from its start,
