@@ -62,13 +62,12 @@ def play_level(binary, assets, level, plays, preload):
     for commands in plays:
         for command in commands:
             c.ask(command)
+            s = json.loads(c.ask("state"))
+            if s["CurrentLvl"] == level and s["CurrCell"] not in entered:
+                entered.append(s["CurrCell"])
             if command.startswith("frame"):
-                s = json.loads(c.ask("state"))
-                if s["CurrentLvl"] == level and s["CurrCell"] not in entered:
-                    entered.append(s["CurrCell"])
                 samples.append((len(entered), c.status("VmRSS")))
-            elif command.startswith("tap"):
-                moves += 1
+        moves += walk_levels.moves([commands])
     peak = c.status("VmHWM")
     c.close()
     return {
