@@ -103,9 +103,9 @@ TEST_F(Shipped, MenuPanelsBearTheNamesTheAnimationKeysOn) {
 TEST_F(Shipped, TheCrossFadeTakesAboutHalfASecond) {
   ASSERT_TRUE(game);
   auto* fade = bound("T1TweenAlpha").tweenOf(TweenKind::Alpha);
-  EXPECT_FLOAT_EQ(fade->spec().duration, 0.5f);
-  EXPECT_FLOAT_EQ(fade->spec().from.x, 1);
-  EXPECT_FLOAT_EQ(fade->spec().to.x, 0);
+  EXPECT_FLOAT_EQ(fade->setup().duration, 0.5f);
+  EXPECT_FLOAT_EQ(fade->setup().from.x, 1);
+  EXPECT_FLOAT_EQ(fade->setup().to.x, 0);
 }
 
 // Every handler a player reaches by a tap is on some button of the layout.

@@ -12,11 +12,11 @@ using platform::TweenKind;
 class Fade : public ::testing::Test {
  protected:
   Fade() {
-    TweenSpec spec;
-    spec.from = {1, 0, 0};
-    spec.to = {0, 0, 0};
-    spec.duration = 0.5f;
-    tween = &element.makeTween(TweenKind::Alpha, spec);
+    TweenSpec setup;
+    setup.from = {1, 0, 0};
+    setup.to = {0, 0, 0};
+    setup.duration = 0.5f;
+    tween = &element.makeTween(TweenKind::Alpha, setup);
   }
 
   Scene scene;
@@ -96,11 +96,11 @@ TEST_F(Fade, PlayingEnablesADisabledTween) {
 TEST_F(Fade, AHiddenElementHoldsItsTween) {
   SceneElement& parent = scene.add("Panel");
   SceneElement& child = scene.add("Child", &parent);
-  TweenSpec spec;
-  spec.from = {0, 0, 0};
-  spec.to = {1, 0, 0};
-  spec.duration = 1;
-  ElementTween& t = child.makeTween(TweenKind::Alpha, spec);
+  TweenSpec setup;
+  setup.from = {0, 0, 0};
+  setup.to = {1, 0, 0};
+  setup.duration = 1;
+  ElementTween& t = child.makeTween(TweenKind::Alpha, setup);
   t.resetToStart();
   t.playForward();
   parent.setShown(false);
@@ -137,13 +137,13 @@ TEST(TweenKinds, ScaleAndPositionDriveTheirProperty) {
 TEST(TweenStyles, PingPongAndLoopNeverStop) {
   Scene scene;
   SceneElement& e = scene.add("Hand");
-  TweenSpec spec;
-  spec.from = {0, 0, 0};
-  spec.to = {0, 10, 0};
-  spec.duration = 1;
-  spec.style = TweenStyle::PingPong;
-  spec.playing = true;
-  ElementTween& bob = e.makeTween(TweenKind::Position, spec);
+  TweenSpec setup;
+  setup.from = {0, 0, 0};
+  setup.to = {0, 10, 0};
+  setup.duration = 1;
+  setup.style = TweenStyle::PingPong;
+  setup.playing = true;
+  ElementTween& bob = e.makeTween(TweenKind::Position, setup);
   scene.advance(1.25f);
   EXPECT_FLOAT_EQ(e.localPosition().y, 7.5f);
   EXPECT_FALSE(bob.forward());
@@ -152,9 +152,9 @@ TEST(TweenStyles, PingPongAndLoopNeverStop) {
   EXPECT_TRUE(bob.forward());
   EXPECT_TRUE(bob.running());
 
-  spec.style = TweenStyle::Loop;
+  setup.style = TweenStyle::Loop;
   SceneElement& f = scene.add("Spinner");
-  f.makeTween(TweenKind::Position, spec);
+  f.makeTween(TweenKind::Position, setup);
   scene.advance(1.25f);
   EXPECT_FLOAT_EQ(f.localPosition().y, 2.5f);
 }
@@ -162,12 +162,12 @@ TEST(TweenStyles, PingPongAndLoopNeverStop) {
 TEST(TweenTiming, DelayHoldsTheStartOfEveryPlay) {
   Scene scene;
   SceneElement& e = scene.add("Buttons");
-  TweenSpec spec;
-  spec.from = {0, 0, 0};
-  spec.to = {1, 0, 0};
-  spec.duration = 0.5f;
-  spec.delay = 0.2f;
-  ElementTween& t = e.makeTween(TweenKind::Alpha, spec);
+  TweenSpec setup;
+  setup.from = {0, 0, 0};
+  setup.to = {1, 0, 0};
+  setup.duration = 0.5f;
+  setup.delay = 0.2f;
+  ElementTween& t = e.makeTween(TweenKind::Alpha, setup);
   t.resetToStart();
   t.playForward();
   scene.advance(0.2f);

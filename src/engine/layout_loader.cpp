@@ -299,7 +299,7 @@ class Reader {
 
   void tweens(const json& t, SceneElement& el, const std::string& where) {
     if (!t.is_object()) fault(where + ": 'tweens' must be an object");
-    for (const auto& [kindName, spec] : t.items()) {
+    for (const auto& [kindName, entry] : t.items()) {
       const std::string at = where + ": tween " + inQuotes(kindName);
       platform::TweenKind kind;
       if (kindName == "alpha") {
@@ -311,45 +311,45 @@ class Reader {
       } else {
         fault(where + ": unknown tween " + inQuotes(kindName) + " (known: alpha, scale, position)");
       }
-      if (!spec.is_object()) fault(at + " must be an object");
-      allowOnly(spec, at, {"from", "to", "duration", "delay", "curve", "style", "enabled", "playing"});
-      if (!spec.contains("from") || !spec.contains("to") || !spec.contains("duration")) {
+      if (!entry.is_object()) fault(at + " must be an object");
+      allowOnly(entry, at, {"from", "to", "duration", "delay", "curve", "style", "enabled", "playing"});
+      if (!entry.contains("from") || !entry.contains("to") || !entry.contains("duration")) {
         fault(at + " needs 'from', 'to' and 'duration'");
       }
       TweenSpec s;
       switch (kind) {
         case platform::TweenKind::Alpha:
-          s.from = {number(spec["from"], at + ": 'from'"), 0, 0};
-          s.to = {number(spec["to"], at + ": 'to'"), 0, 0};
+          s.from = {number(entry["from"], at + ": 'from'"), 0, 0};
+          s.to = {number(entry["to"], at + ": 'to'"), 0, 0};
           break;
         case platform::TweenKind::Scale:
-          s.from = scaleOf(spec["from"], at + ": 'from'");
-          s.to = scaleOf(spec["to"], at + ": 'to'");
+          s.from = scaleOf(entry["from"], at + ": 'from'");
+          s.to = scaleOf(entry["to"], at + ": 'to'");
           break;
         case platform::TweenKind::Position:
-          s.from = vec3(spec["from"], 0, at + ": 'from'");
-          s.to = vec3(spec["to"], 0, at + ": 'to'");
+          s.from = vec3(entry["from"], 0, at + ": 'from'");
+          s.to = vec3(entry["to"], 0, at + ": 'to'");
           break;
       }
-      s.duration = number(spec["duration"], at + ": 'duration'");
+      s.duration = number(entry["duration"], at + ": 'duration'");
       if (!(s.duration > 0)) fault(at + ": 'duration' must be above 0");
-      if (spec.contains("delay")) s.delay = number(spec["delay"], at + ": 'delay'");
-      if (spec.contains("curve")) {
-        const std::string c = stringOf(spec["curve"], at + ": 'curve'");
+      if (entry.contains("delay")) s.delay = number(entry["delay"], at + ": 'delay'");
+      if (entry.contains("curve")) {
+        const std::string c = stringOf(entry["curve"], at + ": 'curve'");
         auto curve = curveByName(c);
         if (!curve)
           fault(at + ": unknown curve " + inQuotes(c) +
                 " (known: linear, easeIn, easeOut, easeInOut, easeOutBack)");
         s.curve = *curve;
       }
-      if (spec.contains("style")) {
-        const std::string st = stringOf(spec["style"], at + ": 'style'");
+      if (entry.contains("style")) {
+        const std::string st = stringOf(entry["style"], at + ": 'style'");
         auto style = tweenStyleByName(st);
         if (!style) fault(at + ": unknown style " + inQuotes(st) + " (known: once, loop, pingPong)");
         s.style = *style;
       }
-      if (spec.contains("enabled")) s.enabled = boolean(spec["enabled"], at + ": 'enabled'");
-      if (spec.contains("playing")) s.playing = boolean(spec["playing"], at + ": 'playing'");
+      if (entry.contains("enabled")) s.enabled = boolean(entry["enabled"], at + ": 'enabled'");
+      if (entry.contains("playing")) s.playing = boolean(entry["playing"], at + ": 'playing'");
       el.makeTween(kind, s);
     }
   }
@@ -461,13 +461,13 @@ class Reader {
 
   void bindings(const json& table) {
     if (!table.is_object()) fault("'bindings' must be an object of field: binding");
-    for (const auto& [field, spec] : table.items()) {
+    for (const auto& [field, entry] : table.items()) {
       const std::string where = "binding " + inQuotes(field);
-      if (!spec.is_object() || spec.size() != 1) {
+      if (!entry.is_object() || entry.size() != 1) {
         fault(where + " must be an object with one entry: clip, clips, textures, elements, bools or value");
       }
-      const std::string kindName = spec.begin().key();
-      const json& v = spec.begin().value();
+      const std::string kindName = entry.begin().key();
+      const json& v = entry.begin().value();
       auto kind = bindingKindByName(kindName);
       if (!kind) fault(where + " has the unknown kind " + inQuotes(kindName));
       if (madeOnElement(*kind)) {

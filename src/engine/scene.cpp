@@ -105,9 +105,9 @@ ButtonWidget& SceneElement::makeButton() {
   return *button_;
 }
 
-ElementTween& SceneElement::makeTween(platform::TweenKind kind, const TweenSpec& spec) {
+ElementTween& SceneElement::makeTween(platform::TweenKind kind, const TweenSpec& setup) {
   auto& slot = tweens_[static_cast<std::size_t>(kind)];
-  slot = std::make_unique<ElementTween>(*this, kind, spec);
+  slot = std::make_unique<ElementTween>(*this, kind, setup);
   return *slot;
 }
 

@@ -90,7 +90,7 @@ class SceneElement final : public platform::Element {
   SpriteWidget& makeSprite();
   LabelWidget& makeLabel();
   ButtonWidget& makeButton();
-  ElementTween& makeTween(platform::TweenKind kind, const TweenSpec& spec);
+  ElementTween& makeTween(platform::TweenKind kind, const TweenSpec& setup);
   // Takes the element's current local position as the top of the content.
   ScrollViewWidget& makeScrollView(float speed, Vec2 clip);
   // The source is owned by the audio device that made it.

@@ -44,8 +44,8 @@ std::optional<TweenStyle> tweenStyleByName(std::string_view name) {
   return std::nullopt;
 }
 
-ElementTween::ElementTween(SceneElement& element, platform::TweenKind kind, const TweenSpec& spec)
-    : element_(element), kind_(kind), spec_(spec), enabled_(spec.enabled), playing_(spec.playing) {}
+ElementTween::ElementTween(SceneElement& element, platform::TweenKind kind, const TweenSpec& setup)
+    : element_(element), kind_(kind), spec_(setup), enabled_(setup.enabled), playing_(setup.playing) {}
 
 platform::Element& ElementTween::element() {
   return element_;

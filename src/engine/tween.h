@@ -35,7 +35,7 @@ struct TweenSpec {
 // by itself.
 class ElementTween final : public platform::Tween {
  public:
-  ElementTween(SceneElement& element, platform::TweenKind kind, const TweenSpec& spec);
+  ElementTween(SceneElement& element, platform::TweenKind kind, const TweenSpec& setup);
 
   platform::Element& element() override;
   // Puts the element at the `from` value and stops the tween.
@@ -51,7 +51,7 @@ class ElementTween final : public platform::Tween {
   void advance(float seconds);
 
   [[nodiscard]] platform::TweenKind kind() const { return kind_; }
-  [[nodiscard]] const TweenSpec& spec() const { return spec_; }
+  [[nodiscard]] const TweenSpec& setup() const { return spec_; }
   [[nodiscard]] float factor() const { return factor_; }
   [[nodiscard]] bool forward() const { return direction_ > 0; }
 
