@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/asset_location.h"
 #include "app/console.h"
 #include "app/level_dump.h"
 #include "app/solver.h"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
 struct Options {
   std::string dataDir;
   std::string lang = "English";
-  std::string assetsDir = WOBBLIX_ASSETS_DIR;
+  std::string assetsDir = defaultAssetsDir();
   bool render = false;
 };
 

@@ -73,6 +73,11 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
       !o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+
+  // The desktop pairs the window with its launcher and icon by this name,
+  // the launcher's file name; SDL reads it when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
 #endif
 
   std::unique_ptr<SdlGame> g(new SdlGame());
