@@ -81,6 +81,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback")
 include(CPack)
 
+if(WOBBLIX_TESTS)
+  add_test(NAME install.cli_docs
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_cli_docs.sh $<TARGET_FILE:wobblix> ${CMAKE_SOURCE_DIR})
+endif()
+
 # The package as a player's machine gets it; the sanitizers' builds would
 # only make it slower and pull in their runtime.
 if(WOBBLIX_TESTS AND NOT WOBBLIX_SANITIZE)

@@ -31,7 +31,7 @@ _wobblix() {
 
   local words
   case $cmd in
-    "") words="console dump-level solve help --fullscreen --windowed --lang --data-dir --assets --help --version" ;;
+    "") words="console dump-level solve help --fullscreen --windowed --lang --data-dir --assets --help -h --version" ;;
     console) words="--render --lang --data-dir --assets" ;;
     dump-level) words="--assets" ;;
     solve) words="--cells --assets" ;;
