@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/file_documents.h"
 #include "engine/file_store.h"
 
 namespace wobblix::engine {
@@ -22,7 +23,9 @@ bool HeadlessGame::open(const platform::GameModule& module, const GameOptions& o
   if (!options.dataDir.empty()) {
     system.setStore(std::make_unique<FileStore>(options.dataDir + "/settings.json",
                                                 [&system](std::string_view line) { system.log(line); }));
+    system.setDocuments(std::make_unique<FileDocuments>(options.dataDir));
   }
+  if (!options.documents) system.setDocuments(nullptr);
   core_.texts.setLanguage(options.language);
   host_ = GameHost::create(module, core_, system, audio_, options.assetsDir, error);
   return host_ != nullptr;
