@@ -195,6 +195,7 @@ TEST_F(ShellShare, AFailedWriteSharesNothingAndLetsTheNextShareStart) {
   g().StartLevel(1);
   const fs::path cache = h->system().temporaryCachePath();
   fs::remove_all(cache);
+  engine::testing::writeText(cache.string(), "a file where the folder was");
   g().ShareOk();
   h->run(3 * kFrame);
   EXPECT_TRUE(sheet.shares.empty());
@@ -202,6 +203,7 @@ TEST_F(ShellShare, AFailedWriteSharesNothingAndLetsTheNextShareStart) {
   EXPECT_FALSE(g().shareAppScript->isProcessing);
   EXPECT_FALSE(shown(g().ShareBannerPanel));
 
+  fs::remove(cache);
   fs::create_directories(cache);
   g().ShareOk();
   h->run(3 * kFrame);

@@ -4,16 +4,20 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/durable_file.h"
+#include "engine/memory_documents.h"
 #include "engine/memory_store.h"
 #include "engine/png_codec.h"
-#include "engine/safe_files.h"
 
 namespace wobblix::engine {
 
 namespace fs = std::filesystem;
 
 BasicSystem::BasicSystem(EngineCore& core, std::string resourcesDir)
-    : core_(core), resourcesDir_(std::move(resourcesDir)), store_(std::make_unique<MemoryStore>()) {}
+    : core_(core),
+      resourcesDir_(std::move(resourcesDir)),
+      store_(std::make_unique<MemoryStore>()),
+      documents_(std::make_unique<MemoryDocuments>()) {}
 
 void BasicSystem::invoke(std::string handlerName, float seconds) {
   core_.scheduler.invoke(std::move(handlerName), seconds);
@@ -63,7 +67,8 @@ bool BasicSystem::writeFile(const std::string& path, const std::vector<std::uint
     return false;
   }
   std::string why;
-  if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why)) {
+  if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           &why)) {
     log("files: cannot write " + path + ": " + why);
     return false;
   }
@@ -76,15 +81,16 @@ std::optional<std::vector<std::uint8_t>> BasicSystem::loadResource(std::string_v
     const fs::path path = fs::path(resourcesDir_) / (std::string(name) + ext);
     std::string bytes;
     std::string why;
-    switch (readRegularFile(path.string(), &bytes, &why)) {
-      case ReadStatus::Missing:
-      case ReadStatus::NotRegular:  // never opened, so never waited on
+    switch (readPlayerFile(path.string(), &bytes, &why)) {
+      case FileRead::Missing:
         continue;
-      case ReadStatus::Read:
+      case FileRead::Found:
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-      case ReadStatus::Failed:
+      case FileRead::Unreadable:
+        // A folder or a FIFO by that name is never opened; the next
+        // extension may still be there.
         log("files: cannot read " + path.string() + ": " + why);
-        return std::nullopt;
+        continue;
     }
   }
   return std::nullopt;

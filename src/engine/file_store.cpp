@@ -2,16 +2,13 @@
 #include "engine/file_store.h"
 
 #include <cstdint>
-#include <ctime>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/durable_file.h"
 #include "engine/json_file.h"
-#include "engine/safe_files.h"
 
 namespace wobblix::engine {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 FileStore::FileStore(std::string path, LogSink log) : path_(std::move(path)), log_(std::move(log)) {
@@ -57,29 +54,19 @@ std::string decode(const std::string& text, StoreEntries* out) {
   return {};
 }
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 }  // namespace
 
 void FileStore::load() {
   removeStaleTemporaries(path_, kStaleTemporarySeconds);
   std::string text;
   std::string why;
-  switch (readRegularFile(path_, &text, &why)) {
-    case ReadStatus::Missing:
+  switch (readPlayerFile(path_, &text, &why)) {
+    case FileRead::Missing:
       return;
-    case ReadStatus::NotRegular:
-    case ReadStatus::Failed:
+    case FileRead::Unreadable:
       setAside(why);
       return;
-    case ReadStatus::Read:
+    case FileRead::Found:
       break;
   }
   StoreEntries entries;
@@ -92,14 +79,12 @@ void FileStore::load() {
 }
 
 void FileStore::setAside(const std::string& why) {
-  std::string aside = path_ + ".corrupt-" + utcStamp();
-  for (int n = 2; fs::exists(aside); ++n) aside = path_ + ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-  std::error_code ec;
-  fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string failure;
+  const std::string aside = setFileAside(path_, &failure);
+  if (aside.empty()) {
     persistent_ = false;
-    log_("settings: " + path_ + " is unreadable or corrupt (" + why + ") and could not be moved to " + aside +
-         " (" + ec.message() + "); starting empty and saving nothing this run");
+    log_("settings: " + path_ + " is unreadable or corrupt (" + why + ") and could not be moved aside (" +
+         failure + "); starting empty and saving nothing this run");
     return;
   }
   log_("settings: " + path_ + " was unreadable or corrupt (" + why + "); moved it to " + aside +
@@ -123,11 +108,8 @@ std::string FileStore::encode(const StoreEntries& entries) {
 }
 
 bool FileStore::save() {
-  const fs::path target(path_);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string why;
-  if (!replaceFile(path_, encode(entries()), &why)) {
+  if (!writeFileAtomically(path_, encode(entries()), &why)) {
     ++failedSaves_;
     log_("settings: cannot write " + path_ + ": " + why + " (the change is kept for this run only)");
     return false;

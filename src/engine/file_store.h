@@ -10,7 +10,7 @@
 namespace wobblix::engine {
 
 // Every change rewrites the whole file before the call returns, through
-// replaceFile: a crash, or another copy of the game reading or writing the
+// writeFileAtomically: a crash, or another copy of the game reading or writing the
 // same file, sees either the old file or the new one; of two copies writing,
 // the one that saves last wins whole.
 //

@@ -1,13 +1,13 @@
 // json_file.cpp -- reading an asset file and parsing it as JSON
 #include "engine/json_file.h"
 
-#include "engine/safe_files.h"
+#include "engine/durable_file.h"
 
 namespace wobblix::engine {
 
 bool readTextFile(const std::string& path, std::string* text, std::string* error) {
   std::string why;
-  if (readRegularFile(path, text, &why) == ReadStatus::Read) return true;
+  if (readPlayerFile(path, text, &why) == FileRead::Found) return true;
   if (error) *error = path + ": cannot read: " + why;
   return false;
 }

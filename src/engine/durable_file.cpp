@@ -1,5 +1,5 @@
-// safe_files.cpp -- reading and replacing files without blocking, following links or leaving half a write
-#include "engine/safe_files.h"
+// durable_file.cpp -- the one place that reads, replaces and sets aside the player's files
+#include "engine/durable_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -71,33 +72,41 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
 }  // namespace
 
-ReadStatus readRegularFile(const std::string& path, std::string* bytes, std::string* why) {
+FileRead readPlayerFile(const std::string& path, std::string* bytes, std::string* why) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     *why = errnoText();
-    return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
   }
   if (!S_ISREG(st.st_mode)) {
     *why = "not a regular file";
-    return ReadStatus::NotRegular;
+    return FileRead::Unreadable;
   }
   // Between the look and the open the name may have been swapped for a FIFO:
   // non-blocking, the open returns at once, and the second look refuses it.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     *why = errnoText();
-    if (errno == ENOENT) return ReadStatus::Missing;
-    return errno == ENXIO ? ReadStatus::NotRegular : ReadStatus::Failed;
+    return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
   }
   if (::fstat(fd.get(), &st) != 0) {
     *why = errnoText();
-    return ReadStatus::Failed;
+    return FileRead::Unreadable;
   }
   if (!S_ISREG(st.st_mode)) {
     *why = "not a regular file";
-    return ReadStatus::NotRegular;
+    return FileRead::Unreadable;
   }
   std::string out;
   out.reserve(static_cast<std::size_t>(st.st_size));
@@ -108,17 +117,19 @@ ReadStatus readRegularFile(const std::string& path, std::string* bytes, std::str
     if (n < 0) {
       if (errno == EINTR) continue;
       *why = errnoText();
-      return ReadStatus::Failed;
+      return FileRead::Unreadable;
     }
     out.append(buffer, static_cast<std::size_t>(n));
   }
   *bytes = std::move(out);
-  return ReadStatus::Read;
+  return FileRead::Found;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes, std::string* why) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* why) {
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(folder, ec);
   const std::string base = target.filename().string();
   if (base.empty() || base == "." || base == "..") {
     *why = "not a file name";
@@ -155,6 +166,18 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string* w
     ::close(dir);
   }
   return true;
+}
+
+std::string setFileAside(const std::string& path, std::string* why) {
+  std::string aside = path + ".corrupt-" + utcStamp();
+  for (int n = 2; fs::exists(aside); ++n) aside = path + ".corrupt-" + utcStamp() + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    *why = ec.message();
+    return {};
+  }
+  return aside;
 }
 
 void removeStaleTemporaries(const std::string& path, long maxAgeSeconds) {
