@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
 #include "tools/console.h"
 
 namespace wobblix::testing {
@@ -17,7 +17,7 @@ class ConsoleTestHost final : public tools::ConsoleHost {
  public:
   ConsoleTestHost() {
     std::string error;
-    game_ = engine::HeadlessGame::create({}, &error);
+    game_ = host::HeadlessGame::create({}, &error);
     EXPECT_TRUE(game_) << error;
   }
   MainScript& game() override { return game_->game(); }
@@ -35,7 +35,7 @@ class ConsoleTestHost final : public tools::ConsoleHost {
   }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 }  // namespace wobblix::testing

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console_host.h"
-#include "engine/headless/headless_game.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
 #include "tools/console.h"
@@ -95,7 +94,7 @@ TEST(ProofFindings, AssetFilesThatOnceCrashedTheGameAreRefused) {
     engine::GameOptions options;
     options.assetsDir = assetsWith(dir, c.name, c.text);
     std::string error;
-    EXPECT_FALSE(engine::HeadlessGame::create(options, &error)) << c.fault;
+    EXPECT_FALSE(host::HeadlessGame::create(options, &error)) << c.fault;
     EXPECT_EQ(error, options.assetsDir + "/" + c.name + ": " + c.fault);
   }
 }
@@ -107,7 +106,7 @@ TEST(ProofFindings, ASettingsFileWithANumberTooLargeIsSetAsideWhole) {
   engine::GameOptions options;
   options.dataDir = dir.path();
   std::string error;
-  auto game = engine::HeadlessGame::create(options, &error);
+  auto game = host::HeadlessGame::create(options, &error);
   ASSERT_TRUE(game) << error;
   std::vector<std::string> aside;
   for (const auto& e : fs::directory_iterator(dir.path())) {
