@@ -80,6 +80,11 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
       !o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+
+  // The desktop pairs the window with its launcher and icon by this name,
+  // the launcher's file name; SDL reads it when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
 #endif
 
   g->echo_ = o.echoLog;
