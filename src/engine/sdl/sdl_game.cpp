@@ -22,6 +22,10 @@ namespace {
 // as the program itself can see.
 const auto kProgramStart = std::chrono::steady_clock::now();
 
+double msSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 // Video drivers whose event wait sleeps in the kernel; on the others SDL's
 // wait polls every millisecond, and a coarser sleep of our own is cheaper.
 bool driverWaitsForEvents() {
@@ -78,12 +82,23 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   std::unique_ptr<SdlGame> g(new SdlGame());
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
+  // shows on stderr instead of being guessed at.
+  double stepStart = msSinceStart();
+  auto traced = [&g, &stepStart](const char* step) {
+    if (!g->trace_) return;
+    const double now = msSinceStart();
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms (at %.1f ms)\n", step, now - stepStart, now);
+    stepStart = now;
+  };
+  traced("until create");
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
   g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
   g->session_.started = true;
+  traced("SDL video, events, timer");
   // SDL falls back to a window nobody sees when no real driver works; that
   // is a display only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -107,16 +122,20 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   std::string fault;
   g->window_ = GameWindow::open(wo, &fault);
   if (!g->window_) return fail(Failure::Broken, fault);
+  traced("window and renderer");
 
   SdlGame& game = *g;
   auto log = [&game](std::string_view line) { game.logLine(line); };
   g->fonts_ = std::make_unique<FontSet>();
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
+  traced("font library and font");
   g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  traced("picture cache");
   g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  traced("audio device");
 
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
@@ -131,9 +150,11 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
       g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
     }
   }
+  traced("system and settings");
   g->core_.texts.setLanguage(o.language);
   g->host_ = GameHost::create(g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
+  traced("layout, texts, wake and start");
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
     for (auto kind :
@@ -142,6 +163,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     }
     if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
   }
+  traced("roles, tweens and buttons");
   return g;
 }
 
@@ -273,7 +295,13 @@ bool SdlGame::moving() const {
 }
 
 void SdlGame::drawAndPresent() {
+  const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   renderer_->draw(host_->scene());
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms (%zu pictures, %zu sprites, %zu texts)\n",
+                 "first draw", msSinceStart() - drawStart, textures_->pictureCount(),
+                 textures_->spriteCount(), textures_->textCount());
+  }
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
   if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
@@ -329,7 +357,12 @@ void SdlGame::preloadLevel() {
 void SdlGame::frame(float seconds) {
   const bool back = backPending_;
   backPending_ = false;
+  const double updateStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   host_->update(seconds, back);
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "first frame step",
+                 msSinceStart() - updateStart);
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) handle(ev);
   if (preload_) preloadLevel();
