@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
 #include "engine/headless/headless_game.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
+#include "tools/console.h"
 
 namespace wobblix {
 namespace {
 
-class Host final : public app::ConsoleHost {
+class Host final : public tools::ConsoleHost {
  public:
   Host() {
     std::string error;
@@ -28,7 +28,7 @@ class Host final : public app::ConsoleHost {
   void run(const std::vector<std::string>& commands) {
     for (const std::string& c : commands) {
       bool failed = false;
-      const std::string answer = app::consoleCommand(*this, c, &failed);
+      const std::string answer = tools::consoleCommand(*this, c, &failed);
       ASSERT_FALSE(failed) << c << ": " << answer << " in cell " << game().CurrCell.str();
     }
   }

@@ -9,16 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console.h"
-#include "app/level_dump.h"
-#include "app/solver.h"
 #include "engine/headless/headless_game.h"
+#include "tools/console.h"
+#include "tools/level_dump.h"
+#include "tools/solver.h"
 #ifdef WOBBLIX_HAVE_SDL
 #include "engine/sdl/sdl_game.h"
 #endif
 
 namespace wobblix::app {
 namespace {
+
+using tools::ConsoleHost;
+using tools::dumpLevel;
+using tools::runConsole;
+using tools::solveLevel;
+using tools::SolveOptions;
 
 constexpr const char* kUsage =
     "usage: wobblix                      play (needs a display)\n"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/memory_documents.h"
 #include "engine/memory_store.h"
 #include "engine/png_codec.h"
 
@@ -14,7 +15,10 @@ namespace wobblix::engine {
 namespace fs = std::filesystem;
 
 BasicSystem::BasicSystem(EngineCore& core, std::string resourcesDir)
-    : core_(core), resourcesDir_(std::move(resourcesDir)), store_(std::make_unique<MemoryStore>()) {}
+    : core_(core),
+      resourcesDir_(std::move(resourcesDir)),
+      store_(std::make_unique<MemoryStore>()),
+      documents_(std::make_unique<MemoryDocuments>()) {}
 
 void BasicSystem::invoke(std::string handlerName, float seconds) {
   core_.scheduler.invoke(std::move(handlerName), seconds);

@@ -1,23 +1,13 @@
 // file_store.cpp -- the settings store kept in one JSON file
 #include "engine/file_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/durable_file.h"
 #include "engine/json_file.h"
 
 namespace wobblix::engine {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 FileStore::FileStore(std::string path, LogSink log) : path_(std::move(path)), log_(std::move(log)) {
@@ -50,33 +40,22 @@ std::string decode(const std::string& text, StoreEntries* out) {
   return {};
 }
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 }  // namespace
 
 void FileStore::load() {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path_, ec);
-  if (status.type() == fs::file_type::not_found) return;
-  if (ec) {
-    setAside(ec.message());
-    return;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  if (!fs::is_regular_file(status) || !in || !(text << in.rdbuf()) || in.bad()) {
-    setAside(fs::is_regular_file(status) ? std::strerror(errno) : "not a regular file");
-    return;
+  std::string text;
+  std::string why;
+  switch (readPlayerFile(path_, &text, &why)) {
+    case FileRead::Missing:
+      return;
+    case FileRead::Unreadable:
+      setAside(why);
+      return;
+    case FileRead::Found:
+      break;
   }
   StoreEntries entries;
-  const std::string why = decode(std::move(text).str(), &entries);
+  why = decode(text, &entries);
   if (!why.empty()) {
     setAside(why);
     return;
@@ -85,14 +64,12 @@ void FileStore::load() {
 }
 
 void FileStore::setAside(const std::string& why) {
-  std::string aside = path_ + ".corrupt-" + utcStamp();
-  for (int n = 2; fs::exists(aside); ++n) aside = path_ + ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-  std::error_code ec;
-  fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string failure;
+  const std::string aside = setFileAside(path_, &failure);
+  if (aside.empty()) {
     persistent_ = false;
-    log_("settings: " + path_ + " is unreadable or corrupt (" + why + ") and could not be moved to " + aside +
-         " (" + ec.message() + "); starting empty and saving nothing this run");
+    log_("settings: " + path_ + " is unreadable or corrupt (" + why + ") and could not be moved aside (" +
+         failure + "); starting empty and saving nothing this run");
     return;
   }
   log_("settings: " + path_ + " was unreadable or corrupt (" + why + "); moved it to " + aside +
@@ -114,40 +91,10 @@ bool FileStore::save() {
   }
   const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
-  const fs::path target(path_);
-  const std::string tmp = path_ + ".tmp";
-  auto fail = [&](const std::string& what) {
-    log_("settings: cannot write " + path_ + ": " + what + " (the change is kept for this run only)");
+  std::string why;
+  if (!writeFileAtomically(path_, text, &why)) {
+    log_("settings: cannot write " + path_ + ": " + why + " (the change is kept for this run only)");
     return false;
-  };
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(tmp + ": " + std::strerror(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail(tmp + ": " + why);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const std::string syncWhy = synced ? "" : std::strerror(errno);
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    const std::string why = synced ? std::strerror(errno) : syncWhy;
-    ::unlink(tmp.c_str());
-    return fail(tmp + ": " + why);
-  }
-  if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return fail(why);
   }
   return true;
 }

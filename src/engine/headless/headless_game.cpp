@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/file_documents.h"
 #include "engine/file_store.h"
 
 namespace wobblix::engine {
@@ -16,7 +17,9 @@ std::unique_ptr<HeadlessGame> HeadlessGame::create(const GameOptions& options, s
   if (!options.dataDir.empty()) {
     system.setStore(std::make_unique<FileStore>(options.dataDir + "/settings.json",
                                                 [&system](std::string_view line) { system.log(line); }));
+    system.setDocuments(std::make_unique<FileDocuments>(options.dataDir));
   }
+  if (!options.documents) system.setDocuments(nullptr);
   g->core_.texts.setLanguage(options.language);
   g->host_ = GameHost::create(g->core_, system, g->audio_, options.assetsDir, error);
   if (!g->host_) return nullptr;

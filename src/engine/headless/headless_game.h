@@ -21,6 +21,9 @@ namespace wobblix::engine {
 struct GameOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
   std::string dataDir;  // empty: an in-memory store; else "<dataDir>/settings.json"
+  // Documents beside the store (in memory, or in dataDir); false keeps none,
+  // so nothing of a level is ever saved (the solver explores without it).
+  bool documents = true;
   std::string language = "English";
   bool echoLog = false;  // also write log lines to stderr
   int screenWidth = 1280;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/file_documents.h"
 #include "engine/file_store.h"
 #include "engine/memory_store.h"
 #include "engine/sdl/sdl_paths.h"
@@ -148,6 +149,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
       g->logLine(why + "; the settings are kept for this run only");
     } else {
       g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
+      g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
   traced("system and settings");

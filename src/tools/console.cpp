@@ -1,5 +1,5 @@
 // console.cpp -- `wobblix console`: the game in text, one command per line
-#include "app/console.h"
+#include "tools/console.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/level_dump.h"
+#include "tools/level_dump.h"
 
-namespace wobblix::app {
+namespace wobblix::tools {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -332,4 +332,4 @@ int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out) {
   return status;
 }
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

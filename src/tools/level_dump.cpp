@@ -1,11 +1,11 @@
 // level_dump.cpp -- a level as SetupCells builds it, as one JSON document
-#include "app/level_dump.h"
+#include "tools/level_dump.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <string>
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 using Json = nlohmann::ordered_json;
 
@@ -126,4 +126,4 @@ Json dumpLevel(MainScript& game, int lvl) {
   return doc;
 }
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/solver_keys.h"
 #include "engine/headless/headless_game.h"
 #include "game/main_script.h"
+#include "tools/solver_keys.h"
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 // A tappable element of the level screen, with the console command that taps it.
 struct TapTarget {
@@ -100,4 +100,4 @@ class Session {
   std::size_t logSeen_ = 0;
 };
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

@@ -1,11 +1,11 @@
 // solver_state.cpp -- reading and putting back the game state the solver explores
-#include "app/solver_state.h"
+#include "tools/solver_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 namespace {
 
@@ -358,4 +358,4 @@ std::vector<std::string> Session::takeFaults() {
   return faults;
 }
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve
