@@ -87,12 +87,15 @@ class SdlAudioSource final : public platform::AudioSource {
   [[nodiscard]] int mixerVolume() const;
 
  private:
+  friend class SdlAudio;
   void applyVolume();
+  void start();  // play() once sounds may be decoded
 
   SdlAudio& audio_;
   std::string name_;
   int channel_;
   const platform::Clip* clip_ = nullptr;
+  bool held_ = false;  // play() was asked while SdlAudio holds sounds back
   bool mute_ = false;
   float volume_ = 1;
   bool loop_ = false;
@@ -116,6 +119,14 @@ class SdlAudio final : public AudioDevice {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   [[nodiscard]] bool hasDevice() const { return device_; }
+
+  // While held, play() of a sound that is not decoded yet is remembered
+  // instead of decoded: the desktop game holds sounds until its first frame
+  // is on the screen, since making up the menu music takes longer than
+  // drawing the menu. The source reports it as playing meanwhile.
+  // release() starts what was asked for, in the order asked.
+  void hold() { holding_ = true; }
+  void release();
   // Bytes of decoded effects held now.
   [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
@@ -143,7 +154,9 @@ class SdlAudio final : public AudioDevice {
   std::string soundsDir_;
   LogFn log_;
   bool device_ = false;
-  std::size_t decoded_ = 0;  // bytes of every decoded chunk
+  bool holding_ = false;
+  std::vector<SdlAudioSource*> held_;  // sources whose play() waits for release()
+  std::size_t decoded_ = 0;            // bytes of every decoded chunk
   std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;

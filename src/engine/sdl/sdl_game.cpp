@@ -136,6 +136,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   traced("picture cache");
   g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_->hold();
   traced("audio device");
 
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
@@ -287,6 +288,7 @@ bool SdlGame::moving() const {
     return true;
   }
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
+  if (textures_->postponed() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }
@@ -298,17 +300,24 @@ bool SdlGame::moving() const {
 
 void SdlGame::drawAndPresent() {
   const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
+  // The window shows the screen's first pictures as soon as they are made;
+  // what the budget leaves comes with the next frame, a few milliseconds on.
+  textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
   renderer_->draw(host_->scene());
+  textures_->setMakingBudget(0);
   if (trace_ && !drewFirstFrame_) {
-    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms (%zu pictures, %zu sprites, %zu texts)\n",
-                 "first draw", msSinceStart() - drawStart, textures_->pictureCount(),
-                 textures_->spriteCount(), textures_->textCount());
+    std::fprintf(stderr,
+                 "wobblix: start-up %-28s %6.1f ms (%zu textures made, %zu left for the next frame)\n",
+                 "first draw", msSinceStart() - drawStart,
+                 textures_->pictureCount() + textures_->spriteCount() + textures_->textCount(),
+                 textures_->postponed());
   }
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
   if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
+  if (!drewFirstFrame_) audio_->release();
   drewFirstFrame_ = true;
   drawnLevel_ = game().CurrentLvl;
   host_->endFrame();
@@ -328,6 +337,14 @@ void SdlGame::traceFrame() {
     const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
     std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
                  ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+  }
+  // The first frame may leave large placeholders for the next; this is the
+  // first with every picture of the screen in it.
+  if (!drewCompleteFrame_ && textures_->postponed() == 0) {
+    drewCompleteFrame_ = true;
+    const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    std::fprintf(stderr, "wobblix: first complete frame %.1f ms after start (monotonic %lld ns)\n",
+                 ms(kProgramStart), static_cast<long long>(clock));
   }
   const int level = game().CurrentLvl;
   if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {

@@ -111,6 +111,9 @@ class SdlGame {
   [[nodiscard]] bool moving() const;
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // What the first frame may spend making textures (see
+  // TextureCache::setMakingBudget): about the backdrop of the menu.
+  static constexpr double kFirstFrameMakingMs = 4;
 
  private:
   SdlGame() = default;
@@ -150,6 +153,7 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   std::chrono::steady_clock::time_point lastTap_;
   bool preload_ = false;
