@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "content/setup.h"
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
