@@ -210,6 +210,9 @@ class MainScript {
   float dumbTimer = 0;
   bool showHelper = false;
   std::int32_t testS4et4ik = 0;  // route finder's debug counter
+  // The flags' values when UpdateBtns last laid out the buttons (flagsDic
+  // order). A toggled active object changes a flag without a new layout.
+  std::vector<bool> layoutFlagValues;
 
   // Music fades, run by the frame step.
   bool fadeMusic = false;
