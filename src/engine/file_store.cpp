@@ -1,6 +1,7 @@
 // file_store.cpp -- the settings store kept in one JSON file
 #include "engine/file_store.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/durable_file.h"
@@ -17,17 +18,30 @@ FileStore::FileStore(std::string path, LogSink log) : path_(std::move(path)), lo
 namespace {
 
 // Why the text is not a store, or "" when it is one (then *out holds it).
+// Only the whole file as one JSON object of ints and strings will do: what a
+// later save would drop or change (bytes after the object, a NUL, which the
+// parser takes for the end, a key twice, a number beyond the store's ints)
+// makes the file corrupt, so that it is set aside rather than overwritten.
 std::string decode(const std::string& text, StoreEntries* out) {
+  if (text.find('\0') != std::string::npos) return "a NUL byte in the file";
   json doc;
+  std::size_t topKeys = 0;
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, [&topKeys](int depth, json::parse_event_t event, json&) {
+      if (event == json::parse_event_t::key && depth == 1) ++topKeys;
+      return true;
+    });
   } catch (const json::exception& e) {
     // Not only syntax: a number too large for a double is refused here too.
     return e.what();
   }
   if (!doc.is_object()) return "not a JSON object";
+  if (topKeys != doc.size()) return "a key appears twice";
   StoreEntries entries;
   for (const auto& [key, value] : doc.items()) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) {
+      return "the value of " + quotedName(key) + " is beyond the range of an int";
+    }
     if (value.is_number_integer()) {
       entries.emplace(key, value.get<std::int64_t>());
     } else if (value.is_string()) {
@@ -43,6 +57,7 @@ std::string decode(const std::string& text, StoreEntries* out) {
 }  // namespace
 
 void FileStore::load() {
+  removeStaleTemporaries(path_, kStaleTemporarySeconds);
   std::string text;
   std::string why;
   switch (readPlayerFile(path_, &text, &why)) {
@@ -80,19 +95,22 @@ void FileStore::changed() {
   if (persistent_) save();
 }
 
-bool FileStore::save() {
+std::string FileStore::encode(const StoreEntries& entries) {
   json doc = json::object();
-  for (const auto& [key, value] : entries()) {
+  for (const auto& [key, value] : entries) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
       doc[key] = *i;
     } else {
       doc[key] = std::get<std::string>(value);
     }
   }
-  const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
+bool FileStore::save() {
   std::string why;
-  if (!writeFileAtomically(path_, text, &why)) {
+  if (!writeFileAtomically(path_, encode(entries()), &why)) {
+    ++failedSaves_;
     log_("settings: cannot write " + path_ + ": " + why + " (the change is kept for this run only)");
     return false;
   }

@@ -15,6 +15,7 @@ std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system
 
   std::string fault;
   if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
+  if (!core.texts.content().loadFolder(assetsDir, core.texts.languages(), &fault)) return refuse(fault);
 
   std::unique_ptr<GameHost> host(new GameHost(core, system));
   const std::string layoutFile = assetsDir + "/layout.json";

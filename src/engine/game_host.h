@@ -18,7 +18,8 @@ namespace wobblix::engine {
 // owns the core, its system and its audio device, which all outlive the host.
 class GameHost {
  public:
-  // Loads "<assetsDir>/localization.json" and "<assetsDir>/layout.json",
+  // Loads "<assetsDir>/localization.json" (with names.json and scenes.json
+  // beside it, when they are there) and "<assetsDir>/layout.json",
   // creates the controller, binds the screen and runs the wake and start
   // steps. On a broken file returns nullptr and sets *error to one line that
   // names the file and its (first) fault; every fault is also logged.
