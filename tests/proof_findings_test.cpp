@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 #include "tools/console.h"
 
 namespace wobblix {
@@ -18,7 +18,7 @@ class Host final : public tools::ConsoleHost {
  public:
   Host() {
     std::string error;
-    game_ = engine::HeadlessGame::create({}, &error);
+    game_ = host::HeadlessGame::create({}, &error);
     EXPECT_TRUE(game_) << error;
   }
   MainScript& game() override { return game_->game(); }
@@ -34,7 +34,7 @@ class Host final : public tools::ConsoleHost {
   }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 // In "135-b" the rope is used on the pipe before the arrow comes in; the
@@ -115,7 +115,7 @@ TEST(ProofFindings, AssetFilesThatOnceCrashedTheGameAreRefused) {
     engine::GameOptions options;
     options.assetsDir = assetsWith(dir, c.name, c.text);
     std::string error;
-    EXPECT_FALSE(engine::HeadlessGame::create(options, &error)) << c.fault;
+    EXPECT_FALSE(host::HeadlessGame::create(options, &error)) << c.fault;
     EXPECT_EQ(error, options.assetsDir + "/" + c.name + ": " + c.fault);
   }
 }
@@ -127,7 +127,7 @@ TEST(ProofFindings, ASettingsFileWithANumberTooLargeIsSetAsideWhole) {
   engine::GameOptions options;
   options.dataDir = dir.path();
   std::string error;
-  auto game = engine::HeadlessGame::create(options, &error);
+  auto game = host::HeadlessGame::create(options, &error);
   ASSERT_TRUE(game) << error;
   std::vector<std::string> aside;
   for (const auto& e : fs::directory_iterator(dir.path())) {
