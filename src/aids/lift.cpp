@@ -86,6 +86,7 @@ void MainScript::LiftBtn(int a) {
   const bool known = a != kFloors && index - 1 < liftStat.size() && liftStat[index - 1];
   const std::size_t picture = known ? index : 0;
   if (LiftCloudTexture && picture < LiftTextures.size()) LiftCloudTexture->setTexture(LiftTextures[picture]);
+  SaveLevelInProgress();
 }
 
 void MainScript::l1() {
@@ -186,6 +187,7 @@ void MainScript::LiftOK() {
   LevelShowedItemsUpdate();
   UpdateBtns(CurrCell.str());
   if (isHelping) hint::place(*this, hint::kNextSpot);
+  SaveLevelInProgress();
 }
 
 }  // namespace wobblix

@@ -417,6 +417,7 @@ void MainScript::Action(std::int32_t b) {
   }
   UpdateBtns(CurrCell.str());  // 23
   Helping();                   // 24
+  SaveLevelInProgress();
 }
 
 void MainScript::PlayEffect(const NString& clipName) {
