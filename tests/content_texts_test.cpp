@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "content/setup.h"
-#include "engine/headless/headless_game.h"
 #include "engine/localization.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 const std::vector<std::string> kLanguages = {"English", "Russian", "Korean"};
 

@@ -80,6 +80,11 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
       !o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+
+  // The desktop pairs the window with its launcher and icon by this name,
+  // the launcher's file name; SDL reads it when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
 #endif
 
   g->echo_ = o.echoLog;
@@ -100,9 +105,9 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     return fail(Failure::NoDisplay,
                 std::string("no display to open a window on (only SDL's ") + driver + " driver works)");
   }
-  // A click is a press and a release; the pointer's travel in between
-  // changes nothing on screen, so it wakes nothing.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  // A finger's travel changes nothing on screen, so it wakes nothing; the
+  // mouse's moves the hover, and waitForInput sleeps on through the moves
+  // that do not.
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
   WindowOptions wo;
@@ -178,13 +183,38 @@ void SdlGame::noteRoles() {
 // ---------------------------------------------------------------- input
 
 SceneElement* SdlGame::hit(float x, float y) const {
-  const Vec2 v = host_->scene().virtualSize();
-  return host_->scene().hitTest({x - v.x / 2, v.y / 2 - y});
+  return host_->elementAt({x, y});
 }
 
+namespace {
+
+void hold(SceneElement* e, bool held) {
+  if (ButtonWidget* b = e ? e->buttonWidget() : nullptr) b->setHeld(held);
+}
+
+}  // namespace
+
 void SdlGame::pointerDown(std::int64_t pointer, float x, float y) {
+  for (const auto& [p, e] : pressed_) {
+    if (p == pointer) hold(e, false);
+  }
   std::erase_if(pressed_, [pointer](const auto& p) { return p.first == pointer; });
-  if (SceneElement* e = hit(x, y)) pressed_.emplace_back(pointer, e);
+  if (SceneElement* e = hit(x, y)) {
+    pressed_.emplace_back(pointer, e);
+    // Shows at once that the press landed, before the release runs it.
+    hold(e, true);
+  }
+}
+
+bool SdlGame::hoverAt(std::optional<Vec2> at) {
+  mouse_ = at;
+  SceneElement* over = at ? hit(at->x, at->y) : nullptr;
+  ButtonWidget* button = over && over->shownInTree() ? over->buttonWidget() : nullptr;
+  if (button == hovered_) return false;
+  if (hovered_) hovered_->setHovered(false);
+  hovered_ = button;
+  if (hovered_) hovered_->setHovered(true);
+  return true;
 }
 
 // A press counts when it is released over the element it began on, as a
@@ -195,6 +225,7 @@ void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
   if (it == pressed_.end()) return;
   SceneElement* began = it->second;
   pressed_.erase(it);
+  hold(began, false);
   if (hit(x, y) == began) tap(began);
 }
 
@@ -209,6 +240,14 @@ void SdlGame::handle(const SDL_Event& ev) {
       if (ev.key.repeat != 0) break;
       if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
       if (ev.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+        hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_LEAVE) hoverAt(std::nullopt);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events too; their mouse echo is dropped.
@@ -263,13 +302,13 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 // ---------------------------------------------------------------- frames
 
 bool SdlGame::moving() const {
-  if (backPending_ || host_->game().idleSeconds() <= 0) return true;
+  if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }
   for (const ButtonWidget* b : buttons_) {
-    if (!(b->currentColor() == b->defaultColor())) return true;
+    if (!b->settled()) return true;
   }
   return false;
 }
@@ -278,12 +317,18 @@ void SdlGame::drawAndPresent() {
   renderer_->draw(host_->scene());
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
-  if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
+  const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
+  if (endOfFrameWork) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
   drewFirstFrame_ = true;
   drawnLevel_ = game().level();
+  redrawOwed_ = false;
   host_->endFrame();
+  // That work may change the screen after it was presented (the share takes
+  // its banner down once captured); the change must be drawn, not wait for
+  // the next input.
+  if (endOfFrameWork) redrawOwed_ = true;
   system_->dropCapture();
   textures_->endFrame();
 }
@@ -333,6 +378,8 @@ void SdlGame::frame(float seconds) {
   host_->update(seconds, back);
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) handle(ev);
+  // What is under a resting pointer changes as the screen does.
+  if (mouse_) hoverAt(mouse_);
   if (preload_) preloadLevel();
   drawAndPresent();
 }
@@ -342,16 +389,31 @@ void SdlGame::runFor(float seconds) {
   for (long i = 0; i < frames; ++i) frame(1.0f / 60);
 }
 
+// Mouse moves that leave the hover where it was are taken off the queue
+// here; true when some other event waits, or a move changed the hover.
+bool SdlGame::inputWaiting() {
+  SDL_PumpEvents();
+  SDL_Event ev;
+  bool changed = false;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+    if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;
+    changed |= hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+  }
+  return changed || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 void SdlGame::waitForInput(double seconds) {
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(seconds, 0.0) * 1000);
   if (driverWaitsForEvents()) {
-    const Uint64 now = SDL_GetTicks64();
-    if (until > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30)));
+    for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30))) == 0)
+        return;
+      if (inputWaiting()) return;
+    }
     return;
   }
   while (SDL_GetTicks64() < until) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (inputWaiting()) return;
     SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - SDL_GetTicks64(), 20)));
   }
 }

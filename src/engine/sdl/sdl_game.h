@@ -135,6 +135,10 @@ class SdlGame {
   void preloadLevel();
   void traceFrame();
   void waitForInput(double seconds);
+  bool inputWaiting();
+  // Moves the hover to the button under the mouse at that window point
+  // (nullopt: the mouse is not over the window); true when it changed.
+  bool hoverAt(std::optional<Vec2> at);
   void noteRoles();
   void logLine(std::string_view line);
 
@@ -164,6 +168,9 @@ class SdlGame {
   bool trace_ = false;
   bool drewFirstFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
+  // End-of-frame work ran after the last frame was presented, and what it
+  // changed has not been drawn yet.
+  bool redrawOwed_ = false;
   std::chrono::steady_clock::time_point lastTap_;
   bool loopStarted_ = false;
   Uint64 lastPass_ = 0;     // the performance counter at the last loopStep
@@ -171,6 +178,8 @@ class SdlGame {
   bool preload_ = false;
   int preloadedLevel_ = 0;
   std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
+  std::optional<Vec2> mouse_;  // the mouse's last point, in virtual pixels
+  ButtonWidget* hovered_ = nullptr;
   std::vector<std::pair<const ElementTween*, const SceneElement*>> tweens_;
   std::vector<const ButtonWidget*> buttons_;
 };
