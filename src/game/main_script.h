@@ -191,10 +191,10 @@ class MainScript final : public platform::Game {
   void ShareToFacebook();
   void VKShare();
   // The level in progress, saved beside the settings after every move.
-  void BtnContinue();             // resumes it
-  void LoadLevelInProgress();     // start step: reads it, sets a bad one aside
-  void SaveLevelInProgress();     // after a move; drops it once the level has ended
-  void DropLevelInProgress();     // a fresh start or an ending
+  void BtnContinue();          // resumes it
+  void LoadLevelInProgress();  // start step: reads it, sets a bad one aside
+  void SaveLevelInProgress();  // after a move; drops it once the level has ended
+  void DropLevelInProgress();  // a fresh start or an ending
   void UpdateContinueButton();
   // "today" and "firstTime" in the store's 64-bit date form.
   [[nodiscard]] std::int64_t StoreDateNow() const;

@@ -103,7 +103,7 @@ void MainScript::BtnLevelExit() {
   // Leaving keeps the level for Continue; the panel says so, or says what
   // is lost where nothing can be kept.
   if (ExitPanelLabel != nullptr) {
-    const char* key = !levelSaves                   ? "EXIT_LEVEL_QUESTION_DONE"
+    const char* key = !levelSaves                  ? "EXIT_LEVEL_QUESTION_DONE"
                       : sys.documents() != nullptr ? "EXIT_LEVEL_QUESTION"
                                                    : "EXIT_LEVEL_QUESTION_LOST";
     ExitPanelLabel->setKey(key);
@@ -194,8 +194,8 @@ void MainScript::ClearForMainMenu() {
 
   LvlEnded = false;
   ShowEndCredits = false;
-  hide({LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem), screen_ops::elementOf(LocalizedLevelItem2),
-        screen_ops::elementOf(LocalizedLevelItem3), HelperTrans});
+  hide({LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem),
+        screen_ops::elementOf(LocalizedLevelItem2), screen_ops::elementOf(LocalizedLevelItem3), HelperTrans});
 
   if (BtnHelpObj) {
     if (platform::Tween* t = BtnHelpObj->tween(platform::TweenKind::Position)) t->setEnabled(false);

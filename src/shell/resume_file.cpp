@@ -13,20 +13,21 @@ using nlohmann::json;
 
 namespace {
 
-json pairs(const NamedBools& b) {
-  json out = json::array();
-  for (std::size_t i = 0; i < b.size(); ++i) out.push_back(json::array({b.name(i), static_cast<bool>(b.values[i])}));
+nlohmann::ordered_json pairs(const NamedBools& b) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < b.size(); ++i)
+    out.push_back(nlohmann::ordered_json::array({b.name(i), static_cast<bool>(b.values[i])}));
   return out;
 }
 
-json bools(const std::vector<bool>& v) {
-  json out = json::array();
+nlohmann::ordered_json bools(const std::vector<bool>& v) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const bool b : v) out.push_back(b);
   return out;
 }
 
-json vec3(Vec3 v) {
-  return json::array({v.x, v.y, v.z});
+nlohmann::ordered_json vec3(Vec3 v) {
+  return nlohmann::ordered_json::array({v.x, v.y, v.z});
 }
 
 // Reading: every fault throws Refused with its phrase; decodeResume turns
@@ -130,8 +131,8 @@ LevelState read(const json& doc) {
   if (format > kResumeFormat) refuse("format " + std::to_string(format) + " is newer than this build reads");
   if (format != kResumeFormat) refuse("format " + std::to_string(format) + " is not one this build reads");
   onlyKeys(doc,
-           {"format", "level", "cell", "flags", "layoutFlags", "items", "picked", "keyPoints", "ticks", "bomb",
-            "lift", "skin", "ended", "found", "stuckSeconds", "hint", "screen"},
+           {"format", "level", "cell", "flags", "layoutFlags", "items", "picked", "keyPoints", "ticks",
+            "bomb", "lift", "skin", "ended", "found", "stuckSeconds", "hint", "screen"},
            "the document");
   LevelState s;
   s.level = int32(doc["level"], "level");
@@ -190,6 +191,7 @@ LevelState read(const json& doc) {
 }  // namespace
 
 std::string encodeResume(const LevelState& s) {
+  using json = nlohmann::ordered_json;  // the format first, then the rest as a reader expects it
   json ticks = json::array();
   for (const auto& [cell, tick] : s.ticks) ticks.push_back(json::array({cell, tick}));
   json doc = {
@@ -228,7 +230,7 @@ std::string encodeResume(const LevelState& s) {
   };
   // Names come from the content and are valid UTF-8; replace keeps a
   // broken one from throwing all the same.
-  return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+  return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::optional<LevelState> decodeResume(std::string_view textIn, std::string* why) {
