@@ -107,10 +107,4 @@ LevelState captureLevel(const MainScript& g);
 // and the hint pointer. Panels that a press opens are closed.
 void restoreLevel(MainScript& g, const LevelState& s);
 
-// Why the state cannot be played by this build ("" when it can): a level,
-// cell, flag, item, key point or clocker it names that the level's content
-// does not have, or a value out of its range. Builds the level's content
-// aside; the controller is not changed.
-std::string levelStateFault(const MainScript& g, const LevelState& s);
-
 }  // namespace wobblix

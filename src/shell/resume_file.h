@@ -1,4 +1,5 @@
-// resume_file.h -- the level in progress as a JSON document ("resume.json")
+// resume_file.h -- the level in progress as a JSON document ("resume.json"), and whether it still fits the
+// level
 //
 // One object: "format" (kResumeFormat), "level", "cell", the flags and key
 // points as [name, value] pairs in their order, the items, the clockers as
@@ -15,6 +16,8 @@
 
 namespace wobblix {
 
+class MainScript;
+
 inline constexpr int kResumeFormat = 1;
 inline constexpr const char* kResumeDocument = "resume.json";
 
@@ -22,5 +25,11 @@ std::string encodeResume(const LevelState& s);
 
 // The state, or nullopt with *why (one short phrase, for the log).
 std::optional<LevelState> decodeResume(std::string_view text, std::string* why);
+
+// Why the state cannot be played by this build ("" when it can): a level,
+// cell, flag, item, key point or clocker it names that the level's content
+// does not have, or a value out of its range. Builds the level's content
+// aside; the controller is not changed.
+std::string levelStateFault(const MainScript& g, const LevelState& s);
 
 }  // namespace wobblix
