@@ -529,6 +529,22 @@ TEST_F(DesktopGame, AnOpenPanelIsDrawnOverEverythingOnAVeil) {
   EXPECT_GT(spriteShows(g->capture(), *social), 0.8) << "the veil goes with the panel";
 }
 
+TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(1);
+  const SDL_FRect flag = rectOf(*at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag"));
+  const platform::Image english = g->capture();
+  g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "Russian");
+  EXPECT_GT(changeOver(g->capture(), english, flag), 10);
+  for (int i = 0; i < 6; ++i) g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "English");
+  EXPECT_LT(changeOver(g->capture(), english, flag), 1);
+}
+
 TEST_F(DesktopGame, ButtonsShowWhetherTheyAreDisabledPressedOrHovered) {
   auto g = start();
   ASSERT_NE(g, nullptr);

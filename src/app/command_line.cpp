@@ -172,6 +172,7 @@ std::vector<std::string> tableLanguages(const std::string& assetsDir) {
 
 bool checkLanguage(const CommandLine& c, std::string* error) {
   if (c.command != Command::Play && c.command != Command::Console) return true;
+  if (c.lang.empty()) return true;
   const std::vector<std::string> languages = tableLanguages(c.assetsDir);
   if (languages.empty() || std::find(languages.begin(), languages.end(), c.lang) != languages.end()) {
     return true;
@@ -209,6 +210,7 @@ std::string helpText(const std::string& defaultAssetsDir) {
          "                  " +
          languages +
          "\n"
+         "                  (default: the one last chosen with the flag, else English)\n"
          "  --data-dir DIR  keep settings and progress in DIR (default: the user's data\n"
          "                  folder; the console keeps them in memory)\n"
          "  --assets DIR    the game's layout, texts and art (default: " +

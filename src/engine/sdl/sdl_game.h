@@ -33,7 +33,7 @@ struct SdlGameOptions {
   std::string dataDir;
   bool memoryStore = false;  // keep the settings in memory only (scripts, tests)
   std::string cacheDir;      // the temporary-cache folder; empty: the user's cache folder
-  std::string language = "English";
+  std::string language{};    // empty: the one chosen last time (in the store), else English
   // No window on any screen: SDL's offscreen video driver, and the dummy
   // audio driver unless SDL_AUDIODRIVER names one. Runs without a display.
   bool offscreen = false;
@@ -186,8 +186,8 @@ class SdlGame {
 
 struct DesktopOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
-  std::string dataDir;  // empty: SDL's preference folder
-  std::string language = "English";
+  std::string dataDir;     // empty: SDL's preference folder
+  std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
 };

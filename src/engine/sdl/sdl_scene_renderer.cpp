@@ -108,7 +108,7 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
     case ElementKind::Sprite: {
       const SpriteWidget* s = e.spriteWidget();
       if (s == nullptr || s->spriteName().empty()) return nullptr;
-      const DrawTexture* tex = textures_.sprite(s->spriteName(), *size, bakedAlpha);
+      const DrawTexture* tex = textures_.sprite(s->drawnName(), *size, bakedAlpha);
       if (tex && (size->x < 1 || size->y < 1))
         *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
       return tex;
