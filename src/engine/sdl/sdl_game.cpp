@@ -136,6 +136,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   g->core_.texts.setLanguage(o.language);
   g->host_ = GameHost::create(g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
+  g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
     for (auto kind :
