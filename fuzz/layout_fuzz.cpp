@@ -57,12 +57,16 @@ void play(wobblix::engine::HeadlessGame& game) {
   }
 }
 
-const wobblix::fuzz::LayoutMutator& mutator() {
-  static const wobblix::fuzz::LayoutMutator m = [] {
+const nlohmann::json& shipped() {
+  static const nlohmann::json doc = [] {
     std::ifstream in(std::string(WOBBLIX_ASSETS_DIR) + "/layout.json", std::ios::binary);
-    const nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false, true);
-    return wobblix::fuzz::LayoutMutator(wobblix::fuzz::LayoutMutator::wordsOf(shipped));
+    return nlohmann::json::parse(in, nullptr, false, true);
   }();
+  return doc;
+}
+
+const wobblix::fuzz::LayoutMutator& mutator() {
+  static const wobblix::fuzz::LayoutMutator m(shipped());
   return m;
 }
 
@@ -91,7 +95,15 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                                                unsigned int seed) {
   std::mt19937 rng(seed);
   nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
-  if (doc.is_discarded() || rng() % 16 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  if (doc.is_discarded() || !doc.is_object()) {
+    // Not a layout any more: changed as bytes (the parser's faults), or
+    // started again from the shipped layout, so that the corpus's broken
+    // inputs keep leading back to layouts that play.
+    if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    doc = shipped();
+  } else if (rng() % 16 == 0) {
+    return LLVMFuzzerMutate(data, size, maxSize);
+  }
   mutator().mutate(doc, rng);
   const std::string out = doc.dump();
   if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
@@ -111,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<engine::HeadlessGame> game = engine::HeadlessGame::create(options, &error);
   ++depth.inputs;
   if (!game) {
+    // WOBBLIX_FUZZ_TELL=1 prints every refusal: what keeps inputs from playing.
+    static const bool tell = std::getenv("WOBBLIX_FUZZ_TELL") != nullptr;
+    if (tell) std::fprintf(stderr, "refused: %s\n", error.c_str());
     fuzz::checkRefusal(error, "layout.json");
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -14,179 +15,173 @@
 
 namespace wobblix::fuzz {
 
+using nlohmann::json;
+
 class LayoutMutator {
  public:
-  // words: the names a layout uses (keys, element names, kinds, handler and
-  // asset names), taken from the shipped layout.
-  explicit LayoutMutator(std::vector<std::string> words) : words_(std::move(words)) {
-    if (words_.empty()) words_.emplace_back("name");
+  // Learns from a layout (the shipped one) which names it uses and which
+  // values each key takes, so that most changes keep a layout a layout.
+  explicit LayoutMutator(const json& model) { learn(model, ""); }
+
+  // One change to doc, now and then two to four. Most keep its shape: a number nudged, a
+  // flag flipped, a name swapped for another the same key takes elsewhere,
+  // two entries of a list swapped; the rest break it as a slip would: a
+  // member or an entry dropped or copied, a member renamed, a value of the
+  // wrong kind, a branch grafted elsewhere.
+  void mutate(json& doc, std::mt19937& rng) const {
+    // Mostly one change, so that an input stays close to the layout it came from.
+    const std::size_t times = below(rng, 4) == 0 ? 2 + below(rng, 3) : 1;
+    for (std::size_t i = 0; i < times; ++i) mutateOnce(doc, rng);
   }
-
-  // Every string and key of a JSON document, each once.
-  static std::vector<std::string> wordsOf(const nlohmann::json& doc);
-
-  // One to four changes to doc: a value replaced by a near or an odd one, a
-  // member or an entry dropped, copied or moved, a name swapped for another
-  // the layout knows, a branch grafted elsewhere.
-  void mutate(nlohmann::json& doc, std::mt19937& rng) const;
 
  private:
   struct Slot {
-    nlohmann::json* node;
-    nlohmann::json* parent;  // nullptr for the root
+    json* node;
+    std::string key;  // the member's name, "" for a list entry or the root
   };
-  static void collect(nlohmann::json& node, nlohmann::json* parent, std::vector<Slot>* out);
-  void mutateOnce(nlohmann::json& doc, std::mt19937& rng) const;
-  [[nodiscard]] nlohmann::json oddScalar(std::mt19937& rng) const;
-  [[nodiscard]] const std::string& word(std::mt19937& rng) const;
 
-  std::vector<std::string> words_;
-};
+  static std::size_t below(std::mt19937& rng, std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  }
 
-using nlohmann::json;
-
-inline std::size_t layoutBelow(std::mt19937& rng, std::size_t n) {
-  return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
-}
-
-inline std::vector<std::string> LayoutMutator::wordsOf(const json& doc) {
-  std::set<std::string> seen;
-  std::vector<const json*> todo{&doc};
-  while (!todo.empty()) {
-    const json* n = todo.back();
-    todo.pop_back();
-    if (n->is_string()) seen.insert(n->get<std::string>());
-    if (n->is_object()) {
-      for (const auto& [k, v] : n->items()) {
-        seen.insert(k);
-        todo.push_back(&v);
+  void learn(const json& node, const std::string& key) {
+    if (node.is_string()) {
+      valuesOf_[key].insert(node.get<std::string>());
+      words_.insert(node.get<std::string>());
+    } else if (node.is_object()) {
+      for (const auto& [k, v] : node.items()) {
+        words_.insert(k);
+        learn(v, k);
       }
-    } else if (n->is_array()) {
-      for (const json& v : *n) todo.push_back(&v);
+    } else if (node.is_array()) {
+      for (const json& v : node) learn(v, key);
     }
   }
-  return {seen.begin(), seen.end()};
-}
 
-inline void LayoutMutator::collect(json& node, json* parent, std::vector<Slot>* out) {
-  out->push_back({&node, parent});
-  if (node.is_object()) {
-    for (auto& [k, v] : node.items()) collect(v, &node, out);
-  } else if (node.is_array()) {
-    for (json& v : node) collect(v, &node, out);
+  static void collect(json& node, const std::string& key, std::vector<Slot>* out) {
+    out->push_back({&node, key});
+    if (node.is_object()) {
+      for (auto& [k, v] : node.items()) collect(v, k, out);
+    } else if (node.is_array()) {
+      for (json& v : node) collect(v, key, out);
+    }
   }
-}
 
-inline const std::string& LayoutMutator::word(std::mt19937& rng) const {
-  return words_[layoutBelow(rng, words_.size())];
-}
-
-inline json LayoutMutator::oddScalar(std::mt19937& rng) const {
-  static const double kNumbers[] = {0,  1,   -1,   0.5, 2,    3,      9,    10,
-                                    11, 360, -720, 1e6, -1e6, 3.4e38, 1e39, 1e-40};
-  switch (layoutBelow(rng, 6)) {
-    case 0:
-      return kNumbers[layoutBelow(rng, std::size(kNumbers))];
-    case 1:
-      return static_cast<std::int64_t>(layoutBelow(rng, 20)) - 5;
-    case 2:
-      return layoutBelow(rng, 2) == 0;
-    case 3:
-      return nullptr;
-    default:
-      return word(rng);
+  template <typename Set>
+  static const std::string& pick(const Set& set, std::mt19937& rng) {
+    auto it = set.begin();
+    std::advance(it, static_cast<long>(below(rng, set.size())));
+    return *it;
   }
-}
 
-inline void LayoutMutator::mutate(json& doc, std::mt19937& rng) const {
-  const std::size_t times = 1 + layoutBelow(rng, 4);
-  for (std::size_t i = 0; i < times; ++i) mutateOnce(doc, rng);
-}
+  [[nodiscard]] std::string word(std::mt19937& rng) const {
+    return words_.empty() ? std::string("name") : pick(words_, rng);
+  }
 
-inline void LayoutMutator::mutateOnce(json& doc, std::mt19937& rng) const {
-  std::vector<Slot> slots;
-  collect(doc, nullptr, &slots);
-  Slot s = slots[layoutBelow(rng, slots.size())];
-  json& n = *s.node;
-  switch (layoutBelow(rng, 10)) {
-    case 0:  // a value for another
-      n = oddScalar(rng);
+  // A string the same key takes elsewhere in the model, or any name.
+  [[nodiscard]] std::string valueFor(const std::string& key, std::mt19937& rng) const {
+    const auto it = valuesOf_.find(key);
+    if (it == valuesOf_.end() || it->second.empty() || below(rng, 8) == 0) return word(rng);
+    return pick(it->second, rng);
+  }
+
+  [[nodiscard]] json oddScalar(std::mt19937& rng) const {
+    static const double kNumbers[] = {0,  1,   -1,   0.5, 2,    3,      9,    10,
+                                      11, 360, -720, 1e6, -1e6, 3.4e38, 1e39, 1e-40};
+    switch (below(rng, 5)) {
+      case 0:
+        return kNumbers[below(rng, std::size(kNumbers))];
+      case 1:
+        return static_cast<std::int64_t>(below(rng, 20)) - 5;
+      case 2:
+        return below(rng, 2) == 0;
+      case 3:
+        return nullptr;
+      default:
+        return word(rng);
+    }
+  }
+
+  // A change that keeps the kind of the value.
+  void nudge(Slot& s, std::mt19937& rng) const {
+    json& n = *s.node;
+    if (n.is_number()) {
+      // Sizes, durations and volumes are refused below zero: keep the sign
+      // mostly, and cross it now and then.
+      const double d = n.get<double>();
+      const double to[] = {d + 1, d - 1, d * 2, d / 2, d + 0.25, d * 0.9, d * 1.1, d == 0 ? 1 : d * 3, -d, 0};
+      const double v = to[below(rng, std::size(to))];
+      n = n.is_number_integer() && v == static_cast<double>(static_cast<std::int64_t>(v))
+              ? json(static_cast<std::int64_t>(v))
+              : json(v);
+    } else if (n.is_string()) {
+      // An element's name is what bindings and paths find it by; another
+      // element's name there only breaks the layout, so it is left alone.
+      if (s.key == "name" && below(rng, 8) != 0) return;
+      n = valueFor(s.key, rng);
+    } else if (n.is_boolean()) {
+      n = !n.get<bool>();
+    } else if (n.is_array() && n.size() >= 2) {
+      std::swap(n[below(rng, n.size())], n[below(rng, n.size())]);
+    }
+  }
+
+  void mutateOnce(json& doc, std::mt19937& rng) const {
+    std::vector<Slot> slots;
+    collect(doc, "", &slots);
+    Slot& s = slots[below(rng, slots.size())];
+    json& n = *s.node;
+    const std::size_t what = below(rng, 16);
+    if (what < 10) {
+      nudge(s, rng);
       return;
-    case 1:  // a near value, or another name
-      if (n.is_number()) {
-        const double d = n.get<double>();
-        const double deltas[] = {1, -1, 0.5, 2, -d, d};
-        n = d + deltas[layoutBelow(rng, std::size(deltas))];
-      } else if (n.is_string()) {
-        n = word(rng);
-      } else if (n.is_boolean()) {
-        n = !n.get<bool>();
-      } else {
+    }
+    switch (what) {
+      case 10:  // a member or an entry dropped
+        if (n.is_object() && !n.empty()) {
+          auto it = n.begin();
+          std::advance(it, static_cast<long>(below(rng, n.size())));
+          n.erase(it);
+        } else if (n.is_array() && !n.empty()) {
+          n.erase(n.begin() + static_cast<long>(below(rng, n.size())));
+        }
+        return;
+      case 11:  // an entry copied next to itself
+        if (n.is_array() && !n.empty()) {
+          const std::size_t a = below(rng, n.size());
+          json copy = n[a];
+          n.insert(n.begin() + static_cast<long>(a), std::move(copy));
+        }
+        return;
+      case 12:  // a member added under a name the layout knows
+        if (n.is_object()) {
+          const json& from = *slots[below(rng, slots.size())].node;
+          json donor = from.size() > 64 ? oddScalar(rng) : from;
+          n[word(rng)] = std::move(donor);
+        }
+        return;
+      case 13:  // a member renamed
+        if (n.is_object() && !n.empty()) {
+          auto it = n.begin();
+          std::advance(it, static_cast<long>(below(rng, n.size())));
+          json value = *it;
+          n.erase(it);
+          n[word(rng)] = std::move(value);
+        }
+        return;
+      case 14: {  // a branch grafted over another
+        json donor = *slots[below(rng, slots.size())].node;
+        n = std::move(donor);
+        return;
+      }
+      default:  // a value of another kind
         n = oddScalar(rng);
-      }
-      return;
-    case 2:  // a member or an entry dropped
-      if (n.is_object() && !n.empty()) {
-        auto it = n.begin();
-        std::advance(it, static_cast<long>(layoutBelow(rng, n.size())));
-        n.erase(it);
-      } else if (n.is_array() && !n.empty()) {
-        n.erase(n.begin() + static_cast<long>(layoutBelow(rng, n.size())));
-      }
-      return;
-    case 3:  // an entry copied next to itself, or two swapped
-      if (n.is_array() && !n.empty()) {
-        const std::size_t a = layoutBelow(rng, n.size());
-        if (layoutBelow(rng, 2) == 0) {
-          n.insert(n.begin() + static_cast<long>(a), json(n[a]));
-        } else {
-          std::swap(n[a], n[layoutBelow(rng, n.size())]);
-        }
-      }
-      return;
-    case 4:  // a member added under a name the layout knows
-      if (n.is_object()) {
-        const json& from = *slots[layoutBelow(rng, slots.size())].node;
-        json donor = from.size() > 64 ? oddScalar(rng) : from;
-        n[word(rng)] = std::move(donor);
-      } else if (n.is_array()) {
-        n.push_back(oddScalar(rng));
-      }
-      return;
-    case 5:  // a member renamed
-      if (n.is_object() && !n.empty()) {
-        auto it = n.begin();
-        std::advance(it, static_cast<long>(layoutBelow(rng, n.size())));
-        json value = *it;
-        n.erase(it);
-        n[word(rng)] = std::move(value);
-      }
-      return;
-    case 6:  // a branch grafted over another
-    {
-      const json donor = *slots[layoutBelow(rng, slots.size())].node;
-      n = donor;
-      return;
+        return;
     }
-    case 7:  // a value wrapped or unwrapped
-      if (n.is_array() && n.size() == 1) {
-        n = json(n[0]);
-      } else if (!n.is_object()) {
-        n = json::array({n});
-      }
-      return;
-    default:  // most slips are in values: a number, a name, a flag
-      if (n.is_number() || n.is_string() || n.is_boolean()) {
-        if (n.is_string()) {
-          n = word(rng);
-        } else if (n.is_boolean()) {
-          n = !n.get<bool>();
-        } else {
-          n = oddScalar(rng);
-        }
-      }
-      return;
   }
-}
+
+  std::set<std::string> words_;
+  std::map<std::string, std::set<std::string>> valuesOf_;
+};
 
 }  // namespace wobblix::fuzz
