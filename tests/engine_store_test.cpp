@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "engine/file_store.h"
-#include "engine/headless/headless_game.h"
 #include "engine/memory_store.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

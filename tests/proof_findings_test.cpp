@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
+#include "console_host.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
 #include "tools/console.h"
@@ -14,28 +14,7 @@
 namespace wobblix {
 namespace {
 
-class Host final : public tools::ConsoleHost {
- public:
-  Host() {
-    std::string error;
-    game_ = engine::HeadlessGame::create({}, &error);
-    EXPECT_TRUE(game_) << error;
-  }
-  MainScript& game() override { return game_->game(); }
-  void frame(float seconds) override { game_->frame(seconds); }
-  void pressBack() override { game_->pressBack(); }
-
-  void run(const std::vector<std::string>& commands) {
-    for (const std::string& c : commands) {
-      bool failed = false;
-      const std::string answer = tools::consoleCommand(*this, c, &failed);
-      ASSERT_FALSE(failed) << c << ": " << answer << " in cell " << game().CurrCell.str();
-    }
-  }
-
- private:
-  std::unique_ptr<engine::HeadlessGame> game_;
-};
+using Host = testing::ConsoleTestHost;
 
 // In "135-b" the rope is used on the pipe before the arrow comes in; the
 // arrow's timed call from "135-b" is still due when the player has ridden on
@@ -115,7 +94,7 @@ TEST(ProofFindings, AssetFilesThatOnceCrashedTheGameAreRefused) {
     engine::GameOptions options;
     options.assetsDir = assetsWith(dir, c.name, c.text);
     std::string error;
-    EXPECT_FALSE(engine::HeadlessGame::create(options, &error)) << c.fault;
+    EXPECT_FALSE(host::HeadlessGame::create(options, &error)) << c.fault;
     EXPECT_EQ(error, options.assetsDir + "/" + c.name + ": " + c.fault);
   }
 }
@@ -127,7 +106,7 @@ TEST(ProofFindings, ASettingsFileWithANumberTooLargeIsSetAsideWhole) {
   engine::GameOptions options;
   options.dataDir = dir.path();
   std::string error;
-  auto game = engine::HeadlessGame::create(options, &error);
+  auto game = host::HeadlessGame::create(options, &error);
   ASSERT_TRUE(game) << error;
   std::vector<std::string> aside;
   for (const auto& e : fs::directory_iterator(dir.path())) {

@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
 #include "engine/scene.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 
 namespace wobblix {
 namespace {
 
-using engine::HeadlessGame;
 using engine::SceneElement;
+using host::HeadlessGame;
 
 // What a player can provoke in the tables as shipped (level 3 gives the boot
 // and the rope on every visit of their side scenes, until the bar is full);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
 #include "tools/console.h"
 #include "tools/solver.h"
 
@@ -22,20 +22,20 @@ using Cells = std::set<std::string>;
 
 class Host final : public tools::ConsoleHost {
  public:
-  explicit Host(std::unique_ptr<engine::HeadlessGame> g) : game_(std::move(g)) {}
+  explicit Host(std::unique_ptr<host::HeadlessGame> g) : game_(std::move(g)) {}
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
-  engine::HeadlessGame& headless() { return *game_; }
+  host::HeadlessGame& headless() { return *game_; }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 // Plays console commands from start-up; fails at the first refused one.
 std::unique_ptr<Host> play(int level, const Json& commands) {
   std::string error;
-  auto host = std::make_unique<Host>(engine::HeadlessGame::create({}, &error));
+  auto host = std::make_unique<Host>(host::HeadlessGame::create({}, &error));
   bool failed = false;
   tools::consoleCommand(*host, "press BtnPlay", &failed);
   tools::consoleCommand(*host, "press BtnStartLvl" + std::to_string(level), &failed);

@@ -38,7 +38,7 @@ std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, 
 bool Session::start(std::string* error) {
   engine::GameOptions options;
   options.assetsDir = assetsDir_;
-  headless_ = engine::HeadlessGame::create(options, error);
+  headless_ = host::HeadlessGame::create(options, error);
   if (!headless_) return false;
   logSeen_ = 0;
   MainScript& g = game();

@@ -138,7 +138,7 @@ double SdlSound::seconds() {
 // ---------------------------------------------------------------- sources
 
 SdlAudioSource::SdlAudioSource(SdlAudio& audio, std::string name, int channel)
-    : audio_(audio), name_(std::move(name)), channel_(channel) {}
+    : BasicAudioSource(std::move(name)), audio_(audio), channel_(channel) {}
 
 SdlAudioSource::~SdlAudioSource() {
   if (audio_.device_) stop();
@@ -226,12 +226,12 @@ bool SdlAudioSource::playing() const {
 }
 
 void SdlAudioSource::setMute(bool mute) {
-  mute_ = mute;
+  BasicAudioSource::setMute(mute);
   applyVolume();
 }
 
 void SdlAudioSource::setVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  BasicAudioSource::setVolume(volume);
   applyVolume();
 }
 

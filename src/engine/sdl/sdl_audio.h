@@ -64,25 +64,18 @@ class SdlSound {
 // following this source's mute and volume; a music clip takes the mixer's one
 // music stream. Without an audio device every call keeps its state and plays
 // nothing.
-class SdlAudioSource final : public platform::AudioSource {
+class SdlAudioSource final : public BasicAudioSource {
  public:
   SdlAudioSource(SdlAudio& audio, std::string name, int channel);
   ~SdlAudioSource() override;
 
   void setClip(const platform::Clip* clip) override;
-  [[nodiscard]] const platform::Clip* clip() const override { return clip_; }
   void play() override;
   void playOneShot(const platform::Clip* clip) override;
   void stop() override;
   [[nodiscard]] bool playing() const override;
   void setMute(bool mute) override;
-  [[nodiscard]] bool mute() const override { return mute_; }
   void setVolume(float volume) override;
-  [[nodiscard]] float volume() const override { return volume_; }
-  void setLoop(bool loop) override { loop_ = loop; }
-  [[nodiscard]] bool loop() const override { return loop_; }
-
-  [[nodiscard]] const std::string& name() const { return name_; }
   // The mixer level 0..128 this source plays at now (0 when muted).
   [[nodiscard]] int mixerVolume() const;
 
@@ -90,12 +83,7 @@ class SdlAudioSource final : public platform::AudioSource {
   void applyVolume();
 
   SdlAudio& audio_;
-  std::string name_;
   int channel_;
-  const platform::Clip* clip_ = nullptr;
-  bool mute_ = false;
-  float volume_ = 1;
-  bool loop_ = false;
   // Without a device: when the clip that play() started ends, in SDL ticks
   // (0 while nothing plays, UINT64_MAX for a loop).
   std::uint64_t silentUntil_ = 0;

@@ -49,7 +49,13 @@ void SdlGame::logLine(std::string_view line) {
   if (echo_) std::fprintf(stderr, "wobblix: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* error, Failure* failure) {
+std::unique_ptr<SdlGame> SdlGame::create(const platform::GameModule& module, const SdlGameOptions& o,
+                                         std::string* error, Failure* failure) {
+  return open(std::unique_ptr<SdlGame>(new SdlGame()), module, o, error, failure);
+}
+
+std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platform::GameModule& module,
+                                       const SdlGameOptions& o, std::string* error, Failure* failure) {
   auto fail = [&](Failure f, const std::string& message) -> std::unique_ptr<SdlGame> {
     if (error) *error = message;
     if (failure) *failure = f;
@@ -74,9 +80,13 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
       !o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+
+  // The desktop pairs the window with its launcher and icon by this name,
+  // the launcher's file name; SDL reads it when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
 #endif
 
-  std::unique_ptr<SdlGame> g(new SdlGame());
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
@@ -95,9 +105,9 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     return fail(Failure::NoDisplay,
                 std::string("no display to open a window on (only SDL's ") + driver + " driver works)");
   }
-  // A click is a press and a release; the pointer's travel in between
-  // changes nothing on screen, so it wakes nothing.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  // A finger's travel changes nothing on screen, so it wakes nothing; the
+  // mouse's moves the hover, and waitForInput sleeps on through the moves
+  // that do not.
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
   WindowOptions wo;
@@ -134,7 +144,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     }
   }
   g->core_.texts.setLanguage(o.language);
-  g->host_ = GameHost::create(g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
+  g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
   g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
@@ -174,13 +184,38 @@ void SdlGame::noteRoles() {
 // ---------------------------------------------------------------- input
 
 SceneElement* SdlGame::hit(float x, float y) const {
-  const Vec2 v = host_->scene().virtualSize();
-  return host_->scene().hitTest({x - v.x / 2, v.y / 2 - y});
+  return host_->elementAt({x, y});
 }
 
+namespace {
+
+void hold(SceneElement* e, bool held) {
+  if (ButtonWidget* b = e ? e->buttonWidget() : nullptr) b->setHeld(held);
+}
+
+}  // namespace
+
 void SdlGame::pointerDown(std::int64_t pointer, float x, float y) {
+  for (const auto& [p, e] : pressed_) {
+    if (p == pointer) hold(e, false);
+  }
   std::erase_if(pressed_, [pointer](const auto& p) { return p.first == pointer; });
-  if (SceneElement* e = hit(x, y)) pressed_.emplace_back(pointer, e);
+  if (SceneElement* e = hit(x, y)) {
+    pressed_.emplace_back(pointer, e);
+    // Shows at once that the press landed, before the release runs it.
+    hold(e, true);
+  }
+}
+
+bool SdlGame::hoverAt(std::optional<Vec2> at) {
+  mouse_ = at;
+  SceneElement* over = at ? hit(at->x, at->y) : nullptr;
+  ButtonWidget* button = over && over->shownInTree() ? over->buttonWidget() : nullptr;
+  if (button == hovered_) return false;
+  if (hovered_) hovered_->setHovered(false);
+  hovered_ = button;
+  if (hovered_) hovered_->setHovered(true);
+  return true;
 }
 
 // A press counts when it is released over the element it began on, as a
@@ -191,6 +226,7 @@ void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
   if (it == pressed_.end()) return;
   SceneElement* began = it->second;
   pressed_.erase(it);
+  hold(began, false);
   if (hit(x, y) == began) tap(began);
 }
 
@@ -199,12 +235,20 @@ void SdlGame::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
       // Closing the window leaves as the quit panel's yes does.
-      if (!system_->quitRequested()) game().Exit();
+      if (!system_->quitRequested()) game().close();
       break;
     case SDL_KEYDOWN:
       if (ev.key.repeat != 0) break;
       if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
       if (ev.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+        hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_LEAVE) hoverAt(std::nullopt);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events too; their mouse echo is dropped.
@@ -259,18 +303,13 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 // ---------------------------------------------------------------- frames
 
 bool SdlGame::moving() const {
-  const MainScript& g = host_->game();
-  if (backPending_ || g.fadeMusic || g.fadeInMusic || (g.scroll && !g.scrollEnd) ||
-      (g.scroll2 && !g.scrollEnd2) || g.shareWaitCount > 0 || g.rewardedVideoFinished ||
-      g.updateLocalScaleLocalizedItems) {
-    return true;
-  }
+  if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }
   for (const ButtonWidget* b : buttons_) {
-    if (!(b->currentColor() == b->defaultColor())) return true;
+    if (!b->settled()) return true;
   }
   return false;
 }
@@ -279,12 +318,18 @@ void SdlGame::drawAndPresent() {
   renderer_->draw(host_->scene());
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
-  if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
+  const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
+  if (endOfFrameWork) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
   drewFirstFrame_ = true;
-  drawnLevel_ = game().CurrentLvl;
+  drawnLevel_ = game().level();
+  redrawOwed_ = false;
   host_->endFrame();
+  // That work may change the screen after it was presented (the share takes
+  // its banner down once captured); the change must be drawn, not wait for
+  // the next input.
+  if (endOfFrameWork) redrawOwed_ = true;
   system_->dropCapture();
   textures_->endFrame();
 }
@@ -302,7 +347,7 @@ void SdlGame::traceFrame() {
     std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
                  ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
   }
-  const int level = game().CurrentLvl;
+  const int level = game().level();
   if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {
     std::fprintf(stderr, "wobblix: level %d first frame %.1f ms after its start button\n", level,
                  ms(lastTap_));
@@ -310,21 +355,20 @@ void SdlGame::traceFrame() {
 }
 
 void SdlGame::preloadLevel() {
-  const int level = game().CurrentLvl;
+  const int level = game().level();
   if (level == preloadedLevel_) return;
   textures_->unpinAll();
   preloadedLevel_ = level;
   if (level < 1 || level > 4) return;
-  const MainScript& g = game();
-  const auto k = static_cast<std::size_t>(level - 1);
+  const platform::Game::LevelPictures pictures = game().levelPictures();
   // Cell pictures and costumes at the scene's size, the rest at the
   // object pictures' own.
   const SceneElement* scenePicture = host_->boundElement("T1obj");
   const Vec2 full = scenePicture ? scenePicture->size() : Vec2{};
-  for (const platform::Texture* t : g.LvlTextures[k]) {
+  for (const platform::Texture* t : pictures.scene) {
     if (t != nullptr) textures_->pin(t->name(), full);
   }
-  for (const platform::Texture* t : g.LvlItemTextures[k]) {
+  for (const platform::Texture* t : pictures.items) {
     if (t != nullptr) textures_->pin(t->name(), {200, 200});
   }
 }
@@ -335,6 +379,8 @@ void SdlGame::frame(float seconds) {
   host_->update(seconds, back);
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) handle(ev);
+  // What is under a resting pointer changes as the screen does.
+  if (mouse_) hoverAt(mouse_);
   if (preload_) preloadLevel();
   drawAndPresent();
 }
@@ -344,49 +390,69 @@ void SdlGame::runFor(float seconds) {
   for (long i = 0; i < frames; ++i) frame(1.0f / 60);
 }
 
+// Mouse moves that leave the hover where it was are taken off the queue
+// here; true when some other event waits, or a move changed the hover.
+bool SdlGame::inputWaiting() {
+  SDL_PumpEvents();
+  SDL_Event ev;
+  bool changed = false;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+    if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;
+    changed |= hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+  }
+  return changed || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 void SdlGame::waitForInput(double seconds) {
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(seconds, 0.0) * 1000);
   if (driverWaitsForEvents()) {
-    const Uint64 now = SDL_GetTicks64();
-    if (until > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30)));
+    for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30))) == 0)
+        return;
+      if (inputWaiting()) return;
+    }
     return;
   }
   while (SDL_GetTicks64() < until) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (inputWaiting()) return;
     SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - SDL_GetTicks64(), 20)));
   }
 }
 
+double SdlGame::loopStep() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 now = SDL_GetPerformanceCounter();
+  float dt = 0;
+  if (loopStarted_) {
+    const auto elapsed = static_cast<float>(static_cast<double>(now - lastPass_) / freq);
+    // While things move a stall must not skip them (a fade is not jumped
+    // over); after a wait nothing moved, and the stuck timer is owed the
+    // whole time.
+    dt = wasMoving_ ? std::min(elapsed, kMaxFrameSeconds) : elapsed;
+  }
+  loopStarted_ = true;
+  lastPass_ = now;
+  frame(dt);
+  if (system_->quitRequested()) return 0;
+  wasMoving_ = moving();
+  if (wasMoving_) return 0;
+  // Nothing moves: sleep until input, or until the game needs its next
+  // frame step (a level's stuck timer running out).
+  return std::min(kLongestWait, host_->game().idleSeconds());
+}
+
 int SdlGame::run() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = 0;
   while (!system_->quitRequested()) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    frame(dt);
+    const double wait = loopStep();
     if (system_->quitRequested()) break;
-    const bool nowMoving = moving();
-    if (!nowMoving) {
-      // Nothing moves: sleep until input, or until the stuck timer of a
-      // level would run out, which the next frame step must see.
-      const MainScript& g = game();
-      double timeout = 3600;
-      if (g.CurrentLvl != 0 && g.dumbTimer < MainScript::DUMB_TIMER_LIMIT) {
-        timeout = MainScript::DUMB_TIMER_LIMIT - g.dumbTimer + 0.05;
-      }
-      waitForInput(timeout);
+    if (!wasMoving_) {
+      waitForInput(wait);
     } else if (!window_->vsync()) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const auto elapsed = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    // While things move a stall must not skip them (a fade is not jumped
-    // over); after a wait nothing moved, and the stuck timer is owed the
-    // whole time.
-    dt = nowMoving ? std::min(elapsed, kMaxFrameSeconds) : elapsed;
   }
   return 0;
 }
@@ -419,7 +485,7 @@ bool SdlGame::shot(const std::string& path, std::string* error) {
 
 // ---------------------------------------------------------------- the game command
 
-int runDesktop(const DesktopOptions& options) {
+int runDesktop(const platform::GameModule& module, const DesktopOptions& options) {
   SdlGameOptions o;
   o.assetsDir = options.assetsDir;
   o.dataDir = options.dataDir;
@@ -428,7 +494,7 @@ int runDesktop(const DesktopOptions& options) {
   o.software = options.software;
   std::string error;
   SdlGame::Failure failure = SdlGame::Failure::None;
-  std::unique_ptr<SdlGame> game = SdlGame::create(o, &error, &failure);
+  std::unique_ptr<SdlGame> game = SdlGame::create(module, o, &error, &failure);
   if (!game) {
     if (failure == SdlGame::Failure::NoDisplay) {
       std::fprintf(stderr, "wobblix: %s; to play in text, run `wobblix console`\n", error.c_str());

@@ -18,7 +18,7 @@
 #include "engine/sdl/sdl_text.h"
 #include "engine/sdl/sdl_textures.h"
 #include "engine/sdl/sdl_window.h"
-#include "game/main_script.h"
+#include "platform/exports.h"
 
 #ifndef WOBBLIX_ASSETS_DIR
 #define WOBBLIX_ASSETS_DIR "assets"
@@ -33,7 +33,7 @@ struct SdlGameOptions {
   std::string dataDir;
   bool memoryStore = false;  // keep the settings in memory only (scripts, tests)
   std::string cacheDir;      // the temporary-cache folder; empty: the user's cache folder
-  std::string language = "English";
+  std::string language{};    // empty: the one chosen last time (in the store), else English
   // No window on any screen: SDL's offscreen video driver, and the dummy
   // audio driver unless SDL_AUDIODRIVER names one. Runs without a display.
   bool offscreen = false;
@@ -60,9 +60,9 @@ class SdlGame {
   // Starts SDL, opens the window, loads the layout and runs the wake and
   // start steps. nullptr on failure, with *error one line and *failure
   // telling a missing display from a broken layout or window.
-  static std::unique_ptr<SdlGame> create(const SdlGameOptions& options, std::string* error,
-                                         Failure* failure = nullptr);
-  ~SdlGame();
+  static std::unique_ptr<SdlGame> create(const platform::GameModule& module, const SdlGameOptions& options,
+                                         std::string* error, Failure* failure = nullptr);
+  virtual ~SdlGame();
   SdlGame(const SdlGame&) = delete;
   SdlGame& operator=(const SdlGame&) = delete;
 
@@ -70,6 +70,11 @@ class SdlGame {
   // real frame times, clamped to kMaxFrameSeconds while something moves,
   // and a wait for input while nothing does. Returns the exit status.
   int run();
+  // One pass of that loop, the body a browser's animation-frame callback
+  // calls: the time since the previous pass (clamped while something moved),
+  // one frame(), and how long the caller may wait for input before the next
+  // pass (0: at once, as soon as it can draw again).
+  double loopStep();
 
   // ---------------------------------------------------------------- stepped by the caller
   // One frame of that length: the frame step, then the input that arrived
@@ -98,7 +103,7 @@ class SdlGame {
   bool shot(const std::string& path, std::string* error);
 
   // ---------------------------------------------------------------- parts
-  MainScript& game() { return host_->game(); }
+  platform::Game& game() { return host_->game(); }
   GameHost& host() { return *host_; }
   Scene& scene() { return host_->scene(); }
   SdlSystem& system() { return *system_; }
@@ -111,9 +116,17 @@ class SdlGame {
   [[nodiscard]] bool moving() const;
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // The longest wait for input between two frames when nothing is due.
+  static constexpr double kLongestWait = 3600;
+
+ protected:
+  SdlGame() = default;
+  // What create does, on a fresh object `g` of this class or a host's own:
+  // `g` itself once started, or nullptr.
+  static std::unique_ptr<SdlGame> open(std::unique_ptr<SdlGame> g, const platform::GameModule& module,
+                                       const SdlGameOptions& options, std::string* error, Failure* failure);
 
  private:
-  SdlGame() = default;
   void handle(const SDL_Event& event);
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
@@ -122,6 +135,10 @@ class SdlGame {
   void preloadLevel();
   void traceFrame();
   void waitForInput(double seconds);
+  bool inputWaiting();
+  // Moves the hover to the button under the mouse at that window point
+  // (nullopt: the mouse is not over the window); true when it changed.
+  bool hoverAt(std::optional<Vec2> at);
   void noteRoles();
   void logLine(std::string_view line);
 
@@ -151,18 +168,26 @@ class SdlGame {
   bool trace_ = false;
   bool drewFirstFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
+  // End-of-frame work ran after the last frame was presented, and what it
+  // changed has not been drawn yet.
+  bool redrawOwed_ = false;
   std::chrono::steady_clock::time_point lastTap_;
+  bool loopStarted_ = false;
+  Uint64 lastPass_ = 0;     // the performance counter at the last loopStep
+  bool wasMoving_ = false;  // whether anything moved after the last loopStep
   bool preload_ = false;
   int preloadedLevel_ = 0;
   std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
+  std::optional<Vec2> mouse_;  // the mouse's last point, in virtual pixels
+  ButtonWidget* hovered_ = nullptr;
   std::vector<std::pair<const ElementTween*, const SceneElement*>> tweens_;
   std::vector<const ButtonWidget*> buttons_;
 };
 
 struct DesktopOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
-  std::string dataDir;  // empty: SDL's preference folder
-  std::string language = "English";
+  std::string dataDir;     // empty: SDL's preference folder
+  std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
 };
@@ -170,6 +195,6 @@ struct DesktopOptions {
 // `wobblix`: opens the window and plays until the player quits. Without a
 // display prints one line naming `wobblix console` and returns 1; a broken
 // layout or window prints its fault and returns 1 too.
-int runDesktop(const DesktopOptions& options);
+int runDesktop(const platform::GameModule& module, const DesktopOptions& options);
 
 }  // namespace wobblix::engine::sdl
