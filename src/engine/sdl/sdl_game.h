@@ -116,6 +116,9 @@ class SdlGame {
   [[nodiscard]] bool moving() const;
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // What the first frame may spend making textures (see
+  // TextureCache::setMakingBudget): about the backdrop of the menu.
+  static constexpr double kFirstFrameMakingMs = 4;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
 
@@ -167,6 +170,7 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   // End-of-frame work ran after the last frame was presented, and what it
   // changed has not been drawn yet.

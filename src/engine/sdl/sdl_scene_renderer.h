@@ -58,6 +58,7 @@ class SceneRenderer {
   const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
                                std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
+  [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
                 Color tint);
