@@ -28,8 +28,9 @@ std::string slurp(const std::filesystem::path& p) {
 Finished wobblix(const std::string& args) {
   const auto dir = std::filesystem::temp_directory_path() / ("wobblix-front-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(WOBBLIX_BINARY) + "' " + args +
-                          " </dev/null >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                          std::string(WOBBLIX_BINARY) + "' " + args + " </dev/null >'" +
+                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
   Finished r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
