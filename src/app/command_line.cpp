@@ -46,8 +46,15 @@ const char* commandName(Command c) {
   }
 }
 
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on a
+// literal plus a string.
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 }  // namespace
