@@ -381,8 +381,9 @@ void SdlGame::traceFrame() {
   };
   if (!drewFirstFrame_) {
     const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
-                 ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, %s, monotonic %lld ns)\n",
+                 ms(kProgramStart), window_->rendererName().c_str(),
+                 window_->fullscreen() ? "full screen" : "windowed", static_cast<long long>(clock));
   }
   // The first frame may leave large placeholders for the next; this is the
   // first with every picture of the screen in it.
