@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -62,6 +63,10 @@ class TextureCache {
   const DrawTexture* text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
                           bool outline);
 
+  // The name a picture drawn as a placeholder shows under itself (see
+  // PlaceholderArt::label); "" for a picture from a file, or not yet made.
+  [[nodiscard]] std::string pictureLabel(std::string_view name) const;
+
   // Around every drawn frame: what the frame asks for counts as used now;
   // after it, what the frame did not ask for is released.
   void beginFrame();
@@ -80,6 +85,8 @@ class TextureCache {
   struct Entry {
     DrawTexture draw;
     TexturePtr owned;
+    bool placeholder = false;  // drawn by the placeholder art, not read from a file
+    std::string stamp;         // the words it was drawn with (PlaceholderArt's stamps)
     std::uint64_t lastUsed = 0;  // the last frame that drew it
     bool pinned = false;
   };
