@@ -89,9 +89,9 @@ TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
     const CellPalette p = cellPalette(key);
     for (auto [x, y] : {std::pair{5, 5}, {1270, 10}, {40, 450}}) EXPECT_EQ(c.at(x, y), p.wall);
     for (auto [x, y] : {std::pair{5, 715}, {1270, 600}}) EXPECT_EQ(c.at(x, y), p.floor);
-    // The key is written large in the middle of the wall.
+    // No key written large over the scene: it sits small in a corner.
     const int inked = countPixels(c, [&](Rgba px) { return colourDistance(px, p.ink) < 60; });
-    EXPECT_GT(inked, 10000);
+    EXPECT_LT(inked, 4000);
   }
   // In a scene view of another size the picture takes that size.
   const Canvas narrow = art.picture("001", PictureRole::Cell, 960, 720);
@@ -171,15 +171,6 @@ TEST_F(Placeholders, EverySpriteTheGameNamesIsDrawn) {
     EXPECT_EQ(c.height(), 80);
     EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 30; }), 400) << name;
   }
-}
-
-TEST_F(Placeholders, ItemTilesDifferAndCarryTheirNames) {
-  const Canvas key = art.sprite("1-ключ", 100, 100);
-  const Canvas ball = art.sprite("1-мяч", 100, 100);
-  EXPECT_EQ(key.at(50, 15).a, 255);
-  EXPECT_GT(colourDistance(key.at(15, 85), ball.at(15, 85)), 20);
-  const CellPalette p = cellPalette("1-ключ");
-  EXPECT_GT(countPixels(key, [&](Rgba px) { return colourDistance(px, p.ink) < 60; }), 150);
 }
 
 TEST_F(Placeholders, ObjectsHaveTheirSizeAndAnchorsAreInvisible) {

@@ -66,7 +66,8 @@ bool PlaceholderGlyphs::parse(std::string_view source, std::string_view fileName
       if (key == "glyph" && value.is_string() && !value.get<std::string>().empty()) {
         look.glyph = value.get<std::string>();
       } else if (key == "color" && value.is_string()) {
-        if (!parseColor(value.get<std::string>(), &look)) return fail(where + ": 'color' must look like \"#a0b1c2\"");
+        if (!parseColor(value.get<std::string>(), &look))
+          return fail(where + ": 'color' must look like \"#a0b1c2\"");
       } else {
         return fail(where + " has the unknown or empty entry " + quotedName(key));
       }

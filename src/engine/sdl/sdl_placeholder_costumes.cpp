@@ -62,8 +62,8 @@ Canvas PlaceholderArt::costume(std::string_view name, int w, int h) const {
   c.fillEllipse(head.x, head.y, headR, headR, skin);
   if (noTrousers) {
     // Underpants, so the figure reads as undressed rather than as a doll.
-    c.fillRoundRect(lHip.x - limb * 0.7f, lHip.y - fh * 0.05f, rHip.x - lHip.x + limb * 1.4f, fh * 0.1f, limb * 0.3f,
-                    Rgba{235, 235, 240, 255});
+    c.fillRoundRect(lHip.x - limb * 0.7f, lHip.y - fh * 0.05f, rHip.x - lHip.x + limb * 1.4f, fh * 0.1f,
+                    limb * 0.3f, Rgba{235, 235, 240, 255});
   }
   return c;
 }

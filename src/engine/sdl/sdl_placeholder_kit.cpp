@@ -86,7 +86,11 @@ std::vector<std::string_view> codePoints(std::string_view s) {
   std::vector<std::string_view> out;
   for (std::size_t i = 0; i < s.size();) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    std::size_t n = lead < 0x80         ? 1
+                    : (lead >> 5) == 6  ? 2
+                    : (lead >> 4) == 14 ? 3
+                    : (lead >> 3) == 30 ? 4
+                                        : 1;
     n = std::min(n, s.size() - i);
     out.push_back(s.substr(i, n));
     i += n;
@@ -139,7 +143,8 @@ std::vector<std::string> breakLines(TTF_Font* f, std::string_view text, int w) {
       continue;
     }
     const bool anywhere = breaksAnywhere(c) && !closing(c);
-    if (units.empty() || pendingSpace || anywhere || breaksAnywhere(decode(codePoints(units.back().text).back()))) {
+    if (units.empty() || pendingSpace || anywhere ||
+        breaksAnywhere(decode(codePoints(units.back().text).back()))) {
       if (!units.empty() && !pendingSpace && closing(c)) {
         units.back().text += cp;
         continue;
@@ -179,8 +184,8 @@ void blendGlyphs(Canvas& c, SDL_Surface* glyphs, int ox, int oy, Rgba color) {
   if (glyphs == nullptr || glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(glyphs->w) * glyphs->h);
   for (int row = 0; row < glyphs->h; ++row) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
-                                                             static_cast<std::size_t>(row) * glyphs->pitch);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::size_t>(row) * glyphs->pitch);
     for (int col = 0; col < glyphs->w; ++col)
       mask[static_cast<std::size_t>(row) * glyphs->w + col] = static_cast<std::uint8_t>(src[col] >> 24);
   }
@@ -189,32 +194,42 @@ void blendGlyphs(Canvas& c, SDL_Surface* glyphs, int ox, int oy, Rgba color) {
 
 }  // namespace
 
-int drawWrapped(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
-                int maxSize, int minSize, bool bold) {
-  if (fonts == nullptr || !fonts->ok() || s.empty() || w < 4 || h < 4) return 0;
+Wrapped layoutWrapped(FontSet* fonts, std::string_view s, float w, float h, int maxSize, int minSize,
+                      bool bold) {
+  Wrapped out;
+  if (fonts == nullptr || !fonts->ok() || s.empty() || w < 4 || h < 4) return out;
   minSize = std::max(minSize, 6);
   int size = std::max(maxSize, minSize);
-  std::vector<std::string> lines;
-  TTF_Font* f = nullptr;
   for (;;) {
-    f = fonts->fontFor(s, size, bold);
-    if (f == nullptr) return 0;
-    lines = breakLines(f, s, static_cast<int>(w));
-    const int height = static_cast<int>(lines.size()) * TTF_FontLineSkip(f);
-    if (height <= h || size <= minSize) break;
+    TTF_Font* f = fonts->fontFor(s, size, bold);
+    if (f == nullptr) return Wrapped{};
+    out.size = size;
+    out.lineSkip = TTF_FontLineSkip(f);
+    out.lines = breakLines(f, s, static_cast<int>(w));
+    out.fits = static_cast<float>(out.lines.size() * out.lineSkip) <= h;
+    for (const std::string& line : out.lines) out.fits = out.fits && widthOf(f, line) <= static_cast<int>(w);
+    if (out.fits || size <= minSize) break;
     size = std::max(minSize, size * 9 / 10);
   }
-  const int skip = TTF_FontLineSkip(f);
-  const std::size_t fits = std::max<std::size_t>(1, static_cast<std::size_t>(h) / std::max(skip, 1));
-  if (lines.size() > fits) lines.resize(fits);
-  const float top = y + (h - static_cast<float>(lines.size() * skip)) / 2;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    SurfacePtr glyphs(TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+  return out;
+}
+
+int drawWrapped(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
+                int maxSize, int minSize, bool bold) {
+  Wrapped layout = layoutWrapped(fonts, s, w, h, maxSize, minSize, bold);
+  if (layout.size == 0) return 0;
+  TTF_Font* f = fonts->fontFor(s, layout.size, bold);
+  const std::size_t fits =
+      std::max<std::size_t>(1, static_cast<std::size_t>(h) / std::max(layout.lineSkip, 1));
+  if (layout.lines.size() > fits) layout.lines.resize(fits);
+  const float top = y + (h - static_cast<float>(layout.lines.size() * layout.lineSkip)) / 2;
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    SurfacePtr glyphs(TTF_RenderUTF8_Blended(f, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
     if (!glyphs) continue;
-    const int ox = static_cast<int>(x + (w - glyphs->w) / 2);
-    blendGlyphs(c, glyphs.get(), ox, static_cast<int>(top) + static_cast<int>(i) * skip, color);
+    const int ox = static_cast<int>(x + (w - static_cast<float>(glyphs->w)) / 2);
+    blendGlyphs(c, glyphs.get(), ox, static_cast<int>(top) + static_cast<int>(i) * layout.lineSkip, color);
   }
-  return size;
+  return layout.size;
 }
 
 Point textSize(FontSet* fonts, std::string_view s, int size, bool bold) {

@@ -71,6 +71,18 @@ inline constexpr Rgba kRed{215, 45, 40, 255};
 void drawText(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
               int maxSize, bool bold, bool wrap);
 
+// How a text breaks into lines that fit w × h: the largest size from
+// maxSize down to minSize at which it fits (fits false: not even at
+// minSize), and its lines at that size. size 0 without fonts.
+struct Wrapped {
+  int size = 0;
+  int lineSkip = 0;
+  std::vector<std::string> lines;
+  bool fits = false;
+};
+Wrapped layoutWrapped(FontSet* fonts, std::string_view s, float w, float h, int maxSize, int minSize,
+                      bool bold);
+
 // Text broken into lines that fit w (between words, and between the letters
 // of scripts written without spaces, or of a word too long for a line),
 // centred in the box at the largest size from maxSize down to minSize whose

@@ -49,10 +49,15 @@ Canvas PlaceholderArt::object(std::string_view name, int w, int h) const {
   return c;
 }
 
-// Names on the tiles are written at 16 pixels or more: the bar is read on a
-// phone held at arm's length.
-inline constexpr int kItemNameMin = 16;
-inline constexpr int kItemNameMax = 20;
+PlaceholderArt::Box PlaceholderArt::itemNameBox(int w, int h) {
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  const float pad = std::min(fw, fh) * 0.08f;
+  // A wide slot has the picture at its left and the name beside it; a
+  // square one (the thought bubble) the picture above the name.
+  if (fw > fh * 1.6f) return {fh * 0.76f, 1, fw - fh * 0.76f - pad * 0.4f, fh - 2};
+  return {pad * 0.5f, fh * 0.5f, fw - pad, fh * 0.5f - pad * 0.3f};
+}
 
 Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
   Canvas c(w, h);
@@ -63,25 +68,20 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
   c.fillRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.16f, Rgba{250, 246, 234, 245});
   c.strokeRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.16f, lw, Rgba{110, 90, 60, 255});
   const std::string shown = displayName(name);
-  // A wide slot has the picture at its left and the name beside it; a
-  // square one (the thought bubble) the picture above the name.
   const bool wide = fw > fh * 1.6f;
   const float pad = s * 0.08f;
-  float gx = pad, gy = pad, gw = fh - 2 * pad, gh = fh - 2 * pad;
-  float tx = fh, ty = pad * 0.5f, tw = fw - fh - pad * 0.5f, th = fh - pad;
+  float gx = pad, gy = pad + fh * 0.04f, gw = fh * 0.76f - 1.5f * pad, gh = fh * 0.76f - 1.5f * pad;
   if (!wide) {
-    gx = fw * 0.2f;
+    gx = fw * 0.25f;
     gy = pad;
-    gw = fw * 0.6f;
-    gh = fh * 0.58f - pad;
-    tx = pad * 0.5f;
-    ty = fh * 0.58f;
-    tw = fw - pad;
-    th = fh * 0.42f - pad * 0.5f;
+    gw = fw * 0.5f;
+    gh = fh * 0.5f - pad;
   }
+  const Box t = itemNameBox(w, h);
   if (!glyphInto(c, name, gx, gy, gw, gh)) {
     const PlaceholderLook* look = glyphs_.find(name);
-    const Rgba fill = look != nullptr && look->hasColor ? Rgba{look->r, look->g, look->b, 255} : placeholderColor(name);
+    const Rgba fill =
+        look != nullptr && look->hasColor ? Rgba{look->r, look->g, look->b, 255} : placeholderColor(name);
     c.fillRoundRect(gx, gy, gw, gh, std::min(gw, gh) * 0.2f, fill);
     c.strokeRoundRect(gx, gy, gw, gh, std::min(gw, gh) * 0.2f, lw, kInk);
     // The initial of the name stands for the picture.
@@ -89,7 +89,7 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
     while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) ++n;
     drawText(fonts_, c, shown.substr(0, n), gx, gy, gw, gh, kInk, static_cast<int>(gh * 0.7f), true, false);
   }
-  drawWrapped(fonts_, c, shown, tx, ty, tw, th, Rgba{40, 34, 28, 255}, kItemNameMax, kItemNameMin, false);
+  drawWrapped(fonts_, c, shown, t.x, t.y, t.w, t.h, Rgba{40, 34, 28, 255}, kItemNameMax, kItemNameMin, false);
   return c;
 }
 

@@ -1,4 +1,5 @@
-// sdl_placeholder_scenes.cpp -- cell pictures (place, caption, key), help panels and the plain box for anything else
+// sdl_placeholder_scenes.cpp -- cell pictures (place, caption, key), help panels and the plain box for
+// anything else
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -49,18 +50,23 @@ Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
     const Point t = textSize(fonts_, place, size, true);
     const float bw = std::min(right - left - 40 * k, t.x + 28 * k);
     card(c, left, 14 * k, bw, t.y + 12 * k, 170);
-    drawWrapped(fonts_, c, place, left + 14 * k, 20 * k, bw - 28 * k, t.y, Rgba{255, 240, 200, 255}, size, size, true);
+    drawWrapped(fonts_, c, place, left + 14 * k, 20 * k, bw - 28 * k, t.y, Rgba{255, 240, 200, 255}, size,
+                size, true);
   }
   if (!caption.empty()) {
     // Frames without the boy tell what happens, in the upper middle, clear
     // of the buttons along the bottom.
     const float cw = (right - left) * 0.84f;
     const float cx = (left + right) / 2 - cw / 2;
-    const float cy = 120 * k;
-    const float ch = 230 * k;
+    const float most = 230 * k;
+    const int maxSize = static_cast<int>(44 * k);
+    const int minSize = std::max(12, static_cast<int>(24 * k));
+    const Wrapped lines = layoutWrapped(fonts_, caption, cw - 48 * k, most - 28 * k, maxSize, minSize, true);
+    const float ch = std::min(most, static_cast<float>(lines.lines.size() * lines.lineSkip) + 40 * k);
+    const float cy = 120 * k + (most - ch) / 2;
     card(c, cx, cy, cw, ch, 150);
-    drawWrapped(fonts_, c, caption, cx + 24 * k, cy + 14 * k, cw - 48 * k, ch - 28 * k, kWhite,
-                static_cast<int>(44 * k), std::max(12, static_cast<int>(24 * k)), true);
+    drawWrapped(fonts_, c, caption, cx + 24 * k, cy + 14 * k, cw - 48 * k, ch - 28 * k, kWhite, maxSize,
+                minSize, true);
   }
   if (!key.empty()) {
     // The key, small in the corner, so a player can say where they are.

@@ -86,7 +86,8 @@ bool PlaceholderArt::glyphInto(Canvas& c, std::string_view name, float x, float 
   if (look->hasColor) {
     const float r = std::min(w, h) / 2;
     c.fillEllipse(x + w / 2, y + h / 2, r * 0.98f, r * 0.98f, Rgba{look->r, look->g, look->b, 210});
-    c.strokeEllipse(x + w / 2, y + h / 2, r * 0.96f, r * 0.96f, std::max(1.5f, r * 0.06f), Rgba{255, 255, 255, 200});
+    c.strokeEllipse(x + w / 2, y + h / 2, r * 0.96f, r * 0.96f, std::max(1.5f, r * 0.06f),
+                    Rgba{255, 255, 255, 200});
     drawScaled(c, pictures.get(), x + w * 0.17f, y + h * 0.17f, w * 0.66f, h * 0.66f);
   } else {
     drawScaled(c, pictures.get(), x, y, w, h);

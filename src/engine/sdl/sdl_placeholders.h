@@ -81,6 +81,15 @@ class PlaceholderArt {
   // A content name as the player reads it, in the current language.
   [[nodiscard]] std::string displayName(std::string_view name) const;
 
+  // Where an item tile of w × h writes its name (x, y, w, h), and the sizes
+  // it writes it at: never below 16 pixels, the least a phone player reads.
+  struct Box {
+    float x, y, w, h;
+  };
+  [[nodiscard]] static Box itemNameBox(int w, int h);
+  static constexpr int kItemNameMin = 16;
+  static constexpr int kItemNameMax = 20;
+
   // A picture of the given role, w × h pixels (the size of the element that
   // shows it); a cell picture without a size is the full virtual screen.
   [[nodiscard]] Canvas picture(std::string_view name, PictureRole role, int w, int h) const;

@@ -278,8 +278,8 @@ void SceneRenderer::drawItem(const Item& item) {
 void SceneRenderer::drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha) {
   // The element's box on the screen (y down), whatever its turn and scale.
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (Vec2 corner : {Vec2{-size.x / 2, -size.y / 2}, Vec2{size.x / 2, -size.y / 2}, Vec2{-size.x / 2, size.y / 2},
-                      Vec2{size.x / 2, size.y / 2}}) {
+  for (Vec2 corner : {Vec2{-size.x / 2, -size.y / 2}, Vec2{size.x / 2, -size.y / 2},
+                      Vec2{-size.x / 2, size.y / 2}, Vec2{size.x / 2, size.y / 2}}) {
     const Vec2 p = t.apply(corner);
     const float sx = virtual_.x / 2 + p.x;
     const float sy = virtual_.y / 2 - p.y;

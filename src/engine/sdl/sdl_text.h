@@ -61,8 +61,8 @@ class FontSet {
   bool ttfStarted_ = false;
   bool ok_ = false;
   std::string error_;
-  std::vector<bool> boldOk_;   // per face: its bold file opens
-  std::vector<bool> faceOk_;   // per face: its regular file opens
+  std::vector<bool> boldOk_;  // per face: its bold file opens
+  std::vector<bool> faceOk_;  // per face: its regular file opens
   std::map<std::tuple<std::size_t, int, bool, int>, FontPtr> fonts_;
   FontPtr emoji_;
   bool emojiTried_ = false;

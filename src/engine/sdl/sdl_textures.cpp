@@ -208,6 +208,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
     const Canvas art = loader_.art().picture(name, r, w, h);
+    ++placeholdersDrawn_;
     made = fill(e, viewOf(art));
   }
   if (!made) return nullptr;
@@ -232,6 +233,7 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = stamp;
     const Canvas art = loader_.art().sprite(name, w, h);
+    ++placeholdersDrawn_;
     made = fill(e, viewOf(art));
   }
   if (!made) return nullptr;

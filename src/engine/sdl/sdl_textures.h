@@ -80,13 +80,15 @@ class TextureCache {
   [[nodiscard]] std::size_t pictureCount() const { return pictures_.size(); }
   [[nodiscard]] std::size_t textCount() const { return texts_.size(); }
   [[nodiscard]] std::size_t spriteCount() const { return sprites_.size(); }
+  // How many pictures and sprites the placeholder art has drawn so far.
+  [[nodiscard]] std::size_t placeholdersDrawn() const { return placeholdersDrawn_; }
 
  private:
   struct Entry {
     DrawTexture draw;
     TexturePtr owned;
-    bool placeholder = false;  // drawn by the placeholder art, not read from a file
-    std::string stamp;         // the words it was drawn with (PlaceholderArt's stamps)
+    bool placeholder = false;    // drawn by the placeholder art, not read from a file
+    std::string stamp;           // the words it was drawn with (PlaceholderArt's stamps)
     std::uint64_t lastUsed = 0;  // the last frame that drew it
     bool pinned = false;
   };
@@ -107,6 +109,7 @@ class TextureCache {
   AssetLoader& loader_;
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
+  std::size_t placeholdersDrawn_ = 0;
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
