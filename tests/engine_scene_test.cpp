@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/localization.h"
 #include "engine/scene.h"
 
 namespace wobblix::engine {
@@ -200,6 +201,23 @@ TEST(SceneTree, AShownModalTakesEveryHit) {
   panels.setShown(false);
   EXPECT_EQ(scene.topModal(), nullptr);
   EXPECT_EQ(scene.hitTest({0, 0}), &play);
+}
+
+TEST(SceneTree, ASpriteNameCanFollowTheLanguage) {
+  Scene scene;
+  Localization texts;
+  std::string error;
+  ASSERT_TRUE(texts.loadText(R"({"languages": ["English", "French"], "texts": {}})", "t.json", &error))
+      << error;
+  scene.setTexts(&texts);
+  SpriteWidget& flag = scene.add("Flag").makeSprite();
+  flag.setSprite("flag-{language}");
+  EXPECT_EQ(flag.drawnName(), "flag-English");
+  texts.setLanguage("French");
+  EXPECT_EQ(flag.drawnName(), "flag-French");
+  EXPECT_EQ(flag.spriteName(), "flag-{language}") << "what the game reads is what was set";
+  flag.setSprite("0-Up");
+  EXPECT_EQ(flag.drawnName(), "0-Up");
 }
 
 TEST(SceneButtons, PressRunsTheHandlerOnlyWhenEnabled) {

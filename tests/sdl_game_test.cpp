@@ -424,6 +424,57 @@ TEST_F(DesktopGame, NothingMovingMeansNoFramesAreOwed) {
   EXPECT_FALSE(g->moving()) << "a cell waiting for the player";
 }
 
+TEST_F(DesktopGame, TheFirstFrameComesBeforeTheMusicAndLargePlaceholdersThatCanWait) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  auto* music = dynamic_cast<SdlAudioSource*>(g->game().Audio);
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->playing()) << "the menu music counts as started";
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "but is made up only once the window shows something";
+  g->frame(1.0f / 60);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_GE(g->textures().pictureCount(), 1u) << "the menu's backdrop is in the first frame";
+  if (g->textures().postponed() > 0) {
+    EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
+  }
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().postponed(), 0u) << "later frames make everything they show";
+}
+
+TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOnes) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  t.beginFrame();
+  t.setMakingBudget(1e-9);
+  EXPECT_NE(t.picture("001-budget", {1280, 720}), nullptr) << "the first is always made";
+  EXPECT_EQ(t.picture("002-budget", {1280, 720}), nullptr);
+  EXPECT_NE(t.sprite("0-next", {64, 64}), nullptr) << "small ones cost next to nothing";
+  EXPECT_EQ(t.postponed(), 1u);
+  t.endFrame();
+  t.setMakingBudget(0);
+  t.beginFrame();
+  EXPECT_NE(t.picture("002-budget", {1280, 720}), nullptr);
+  EXPECT_EQ(t.postponed(), 0u);
+  t.endFrame();
+}
+
+TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  const std::size_t shown = g->textures().pictureCount();
+  ASSERT_GE(shown, 1u);
+  SceneElement* backdrop = at(*g, "UI Root/Menus/TBIG");
+  ASSERT_NE(backdrop, nullptr);
+  backdrop->setLocalPosition({0, 2000, 0});
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().pictureCount(), shown - 1) << "the backdrop below the screen is dropped, not drawn";
+  backdrop->setLocalPosition({0, 0, 0});
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().pictureCount(), shown);
+}
+
 TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
   auto g = start();
   ASSERT_NE(g, nullptr);
@@ -549,6 +600,22 @@ TEST_F(DesktopGame, AnOpenPanelIsDrawnOverEverythingOnAVeil) {
   m.BtnNO2();
   g->runFor(0.5f);
   EXPECT_GT(spriteShows(g->capture(), *social), 0.8) << "the veil goes with the panel";
+}
+
+TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(1);
+  const SDL_FRect flag = rectOf(*at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag"));
+  const platform::Image english = g->capture();
+  g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "Russian");
+  EXPECT_GT(changeOver(g->capture(), english, flag), 10);
+  for (int i = 0; i < 6; ++i) g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "English");
+  EXPECT_LT(changeOver(g->capture(), english, flag), 1);
 }
 
 TEST_F(DesktopGame, ButtonsShowWhetherTheyAreDisabledPressedOrHovered) {

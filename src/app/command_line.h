@@ -11,8 +11,8 @@ enum class Command { Play, Console, DumpLevel, Solve, Help, Version };
 
 struct CommandLine {
   Command command = Command::Play;
-  std::string dataDir;  // empty: the user's data folder (the console: in memory)
-  std::string lang = "English";
+  std::string dataDir;    // empty: the user's data folder (the console: in memory)
+  std::string lang{};     // empty: the one chosen last time in the game, else English
   std::string assetsDir;  // the default unless --assets
   bool render = false;    // console --render
   bool fullscreen = false;

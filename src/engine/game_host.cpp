@@ -17,6 +17,9 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
   std::string fault;
   if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
   if (!core.texts.content().loadFolder(assetsDir, core.texts.languages(), &fault)) return refuse(fault);
+  // The language set on the tables before (the command line's) wins; none
+  // set ("") is the one the player chose last time.
+  system.restoreLanguage(std::string(core.texts.language()));
 
   std::unique_ptr<GameHost> host(new GameHost(core, system));
   const std::string layoutFile = assetsDir + "/layout.json";

@@ -21,7 +21,9 @@ class GameHost {
   // Loads "<assetsDir>/localization.json" (with names.json and scenes.json
   // beside it, when they are there) and "<assetsDir>/layout.json", makes
   // the game from its module, binds the screen and runs the wake and start
-  // steps. On a broken file returns nullptr and sets *error to one line that
+  // steps. The language set on core.texts beforehand is the one shown; when
+  // it is "" the one remembered in the store is (BasicSystem::restoreLanguage).
+  // On a broken file returns nullptr and sets *error to one line that
   // names the file and its (first) fault; every fault is also logged.
   static std::unique_ptr<GameHost> create(const platform::GameModule& module, EngineCore& core,
                                           BasicSystem& system, AudioDevice& audio,

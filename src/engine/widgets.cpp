@@ -21,6 +21,16 @@ platform::Element& ButtonWidget::element() {
   return element_;
 }
 
+std::string SpriteWidget::drawnName() const {
+  const std::size_t at = name_.find(kLanguageSlot);
+  if (at == std::string::npos) return name_;
+  const Localization* texts = element_.scene().texts();
+  std::string out = name_;
+  out.replace(at, kLanguageSlot.size(),
+              texts ? texts->language() : std::string(Localization::kFallbackLanguage));
+  return out;
+}
+
 std::string LabelWidget::text() const {
   const Localization* texts = element_.scene().texts();
   return texts ? texts->text(key_) : key_;

@@ -35,6 +35,11 @@ class SpriteWidget final : public platform::Sprite {
   platform::Element& element() override;
   void setSprite(std::string_view atlasName) override { name_ = atlasName; }
   [[nodiscard]] const std::string& spriteName() const override { return name_; }
+  // The name drawn: spriteName() with kLanguageSlot replaced by the current
+  // language ("flag-{language}" -> "flag-French"), so an element can show
+  // which language is on without the game driving it.
+  [[nodiscard]] std::string drawnName() const;
+  static constexpr std::string_view kLanguageSlot = "{language}";
 
  private:
   SceneElement& element_;

@@ -151,6 +151,8 @@ void MainScript::Start() {
   updateLocalScaleLocalizedItems = false;
   showHelper = false;
   dumbTimer = 0;
+
+  LoadLevelInProgress();
 }
 
 void MainScript::Update(float dt) {

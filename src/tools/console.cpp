@@ -172,6 +172,8 @@ std::string consoleState(ConsoleHost& host) {
     if (s.hasKey(key)) store[key] = s.getString(key);
   }
   j["store"] = std::move(store);
+  // A level in progress that Continue offers.
+  j["resume"] = g.levelInProgress.has_value();
   Json music;
   if (g.Audio != nullptr) {
     music["clip"] = g.Audio->clip() ? Json(g.Audio->clip()->name()) : Json(nullptr);

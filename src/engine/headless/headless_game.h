@@ -24,8 +24,8 @@ struct GameOptions {
   // Documents beside the store (in memory, or in dataDir); false keeps none,
   // so nothing of a level is ever saved (the solver explores without it).
   bool documents = true;
-  std::string language = "English";
-  bool echoLog = false;  // also write log lines to stderr
+  std::string language{};  // empty: the one chosen last time (in the store), else English
+  bool echoLog = false;    // also write log lines to stderr
   int screenWidth = 1280;
   int screenHeight = 720;
 };

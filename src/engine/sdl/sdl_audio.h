@@ -80,10 +80,13 @@ class SdlAudioSource final : public BasicAudioSource {
   [[nodiscard]] int mixerVolume() const;
 
  private:
+  friend class SdlAudio;
   void applyVolume();
+  void start();  // play() once sounds may be decoded
 
   SdlAudio& audio_;
   int channel_;
+  bool held_ = false;  // play() was asked while SdlAudio holds sounds back
   // Without a device: when the clip that play() started ends, in SDL ticks
   // (0 while nothing plays, UINT64_MAX for a loop).
   std::uint64_t silentUntil_ = 0;
@@ -104,6 +107,14 @@ class SdlAudio final : public AudioDevice {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   [[nodiscard]] bool hasDevice() const { return device_; }
+
+  // While held, play() of a sound that is not decoded yet is remembered
+  // instead of decoded: the desktop game holds sounds until its first frame
+  // is on the screen, since making up the menu music takes longer than
+  // drawing the menu. The source reports it as playing meanwhile.
+  // release() starts what was asked for, in the order asked.
+  void hold() { holding_ = true; }
+  void release();
   // Bytes of decoded effects held now.
   [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
@@ -131,7 +142,9 @@ class SdlAudio final : public AudioDevice {
   std::string soundsDir_;
   LogFn log_;
   bool device_ = false;
-  std::size_t decoded_ = 0;  // bytes of every decoded chunk
+  bool holding_ = false;
+  std::vector<SdlAudioSource*> held_;  // sources whose play() waits for release()
+  std::size_t decoded_ = 0;            // bytes of every decoded chunk
   std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;

@@ -24,6 +24,10 @@ namespace {
 // as the program itself can see.
 const auto kProgramStart = std::chrono::steady_clock::now();
 
+double msSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 // Video drivers whose event wait sleeps in the kernel; on the others SDL's
 // wait polls every millisecond, and a coarser sleep of our own is cheaper.
 bool driverWaitsForEvents() {
@@ -90,12 +94,23 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
 
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
+  // shows on stderr instead of being guessed at.
+  double stepStart = msSinceStart();
+  auto traced = [&g, &stepStart](const char* step) {
+    if (!g->trace_) return;
+    const double now = msSinceStart();
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms (at %.1f ms)\n", step, now - stepStart, now);
+    stepStart = now;
+  };
+  traced("until create");
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
   g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
   g->session_.started = true;
+  traced("SDL video, events, timer");
   // SDL falls back to a window nobody sees when no real driver works; that
   // is a display only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -119,6 +134,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   std::string fault;
   g->window_ = GameWindow::open(wo, &fault);
   if (!g->window_) return fail(Failure::Broken, fault);
+  traced("window and renderer");
 
   SdlGame& game = *g;
   auto log = [&game](std::string_view line) { game.logLine(line); };
@@ -130,13 +146,17 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   }
   g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
+  traced("font library and font");
   g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
   if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
   g->art_->setTexts(&g->core_.texts);
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  traced("picture cache");
   g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_->hold();
+  traced("audio device");
 
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
@@ -152,9 +172,12 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
       g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
+  traced("system and settings");
   g->core_.texts.setLanguage(o.language);
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
+  traced("layout, texts, wake and start");
+  g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
     for (auto kind :
@@ -163,6 +186,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     }
     if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
   }
+  traced("roles, tweens and buttons");
   return g;
 }
 
@@ -313,6 +337,7 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 bool SdlGame::moving() const {
   if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
+  if (textures_->postponed() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }
@@ -329,13 +354,26 @@ void SdlGame::drawScene() {
 }
 
 void SdlGame::drawAndPresent() {
+  const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
+  // The window shows the screen's first pictures as soon as they are made;
+  // what the budget leaves comes with the next frame, a few milliseconds on.
+  textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
   drawScene();
+  textures_->setMakingBudget(0);
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr,
+                 "wobblix: start-up %-28s %6.1f ms (%zu textures made, %zu left for the next frame)\n",
+                 "first draw", msSinceStart() - drawStart,
+                 textures_->pictureCount() + textures_->spriteCount() + textures_->textCount(),
+                 textures_->postponed());
+  }
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
   const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
   if (endOfFrameWork) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
+  if (!drewFirstFrame_) audio_->release();
   drewFirstFrame_ = true;
   drawnLevel_ = game().level();
   redrawOwed_ = false;
@@ -358,8 +396,17 @@ void SdlGame::traceFrame() {
   };
   if (!drewFirstFrame_) {
     const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
-                 ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, %s, monotonic %lld ns)\n",
+                 ms(kProgramStart), window_->rendererName().c_str(),
+                 window_->fullscreen() ? "full screen" : "windowed", static_cast<long long>(clock));
+  }
+  // The first frame may leave large placeholders for the next; this is the
+  // first with every picture of the screen in it.
+  if (!drewCompleteFrame_ && textures_->postponed() == 0) {
+    drewCompleteFrame_ = true;
+    const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    std::fprintf(stderr, "wobblix: first complete frame %.1f ms after start (monotonic %lld ns)\n",
+                 ms(kProgramStart), static_cast<long long>(clock));
   }
   const int level = game().level();
   if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {
@@ -390,7 +437,12 @@ void SdlGame::preloadLevel() {
 void SdlGame::frame(float seconds) {
   const bool back = backPending_;
   backPending_ = false;
+  const double updateStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   host_->update(seconds, back);
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "first frame step",
+                 msSinceStart() - updateStart);
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) handle(ev);
   // What is under a resting pointer changes as the screen does.

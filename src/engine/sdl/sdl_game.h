@@ -33,7 +33,7 @@ struct SdlGameOptions {
   std::string dataDir;
   bool memoryStore = false;  // keep the settings in memory only (scripts, tests)
   std::string cacheDir;      // the temporary-cache folder; empty: the user's cache folder
-  std::string language = "English";
+  std::string language{};    // empty: the one chosen last time (in the store), else English
   // No window on any screen: SDL's offscreen video driver, and the dummy
   // audio driver unless SDL_AUDIODRIVER names one. Runs without a display.
   bool offscreen = false;
@@ -116,6 +116,9 @@ class SdlGame {
   [[nodiscard]] bool moving() const;
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // What the first frame may spend making textures (see
+  // TextureCache::setMakingBudget): about the backdrop of the menu.
+  static constexpr double kFirstFrameMakingMs = 4;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
 
@@ -168,6 +171,7 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   // End-of-frame work ran after the last frame was presented, and what it
   // changed has not been drawn yet.
@@ -187,8 +191,8 @@ class SdlGame {
 
 struct DesktopOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
-  std::string dataDir;  // empty: SDL's preference folder
-  std::string language = "English";
+  std::string dataDir;     // empty: SDL's preference folder
+  std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
 };

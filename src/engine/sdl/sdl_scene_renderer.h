@@ -64,6 +64,7 @@ class SceneRenderer {
   const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
                                std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
+  [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
   // The name a placeholder picture carries, upright under its box.
   void drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha);

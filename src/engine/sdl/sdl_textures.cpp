@@ -2,6 +2,7 @@
 #include "engine/sdl/sdl_textures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -75,6 +76,24 @@ bool allOpaque(const SDL_Surface* s) {
   }
   return true;
 }
+
+// Adds the time from its making to its end to a frame's texture-making
+// time. A texture that took no measurable time still counts, so a budget is
+// never left unspent by the first texture made.
+class MakingTimer {
+ public:
+  explicit MakingTimer(double& spentMs) : spentMs_(spentMs) {}
+  ~MakingTimer() {
+    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
+    spentMs_ += std::max(1e-3, took.count());
+  }
+  MakingTimer(const MakingTimer&) = delete;
+  MakingTimer& operator=(const MakingTimer&) = delete;
+
+ private:
+  double& spentMs_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 int sizeOr(float v, int fallback) {
   return v >= 1 ? static_cast<int>(std::lround(v)) : fallback;
@@ -181,6 +200,12 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
   return true;
 }
 
+bool TextureCache::mayMake(long pixels) {
+  if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
+  ++postponed_;
+  return false;
+}
+
 const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   const PictureRole r = role(name);
   bool pinned = false;
@@ -196,11 +221,13 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     pinned = it->second.pinned;
     pictures_.erase(it);
   }
+  const int w = sizeOr(size.x, 256);
+  const int h = sizeOr(size.y, 256);
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = pictures_[std::string(name)];
   e.lastUsed = frame_;
   e.pinned = pinned;
-  const int w = sizeOr(size.x, 256);
-  const int h = sizeOr(size.y, 256);
   bool made = false;
   if (SurfacePtr file = loader_.pictureFile(name)) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
@@ -225,6 +252,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
       return it->second.draw.texture ? &it->second.draw : nullptr;
     sprites_.erase(it);  // an item tile in the language the player left
   }
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
   bool made = false;
   if (SurfacePtr file = loader_.spriteFile(name)) {
@@ -253,6 +282,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
     }
     fadedSprites_.erase(it);
   }
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = fadedSprites_[key];
   e.lastUsed = frame_;
   e.stamp = stamp;
@@ -274,6 +305,9 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
+  // About the size of the lines it will take, without laying them out.
+  if (!mayMake(static_cast<long>(pixelSize) * pixelSize * static_cast<long>(text.size()) / 2)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = texts_[key];
   e.lastUsed = frame_;
   const int wrapAlign = align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -305,6 +339,8 @@ std::string TextureCache::pictureLabel(std::string_view name) const {
 
 void TextureCache::beginFrame() {
   ++frame_;
+  spentMs_ = 0;
+  postponed_ = 0;
 }
 
 void TextureCache::endFrame() {
