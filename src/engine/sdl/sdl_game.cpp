@@ -168,6 +168,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
   traced("layout, texts, wake and start");
+  g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
     for (auto kind :
@@ -380,8 +381,9 @@ void SdlGame::traceFrame() {
   };
   if (!drewFirstFrame_) {
     const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
-                 ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, %s, monotonic %lld ns)\n",
+                 ms(kProgramStart), window_->rendererName().c_str(),
+                 window_->fullscreen() ? "full screen" : "windowed", static_cast<long long>(clock));
   }
   // The first frame may leave large placeholders for the next; this is the
   // first with every picture of the screen in it.
