@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/durable_file.h"
+#include "engine/file_store.h"
 
 namespace wobblix::engine {
 
@@ -28,6 +29,9 @@ platform::Documents::ReadResult FileDocuments::read(std::string_view name, std::
     *why = "not a plain file name";
     return ReadResult::Unreadable;
   }
+  // Read once at start-up: the time to sweep what writes cut short by a
+  // crash left behind, as the settings file does.
+  removeStaleTemporaries(path, FileStore::kStaleTemporarySeconds);
   switch (readPlayerFile(path, text, why)) {
     case FileRead::Found:
       return ReadResult::Found;
