@@ -5,11 +5,18 @@
 #include <filesystem>
 
 #include "engine/durable_file.h"
-#include "engine/file_store.h"
 
 namespace wobblix::engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// As for the settings file: older than this, no other copy of the game is
+// still writing it.
+constexpr long kStaleTemporarySeconds = 600;
+
+}  // namespace
 
 std::string FileDocuments::pathOf(std::string_view name) const {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
@@ -31,7 +38,7 @@ platform::Documents::ReadResult FileDocuments::read(std::string_view name, std::
   }
   // Read once at start-up: the time to sweep what writes cut short by a
   // crash left behind, as the settings file does.
-  removeStaleTemporaries(path, FileStore::kStaleTemporarySeconds);
+  removeStaleTemporaries(path, kStaleTemporarySeconds);
   switch (readPlayerFile(path, text, why)) {
     case FileRead::Found:
       return ReadResult::Found;
