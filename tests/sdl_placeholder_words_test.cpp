@@ -266,24 +266,27 @@ std::vector<std::string> everyText() {
   return out;
 }
 
+// A text is drawn in one face, so one face must have all its letters.
 TEST(ShippedFonts, CoverEveryLetterOfEveryText) {
   FontSet fonts;
   ASSERT_TRUE(fonts.ok()) << fonts.error();
-  std::set<std::string> missing;
+  std::vector<std::string> faults;
   for (const std::string& text : everyText()) {
-    // One letter at a time, so the fault names the letter, not the text.
+    if (fonts.covers(text)) continue;
+    std::string letters;
     for (std::size_t at = 0; at < text.size();) {
       const auto lead = static_cast<unsigned char>(text[at]);
       const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       const std::string letter = text.substr(at, n);
       at += n;
-      if (letter == "\n" || letter == " " || letter == "\t") continue;
-      if (!fonts.covers(letter)) missing.insert(letter + " (in \"" + text.substr(0, 40) + "\")");
+      if (!fonts.covers(letter)) letters += letter + " ";
     }
+    faults.push_back("\"" + text.substr(0, 40) + "\": " +
+                     (letters.empty() ? "no one face has all its letters" : "no face has " + letters));
   }
   std::string list;
-  for (const std::string& m : missing) list += "\n  " + m;
-  EXPECT_TRUE(missing.empty()) << "letters no shipped font has:" << list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << "texts the shipped fonts cannot draw:" << list;
 }
 
 TEST(ShippedFonts, AreInstalledByTheSetupScript) {
