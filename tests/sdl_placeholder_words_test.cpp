@@ -168,9 +168,10 @@ TEST_F(Words, ACellPictureTellsThePlaceTheCaptionAndTheKeySmallInTheCorner) {
   const Canvas story = art.picture("003", PictureRole::Cell, 0, 0);
   const CellPalette p = cellPalette("003");
   auto notWall = [&](Rgba px) { return colourDistance(px, p.wall) > 60; };
-  EXPECT_GT(countPixels(story, 180, 16, 400, 56, notWall), 1500) << "the place";
+  auto notFloor = [&](Rgba px) { return colourDistance(px, p.floor) > 60; };
+  EXPECT_GT(countPixels(story, 180, 670, 420, 712, notFloor), 1500) << "the place";
   EXPECT_GT(countPixels(story, 300, 150, 980, 330, notWall), 20000) << "the caption";
-  EXPECT_GT(countPixels(story, 1040, 680, 1108, 716, notWall), 200) << "the key";
+  EXPECT_GT(countPixels(story, 1040, 680, 1108, 716, notFloor), 200) << "the key";
   // A cell with the boy has its place and no caption card.
   art.setScene(1, "007", "007");
   const Canvas room = art.picture("007", PictureRole::Cell, 0, 0);
@@ -181,7 +182,7 @@ TEST_F(Words, ACellPictureTellsThePlaceTheCaptionAndTheKeySmallInTheCorner) {
   PlaceholderArt bare(fonts_);
   bare.setScene(1, "003", "003");
   const Canvas quiet = bare.picture("003", PictureRole::Cell, 0, 0);
-  EXPECT_LT(countPixels(quiet, 180, 16, 400, 56, notWall), 10);
+  EXPECT_LT(countPixels(quiet, 180, 670, 420, 712, notFloor), 10);
 }
 
 TEST_F(Words, StampsChangeWithTheLanguageAndTheCellThatShowsAPicture) {
