@@ -296,8 +296,18 @@ void SceneRenderer::drawItem(const Item& item) {
   ++drawn_;
   if (const PictureWidget* p = e.pictureWidget(); p != nullptr && p->texture() != nullptr) {
     std::string label = textures_.pictureLabel(p->texture()->name());
-    if (!label.empty()) labels_.push_back({std::move(label), item.transform, size, alpha * item.tint.a});
+    if (!label.empty()) {
+      labels_.push_back({std::move(label), item.transform, size, alpha * item.tint.a});
+      labelLayer_ = layerOf(e);
+    }
   }
+}
+
+const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {
+  const SceneElement* layer = &e;
+  while (layer->parentElement() != nullptr && layer->parentElement()->parentElement() != nullptr)
+    layer = layer->parentElement();
+  return layer;
 }
 
 void SceneRenderer::flushLabels() {
@@ -367,10 +377,10 @@ void SceneRenderer::draw(const Scene& scene) {
   SDL_RenderClear(renderer_);
   labels_.clear();
   for (std::size_t i = first; i < items_.size(); ++i) {
-    // The names under the things go over the pictures laid on the scene
-    // after them (the boy), and under whatever is not a picture (buttons,
-    // the bar, panels).
-    if (items_[i].element->kind() != ElementKind::Picture) flushLabels();
+    // The names under the things go over everything else of their screen
+    // (the boy, the arrows, the bar), so nothing there covers them, and
+    // under the panels and screens laid over it.
+    if (!labels_.empty() && layerOf(*items_[i].element) != labelLayer_) flushLabels();
     drawItem(items_[i]);
   }
   flushLabels();
