@@ -46,8 +46,15 @@ const char* commandName(Command c) {
   }
 }
 
+// Built by appending: g++ 12 at -O3 takes `"\"" + std::string(s) + "\""` for
+// an overlapping copy and fails the Release build (-Werror=restrict).
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
 }
 
 }  // namespace
