@@ -59,7 +59,10 @@ TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
   outline = std::clamp(outline, 0, 16);
   if (bold && !boldOk_) bold = false;
   auto key = std::make_tuple(pixelSize, bold, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = ++uses_;
+    return it->second.font.get();
+  }
   FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
   if (!f && bold) {
     boldOk_ = false;
@@ -68,7 +71,15 @@ TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
   if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
   if (outline > 0) TTF_SetFontOutline(f.get(), outline);
-  return fonts_.emplace(key, std::move(f)).first->second.get();
+  // Placeholder labels are fitted by trying size after size; each size is
+  // a face of its own, and only the last few are worth their memory.
+  if (fonts_.size() >= kOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.used < b.second.used;
+    });
+    fonts_.erase(oldest);
+  }
+  return fonts_.emplace(key, OpenFont{std::move(f), ++uses_}).first->second.font.get();
 }
 
 TTF_Font* FontSet::fontFor(std::string_view text, int pixelSize, bool bold, int outline) {

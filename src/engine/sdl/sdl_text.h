@@ -1,6 +1,7 @@
 // sdl_text.h -- the game's font at any pixel size, over SDL2_ttf
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class FontSet {
 
   // nullptr when the font cannot be opened at that size. outline > 0 gives
   // the face that draws only a rim of that many pixels around each glyph.
+  // The face may be closed by a later call that opens another: use it at
+  // once, do not keep it.
   TTF_Font* font(int pixelSize, bool bold = false, int outline = 0);
   // The face to draw a text in: the regular (or bold) one, or the fallback
   // when only that one has all its letters.
@@ -61,7 +64,15 @@ class FontSet {
   bool boldOk_ = true;
   bool fallbackOk_ = true;
   std::string error_;
-  std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
+  // The faces opened last, up to kOpenFonts; a face returned by font()
+  // stays open until the next call opens another.
+  static constexpr std::size_t kOpenFonts = 8;
+  struct OpenFont {
+    FontPtr font;
+    std::uint64_t used = 0;  // uses_ at its last use
+  };
+  std::uint64_t uses_ = 0;
+  std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
   std::map<std::pair<int, int>, FontPtr> fallbacks_;
 };
 
