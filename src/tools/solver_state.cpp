@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace wobblix::tools::solve {
 
 namespace {
 
 // Lines at most this many; a search that logs more starts a new game.
-constexpr std::size_t kLogLimit = 200000;
+constexpr std::size_t kLogLimit = 4096;
+constexpr std::size_t kForgetEvery = 256;  // states
 
 bool shown(const platform::Element* e) {
   return e != nullptr && e->shown();
@@ -26,8 +28,10 @@ std::int32_t toMs(float seconds) {
 
 }  // namespace
 
-std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, std::string* error) {
+std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, std::string* error,
+                                       const Interner* names) {
   std::unique_ptr<Session> s(new Session());
+  s->names_ = names != nullptr ? names->sharing() : std::make_unique<Interner>();
   s->level_ = level;
   s->winKey_ = "Lvl" + std::to_string(level);
   s->assetsDir_ = assetsDir;
@@ -103,8 +107,16 @@ void Session::restartLevel() {
 }
 
 bool Session::recycleIfLogGrown(std::string* error) {
-  if (headless_->log().size() < kLogLimit) return true;
-  return start(error);
+  (void)error;
+  // The audio sources' records grow with every tap as the log does.
+  if (++recycleCalls_ % kForgetEvery != 0 && headless_->log().size() < kLogLimit) return true;
+  // The faults among the lines are kept for takeFaults(); the rest go.
+  std::vector<std::string> faults = takeFaults();
+  pendingFaults_.insert(pendingFaults_.end(), std::make_move_iterator(faults.begin()),
+                        std::make_move_iterator(faults.end()));
+  headless_->forgetHistory();
+  logSeen_ = 0;
+  return true;
 }
 
 std::string Session::command(const Step& step) const {
@@ -121,17 +133,23 @@ std::string Session::command(const Step& step) const {
   return buf;
 }
 
+// The key sequence the dictionary was last seen to hold, for the flags,
+// which the game keeps for a level's whole life; nullptr for any other.
+std::int64_t* Session::knownNames(const OrderedDict<bool>& dict) {
+  return &dict == &game().flagsDic ? &flagsNames_ : nullptr;
+}
+
 FlagSet Session::flagSet(const OrderedDict<bool>& dict) {
   FlagSet f;
-  // The game only ever adds flags while a level runs, so a flags dictionary
-  // of the size last seen still holds the same keys.
-  const bool flags = &dict == &game().flagsDic;
-  if (flags && flagsNames_ >= 0 &&
-      names_.sequenceNames(static_cast<std::uint32_t>(flagsNames_)).size() == dict.size()) {
-    f.names = static_cast<std::uint32_t>(flagsNames_);
+  // The game only ever adds flags while a level runs, so a flags
+  // dictionary of the size last seen still holds the same keys.
+  std::int64_t* known = knownNames(dict);
+  if (known != nullptr && *known >= 0 &&
+      names_->sequenceNames(static_cast<std::uint32_t>(*known)).size() == dict.size()) {
+    f.names = static_cast<std::uint32_t>(*known);
   } else {
-    f.names = names_.sequence(dict);
-    if (flags) flagsNames_ = f.names;
+    f.names = names_->sequence(dict);
+    if (known != nullptr) *known = f.names;
   }
   f.values.resize(dict.size());
   std::uint8_t* out = f.values.data();
@@ -140,32 +158,32 @@ FlagSet Session::flagSet(const OrderedDict<bool>& dict) {
 }
 
 void Session::putFlags(OrderedDict<bool>& dict, const FlagSet& flags) {
-  const std::vector<std::string>& keys = names_.sequenceNames(flags.names);
-  const bool isFlags = &dict == &game().flagsDic;
+  const std::vector<std::string>& keys = names_->sequenceNames(flags.names);
+  std::int64_t* names = knownNames(dict);
   const bool known =
-      isFlags && flagsNames_ == static_cast<std::int64_t>(flags.names) && dict.size() == keys.size();
-  if (known || names_.sequence(dict) == flags.names) {
+      names != nullptr && *names == static_cast<std::int64_t>(flags.names) && dict.size() == keys.size();
+  if (known || names_->sequence(dict) == flags.names) {
     for (std::size_t i = 0; i < keys.size(); ++i) dict.at(i).second = flags.values[i] != 0;
   } else {
     dict.clear();
     for (std::size_t i = 0; i < keys.size(); ++i) dict.set(keys[i], flags.values[i] != 0);
   }
-  if (isFlags) flagsNames_ = flags.names;
+  if (names != nullptr) *names = flags.names;
 }
 
 State Session::capture() {
   const MainScript& g = headless_->game();
   State s;
-  s.cell = names_.id(g.CurrCell.str());
+  s.cell = names_->id(g.CurrCell.str());
   s.flags = flagSet(g.flagsDic);
   s.layoutFlags = layoutFlags_;
-  for (const std::string& item : g.items) s.items.push_back(names_.id(item));
+  for (const std::string& item : g.items) s.items.push_back(names_->id(item));
   // The picked-up names hide scene objects by membership alone; only the
   // coin also leaves the list when it is spent, one entry at a time, so only
   // its count can matter. Names given again on each visit would otherwise
   // make a new state of every visit.
-  const std::uint32_t coin = names_.id("3-монетка");
-  for (const std::string& name : g.pickUpedItems) s.picked.push_back(names_.id(name));
+  const std::uint32_t coin = names_->id("3-монетка");
+  for (const std::string& name : g.pickUpedItems) s.picked.push_back(names_->id(name));
   std::sort(s.picked.begin(), s.picked.end());
   s.picked.erase(std::unique(s.picked.begin(), s.picked.end(),
                              [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
@@ -198,13 +216,13 @@ State Session::capture() {
 
 void Session::restore(const State& s) {
   MainScript& g = game();
-  const std::string& cell = names_.name(s.cell);
+  const std::string& cell = names_->name(s.cell);
   g.CurrCell = cell;
   putFlags(g.flagsDic, s.layoutFlags);
   g.items.resize(s.items.size());
-  for (std::size_t k = 0; k < s.items.size(); ++k) g.items[k] = names_.name(s.items[k]);
+  for (std::size_t k = 0; k < s.items.size(); ++k) g.items[k] = names_->name(s.items[k]);
   g.pickUpedItems.resize(s.picked.size());
-  for (std::size_t k = 0; k < s.picked.size(); ++k) g.pickUpedItems[k] = names_.name(s.picked[k]);
+  for (std::size_t k = 0; k < s.picked.size(); ++k) g.pickUpedItems[k] = names_->name(s.picked[k]);
   putFlags(g.keyPointsDic, s.keyPoints);
   for (std::size_t i = 0; i < clockerCells_.size() && i < s.ticks.size(); ++i) {
     if (Cell* c = g.CellsDic.find(clockerCells_[i]); c != nullptr && c->clocker)
@@ -346,7 +364,8 @@ void Session::trackLayout(bool moved, std::size_t pendingBefore) {
 }
 
 std::vector<std::string> Session::takeFaults() {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = std::move(pendingFaults_);
+  pendingFaults_.clear();
   const std::vector<std::string>& log = headless_->log();
   for (; logSeen_ < log.size(); ++logSeen_) {
     const std::string& line = log[logSeen_];
