@@ -28,8 +28,9 @@ std::string slurp(const std::filesystem::path& p) {
 Finished wobblix(const std::string& args) {
   const auto dir = std::filesystem::temp_directory_path() / ("wobblix-front-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(WOBBLIX_BINARY) + "' " + args +
-                          " </dev/null >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                          std::string(WOBBLIX_BINARY) + "' " + args + " </dev/null >'" +
+                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
   Finished r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -117,5 +118,34 @@ TEST(CommandLine, AcceptsWhatTheHelpOffers) {
     EXPECT_NE(r.err.find("wobblix console"), std::string::npos) << r.err;
   }
 }
+
+#ifdef WOBBLIX_HAVE_SDL
+// The desktop game on the offscreen driver, stopped as a window manager
+// would close it once its first frame is up; the trace says how the window
+// was opened.
+TEST(CommandLine, FullscreenAndWindowedReachTheWindow) {
+  const auto dir = std::filesystem::temp_directory_path() / ("wobblix-window-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* flags;
+    const char* opened;
+  };
+  for (const Case& c : {Case{"--fullscreen", "full screen"}, Case{"", "windowed"},
+                        Case{"--fullscreen --windowed", "windowed"}}) {
+    SCOPED_TRACE(c.flags);
+    const std::string err = (dir / "err").string();
+    const std::string script = (dir / "run.sh").string();
+    std::ofstream(script) << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WOBBLIX_TRACE=1 '"
+                          << WOBBLIX_BINARY << "' " << c.flags << " --data-dir '" << dir.string() << "' 2>'"
+                          << err << "' </dev/null &\np=$!\nfor i in $(seq 400); do grep -q 'first frame' '"
+                          << err << "' && break; sleep 0.05; done\nkill $p\nwait $p\n";
+    const int raw = std::system(("bash '" + script + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+    const std::string trace = slurp(err);
+    EXPECT_NE(trace.find(std::string("renderer, ") + c.opened + ","), std::string::npos) << trace;
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace

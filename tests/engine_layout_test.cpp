@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"controller_missing", "{\"elements\": [], \"controller\": \"UI Root\"}",
                      "test/layout.json: the layout's 'controller': no element at 'UI Root'"},
         BrokenLayout{
+            "no_picture_budget", "{\"elements\": [], \"pictureMegapixels\": 0}",
+            "test/layout.json: the layout's 'pictureMegapixels' must be more than 0 and at most 256"},
+        BrokenLayout{
+            "picture_budget_beyond_reason", "{\"elements\": [], \"pictureMegapixels\": 1e9}",
+            "test/layout.json: the layout's 'pictureMegapixels' must be more than 0 and at most 256"},
+        BrokenLayout{
             "modal_not_a_flag", "{\"elements\": [{\"name\": \"Panel\", \"modal\": 1}]}",
             "test/layout.json: element 'Panel': 'modal' must be true, false or {\"dim\": [r, g, b, a]}"},
         BrokenLayout{"button_look_not_a_colour",
@@ -194,6 +200,11 @@ TEST_F(LayoutText, ReadsElementsComponentsAndBindings) {
   EXPECT_EQ(screen.value("atlas"), "ui-atlas");
   EXPECT_EQ(screen.optionalAudio("Audio"), nullptr);
   EXPECT_TRUE(screen.bindingErrors().empty());
+}
+
+TEST_F(LayoutText, ThePictureBudgetIsSixteenMegapixelsUnlessTheLayoutSaysOtherwise) {
+  EXPECT_EQ(load("{\"elements\": []}").layout->picturePixelBudget, 16'000'000u);
+  EXPECT_EQ(load("{\"elements\": [], \"pictureMegapixels\": 2.5}").layout->picturePixelBudget, 2'500'000u);
 }
 
 TEST_F(LayoutText, ReadsButtonLooksTheClickAndModalPanels) {

@@ -11,26 +11,30 @@ namespace {
 
 enum class Takes { Flag, Value };
 
+constexpr unsigned bit(Command c) {
+  return 1U << static_cast<unsigned>(c);
+}
+constexpr unsigned kPlay = bit(Command::Play);
+constexpr unsigned kConsole = bit(Command::Console);
+constexpr unsigned kDump = bit(Command::DumpLevel);
+constexpr unsigned kSolve = bit(Command::Solve);
+
 struct OptionSpec {
   std::string_view name;
   Takes takes;
-  std::initializer_list<Command> commands;
+  unsigned commands;  // bits of the commands that take it
 };
 
 // Every option and the commands it belongs to; the README's command table,
 // the man page and the completions list the same.
-constexpr Command kPlay = Command::Play;
-constexpr Command kConsole = Command::Console;
-constexpr Command kDump = Command::DumpLevel;
-constexpr Command kSolve = Command::Solve;
-const OptionSpec kOptions[] = {
-    {"--fullscreen", Takes::Flag, {kPlay}},
-    {"--windowed", Takes::Flag, {kPlay}},
-    {"--lang", Takes::Value, {kPlay, kConsole}},
-    {"--data-dir", Takes::Value, {kPlay, kConsole}},
-    {"--assets", Takes::Value, {kPlay, kConsole, kDump, kSolve}},
-    {"--render", Takes::Flag, {kConsole}},
-    {"--cells", Takes::Flag, {kSolve}},
+constexpr OptionSpec kOptions[] = {
+    {"--fullscreen", Takes::Flag, kPlay},
+    {"--windowed", Takes::Flag, kPlay},
+    {"--lang", Takes::Value, kPlay | kConsole},
+    {"--data-dir", Takes::Value, kPlay | kConsole},
+    {"--assets", Takes::Value, kPlay | kConsole | kDump | kSolve},
+    {"--render", Takes::Flag, kConsole},
+    {"--cells", Takes::Flag, kSolve},
 };
 
 const char* commandName(Command c) {
@@ -46,15 +50,15 @@ const char* commandName(Command c) {
   }
 }
 
-// Built by appending: g++ 12 at -O3 takes `"\"" + std::string(s) + "\""` for
-// an overlapping copy and fails the Release build (-Werror=restrict).
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on a
+// literal plus a string.
 std::string quoted(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q.append(s);
+  q += '"';
+  return q;
 }
 
 }  // namespace
@@ -116,7 +120,7 @@ bool parseCommandLine(const std::vector<std::string_view>& args, const std::stri
       *error = "unknown option " + std::string(name);
       return false;
     }
-    if (std::find(spec->commands.begin(), spec->commands.end(), c.command) == spec->commands.end()) {
+    if ((spec->commands & bit(c.command)) == 0) {
       *error = std::string(commandName(c.command)) + " does not take " + std::string(name);
       return false;
     }
@@ -204,7 +208,7 @@ std::string helpText(const std::string& defaultAssetsDir) {
          "Commands:\n"
          "  (none)          the desktop game (needs a display; F11 toggles full screen)\n"
          "  console         the game in text: one command per line on standard input,\n"
-         "                  one answer line each (press, tap, frame, back, state, look, quit)\n"
+         "                  one answer line each (press, tap, touch, frame, back, state, look, quit)\n"
          "  dump-level N    level N (1 to 4) as built, as one JSON document\n"
          "  solve N         every state of level N (1 to 4) through the real game, as JSON:\n"
          "                  whether it can be won, a shortest win, dead ends, hint coverage\n"

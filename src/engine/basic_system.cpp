@@ -90,8 +90,9 @@ bool BasicSystem::writeFile(const std::string& path, const std::vector<std::uint
     return false;
   }
   std::string why;
-  if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           &why)) {
+  // Only a cache: a power cut may lose it, but nobody ever sees it half written.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!writeFileAtomically(path, text, &why, Flush::No)) {
     log("files: cannot write " + path + ": " + why);
     return false;
   }

@@ -75,6 +75,9 @@ std::string inQuotes(std::string_view s) {
   return quotedName(s);
 }
 
+// Beyond this a single picture would take gigabytes once decoded.
+constexpr int kMostMegapixels = 256;
+
 // The veil behind a modal panel that names no colour of its own.
 constexpr Color kDefaultDim{0, 0, 0, 0.45f};
 
@@ -86,7 +89,16 @@ class Reader {
     layout_ = std::make_unique<Layout>();
     layout_->fileName = fileName;
     if (!doc.is_object()) fault("the top level must be an object");
-    allowOnly(doc, "the layout", {"screen", "controller", "buttons", "elements", "audioSources", "bindings"});
+    allowOnly(doc, "the layout",
+              {"screen", "controller", "buttons", "elements", "audioSources", "bindings", "pictureMegapixels"});
+    if (doc.contains("pictureMegapixels")) {
+      const float mp = number(doc["pictureMegapixels"], "the layout's 'pictureMegapixels'");
+      if (!(mp > 0 && mp <= kMostMegapixels)) {
+        fault("the layout's 'pictureMegapixels' must be more than 0 and at most " +
+              std::to_string(kMostMegapixels));
+      }
+      layout_->picturePixelBudget = static_cast<std::uint64_t>(static_cast<double>(mp) * 1e6);
+    }
 
     Vec2 screen{1280, 720};
     if (doc.contains("screen")) {

@@ -143,17 +143,24 @@ void MainScript::StartLevel(int lvl) {
   CheckHelpButton();
 }
 
+// From the level select: a fresh start, which no Continue can undo.
+void MainScript::StartFreshLevel(int lvl) {
+  DropLevelInProgress();
+  StartLevel(lvl);
+  levelSaves = true;
+}
+
 void MainScript::BtnStartLvl1() {
-  StartLevel(1);
+  StartFreshLevel(1);
 }
 void MainScript::BtnStartLvl2() {
-  StartLevel(2);
+  StartFreshLevel(2);
 }
 void MainScript::BtnStartLvl3() {
-  StartLevel(3);
+  StartFreshLevel(3);
 }
 void MainScript::BtnStartLvl4() {
-  StartLevel(4);
+  StartFreshLevel(4);
 }
 
 }  // namespace wobblix

@@ -57,6 +57,7 @@ constexpr NamedHandler kHandlers[] = {
     {"l9", &MainScript::l9},
     {"LiftOK", &MainScript::LiftOK},
     {"BtnPlay", &MainScript::BtnPlay},
+    {"BtnContinue", &MainScript::BtnContinue},
     {"BtnCredits", &MainScript::BtnCredits},
     {"BtnBack", &MainScript::BtnBack},
     {"BtnExit", &MainScript::BtnExit},

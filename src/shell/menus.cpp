@@ -101,6 +101,14 @@ void MainScript::Exit() {
 }
 
 void MainScript::BtnLevelExit() {
+  // Leaving keeps the level for Continue; the panel says so, or says what
+  // is lost where nothing can be kept.
+  if (ExitPanelLabel != nullptr) {
+    const char* key = !levelSaves                  ? "EXIT_LEVEL_QUESTION_DONE"
+                      : sys.documents() != nullptr ? "EXIT_LEVEL_QUESTION"
+                                                   : "EXIT_LEVEL_QUESTION_LOST";
+    ExitPanelLabel->setKey(key);
+  }
   show({ExitPanelObj});
   replay({ExitPanelTweenAlpha, ExitPanelTweenScale});
   hide({Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
@@ -108,6 +116,9 @@ void MainScript::BtnLevelExit() {
 }
 
 void MainScript::BtnOK() {
+  // Saved even before the first move, so that Continue offers what the
+  // panel promised.
+  SaveLevelInProgress();
   ClearForMainMenu();
   show({GUI_Sprite_Menu});
   AnimateGUI(GUI_Sprite_Menu);

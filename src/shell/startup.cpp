@@ -151,6 +151,8 @@ void MainScript::Start() {
   updateLocalScaleLocalizedItems = false;
   showHelper = false;
   dumbTimer = 0;
+
+  LoadLevelInProgress();
 }
 
 void MainScript::Update(float dt) {
@@ -252,6 +254,12 @@ double MainScript::idleSeconds() const {
 
 std::vector<platform::SlotList> MainScript::slotLists() const {
   return {{"BtnsObj", Btns.size()}, {"BtnsItemObj", BtnItems.size()}, {"LiftBtnsObj", LiftBtns.size()}};
+}
+
+std::string MainScript::cellPicture() const {
+  if (CurrentLvl == 0) return {};
+  const Cell* c = CellsDic.find(CurrCell.str());
+  return c == nullptr ? std::string() : c->texture.str();
 }
 
 platform::Game::LevelPictures MainScript::levelPictures() const {

@@ -39,11 +39,15 @@ class Interner {
   [[nodiscard]] const std::string& name(std::uint32_t id) const;
   // The id of a dictionary's keys, in their order.
   std::uint32_t sequence(const OrderedDict<bool>& dict);
+  // The same for the names of the first `count` entries.
+  std::uint32_t sequence(const std::vector<std::string>& keys, std::size_t count);
   [[nodiscard]] const std::vector<std::string>& sequenceNames(std::uint32_t id) const;
 
  private:
   struct Table;
   explicit Interner(std::shared_ptr<Table> table);
+  template <class KeyAt>
+  std::uint32_t sequenceOf(std::size_t count, const KeyAt& keyAt);
 
   struct Hash {
     using is_transparent = void;

@@ -21,7 +21,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
 deb=$(ls "$scratch"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for want in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 \
-            fonts-dejavu-core fonts-droid-fallback; do
+            fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-color-emoji; do
   [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
@@ -36,7 +36,7 @@ game=$usr/bin/wobblix
 # from it.
 "$game" --help | grep -qF -- "$usr/share/wobblix" || fail "--help does not name the installed assets"
 out=$(printf 'press BtnPlay\npress BtnStartLvl1\nframe 1\nlook\n' | "$game" console)
-[[ "$out" == *"level 1 cell 000-1;"* ]] || fail "the installed console did not start level 1: $out"
+[[ "$out" == *"(cell 000-1)"* ]] || fail "the installed console did not start level 1: $out"
 # A broken installed layout is what the game reports: it reads no other copy.
 echo '{' >"$usr/share/wobblix/layout.json"
 if err=$(echo look | "$game" console 2>&1); then fail "a broken installed layout was not noticed"; fi
