@@ -16,6 +16,7 @@
 
 #include "engine/localization.h"
 #include "engine/sdl/sdl_png.h"
+#include "engine_test_util.h"
 #include "sdl_test_support.h"
 
 namespace wobblix::engine::sdl {
@@ -618,6 +619,38 @@ TEST_F(DesktopGame, AnOpenPanelIsDrawnOverEverythingOnAVeil) {
   m.BtnNO2();
   g->runFor(0.5f);
   EXPECT_GT(spriteShows(g->capture(), *social), 0.8) << "the veil goes with the panel";
+}
+
+TEST_F(DesktopGame, AFailedSaveIsToldOnceInThePlayersLanguageAndPlayGoesOn) {
+  ScratchDir data{"data"};
+  auto g = start([&data](SdlGameOptions& o) {
+    o.memoryStore = false;
+    o.dataDir = data.str();
+    o.language = "Russian";
+  });
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), "");
+  const std::string russian = g->core().texts.text(SdlGame::kSaveFailedKey, "Russian");
+  ASSERT_NE(russian, g->core().texts.text(SdlGame::kSaveFailedKey, "English"));
+  {
+    engine::testing::FullDisk full;
+    g->game().press("MusicOff");
+  }
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->notice(), russian);
+  EXPECT_TRUE(g->moving()) << "the notice needs frames to go away";
+  g->game().press("BtnPlay");  // play goes on under it
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), russian);
+  g->runFor(SdlGame::kNoticeSeconds);
+  EXPECT_EQ(g->notice(), "");
+  {
+    engine::testing::FullDisk full;
+    g->game().press("MusicOff");
+  }
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), "") << "told once a run";
 }
 
 TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
