@@ -97,7 +97,10 @@ void FileDocuments::work() {
     const bool ok = writeFileAtomically(path, text, &why);
     lock.lock();
     busy_ = false;
-    if (!ok) failed_.insert_or_assign(path, why);
+    if (!ok) {
+      failed_.insert_or_assign(path, why);
+      ++failedWrites_;
+    }
     if (waiting_.empty()) idle_.notify_all();
   }
 }

@@ -1,6 +1,7 @@
 // file_documents.h -- documents kept as files in the settings folder
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -37,6 +38,8 @@ class FileDocuments final : public platform::Documents {
   [[nodiscard]] const std::string& folder() const { return folder_; }
   // The file a document is kept in, or "" for a refused name.
   [[nodiscard]] std::string pathOf(std::string_view name) const;
+  // How many writes of this run failed (those finished so far).
+  [[nodiscard]] int failedWrites() const { return failedWrites_.load(); }
 
  private:
   void work();
@@ -50,6 +53,8 @@ class FileDocuments final : public platform::Documents {
   bool busy_ = false;
   bool stopping_ = false;
   std::thread writer_;
+  // Counted by the writer's thread, read by the game's.
+  std::atomic<int> failedWrites_ = 0;
 };
 
 }  // namespace wobblix::engine
