@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -30,8 +31,19 @@ std::string trim(const std::string& s) {
 
 bool parseSeconds(const std::string& s, float* out) {
   const char* end = s.data() + s.size();
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), end, *out);
-  return ec == std::errc() && p == end && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
+  const bool read = ec == std::errc() && p == end;
+#else
+  // The web build's C++ library reads no floating point with from_chars;
+  // strtof reads the same decimal forms once its extras (a plus sign,
+  // leading blanks, hex, inf and nan) are turned away.
+  const bool plain = !s.empty() && s.find_first_not_of("0123456789.-eE") == std::string::npos;
+  char* p = nullptr;
+  if (plain) *out = std::strtof(s.c_str(), &p);
+  const bool read = plain && p == end;
+#endif
+  return read && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
 }
 
 // "Btns[3]" -> ("Btns", 3); anything else -> (name, -1).

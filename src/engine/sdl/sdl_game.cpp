@@ -60,7 +60,7 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
-#if defined(__unix__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
   // Asking SDL would print the windowing libraries' own complaints first.
   if (!o.offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -122,6 +122,8 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
   g->system_->setEcho(o.echoLog);
   g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
+  if (o.urlOpener) g->system_->setUrlOpener(o.urlOpener);
+  g->system_->setShareSheet(o.shareSheet);
   if (!o.memoryStore) {
     std::string why;
     const std::string folder = settingsFolder(o.dataDir, &why);
@@ -142,10 +144,17 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
     }
     if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
   }
+  if (o.immediateInput) {
+    // Added after the renderer's own watch, so touch positions arrive
+    // already in the virtual screen's fractions.
+    g->immediateInput_ = true;
+    SDL_AddEventWatch(&SdlGame::watchEvent, g.get());
+  }
   return g;
 }
 
 SdlGame::~SdlGame() {
+  if (immediateInput_) SDL_DelEventWatch(&SdlGame::watchEvent, this);
   // The controller and its scene (and the scene's audio sources) go before
   // the services they hold.
   host_.reset();
@@ -225,6 +234,13 @@ void SdlGame::handle(const SDL_Event& ev) {
     default:
       break;
   }
+}
+
+int SdlGame::watchEvent(void* self, SDL_Event* event) {
+  auto* g = static_cast<SdlGame*>(self);
+  g->inputArrived_ = true;
+  g->handle(*event);
+  return 0;
 }
 
 void SdlGame::click(int x, int y) {
@@ -331,7 +347,10 @@ void SdlGame::frame(float seconds) {
   backPending_ = false;
   host_->update(seconds, back);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev) != 0) handle(ev);
+  while (SDL_PollEvent(&ev) != 0) {
+    if (!immediateInput_) handle(ev);
+  }
+  inputArrived_ = false;
   if (preload_) preloadLevel();
   drawAndPresent();
 }
