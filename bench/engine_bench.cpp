@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/headless/headless_audio.h"
-#include "engine/headless/headless_game.h"
 #include "engine/json_file.h"
 #include "engine/layout.h"
 #include "game/main_script.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 // Reading the file is left out: what is measured is parsing, checking and
 // building the scene and its bindings.

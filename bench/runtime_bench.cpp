@@ -8,14 +8,14 @@
 
 #include "bench_levels.h"
 #include "content/setup.h"
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace wobblix {
 namespace {
 
-std::unique_ptr<engine::HeadlessGame> newGame() {
+std::unique_ptr<host::HeadlessGame> newGame() {
   std::string error;
-  auto game = engine::HeadlessGame::create({}, &error);
+  auto game = host::HeadlessGame::create({}, &error);
   if (!game) std::fprintf(stderr, "runtime_bench: no game: %s\n", error.c_str());
   return game;
 }
@@ -133,7 +133,7 @@ void BM_LevelStart(benchmark::State& state) {
 
 // A shipped level past its entrance, stood in the first of two plain cells
 // that link to each other (bench_levels.h).
-std::unique_ptr<engine::HeadlessGame> inShippedLevel(benchmark::State& state, bench::Pair* pair) {
+std::unique_ptr<host::HeadlessGame> inShippedLevel(benchmark::State& state, bench::Pair* pair) {
   auto game = newGame();
   if (!game) return nullptr;
   MainScript& g = game->game();

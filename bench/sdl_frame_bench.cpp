@@ -15,10 +15,12 @@
 #include <set>
 #include <string>
 
-#include "engine/sdl/sdl_game.h"
+#include "host/sdl_game.h"
 
 namespace wobblix::engine::sdl {
 namespace {
+
+using SdlGame = host::SdlGame;
 
 std::unique_ptr<SdlGame> startGame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless/headless_game.h"
 #include "engine/scene.h"
 #include "fuzz_support.h"
+#include "host/headless_game.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const std::string& assets() {
 
 // A moment of play: every level started and every button shown on its
 // first screen pressed, with the frames in between.
-void play(wobblix::engine::HeadlessGame& game) {
+void play(wobblix::host::HeadlessGame& game) {
   wobblix::MainScript& g = game.game();
   game.frame(0.5f);
   for (int level = 1; level <= 4; ++level) {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.screenWidth = 64;
   options.screenHeight = 36;
   std::string error;
-  std::unique_ptr<engine::HeadlessGame> game = engine::HeadlessGame::create(options, &error);
+  std::unique_ptr<host::HeadlessGame> game = host::HeadlessGame::create(options, &error);
   if (!game) {
     fuzz::checkRefusal(error, "layout.json");
     return 0;

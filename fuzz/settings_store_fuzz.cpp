@@ -1,7 +1,8 @@
 // settings_store_fuzz.cpp -- the settings file the store keeps the player's progress in
 //
 // A file the store cannot use is moved aside whole, with one log line, and
-// the store starts empty; a file it can use comes back unchanged after a save.
+// the store starts empty; a file it can use comes back unchanged after a save,
+// and saving what was read back writes the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -58,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.setInt("Lvl1", 1);
     auto expected = before;
     expected.insert_or_assign("Lvl1", std::int64_t{1});
+    const std::string written = readAll(path);
+    if (written != FileStore::encode(expected)) fuzz::fail("a save wrote other bytes than the store holds");
     FileStore again(path, [&log](std::string_view line) { log.emplace_back(line); });
     if (!log.empty() || again.entries() != expected) fuzz::fail("a saved store did not read back as it was");
+    // The same store saved again writes the same bytes: nothing drifts from
+    // one run of the game to the next.
+    again.setInt("Lvl1", 1);
+    if (readAll(path) != written) fuzz::fail("a round trip changed the bytes of the file");
   }
   return 0;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "content/level_writer.h"
-#include "engine/headless/headless_game.h"
 #include "game/main_script.h"
+#include "host/headless_game.h"
 
 namespace wobblix::testing_aids {
 
@@ -19,7 +19,7 @@ class HintGame : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    headless = engine::HeadlessGame::create({}, &error);
+    headless = host::HeadlessGame::create({}, &error);
     ASSERT_NE(headless, nullptr) << error;
   }
 
@@ -72,7 +72,7 @@ class HintGame : public ::testing::Test {
                      line) != log.end();
   }
 
-  std::unique_ptr<engine::HeadlessGame> headless;
+  std::unique_ptr<host::HeadlessGame> headless;
 };
 
 // The pivot stands exactly at (x, y, 0) turned by angle degrees: the spots

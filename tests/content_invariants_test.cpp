@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/setup.h"
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace wobblix {
 namespace {
@@ -138,7 +138,7 @@ class ContentInvariants : public ::testing::TestWithParam<int> {};
 TEST_P(ContentInvariants, LevelKeepsEveryRule) {
   const int lvl = GetParam();
   std::string error;
-  auto game = engine::HeadlessGame::create({}, &error);
+  auto game = host::HeadlessGame::create({}, &error);
   ASSERT_NE(game, nullptr) << error;
   const Level l = build(lvl);
   ASSERT_FALSE(l.cells.empty());

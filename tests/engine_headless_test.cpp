@@ -5,11 +5,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/headless/headless_game.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 using testing::readText;
 using testing::shippedAssets;

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "engine/headless/headless_audio.h"
-#include "engine/headless/headless_game.h"
 #include "engine/layout.h"
 #include "engine/layout_screen.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 using nlohmann::json;
 using testing::readText;

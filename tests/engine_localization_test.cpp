@@ -1,11 +1,13 @@
 // engine_localization_test.cpp -- texts by language, with English and then the key as fallbacks
 #include <gtest/gtest.h>
 
-#include "engine/headless/headless_game.h"
 #include "engine/localization.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 class Tables : public ::testing::Test {
  protected:

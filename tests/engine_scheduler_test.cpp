@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
 #include "engine/scheduler.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 using Names = std::vector<std::string>;
 

@@ -5,11 +5,13 @@
 #include <set>
 #include <string>
 
-#include "engine/headless/headless_game.h"
 #include "engine/slot_names.h"
+#include "host/headless_game.h"
 
 namespace wobblix::engine {
 namespace {
+
+using HeadlessGame = host::HeadlessGame;
 
 using platform::TweenKind;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace wobblix::testing {
 
@@ -23,7 +23,7 @@ class Playthrough {
   // the main menu and the level select.
   explicit Playthrough(int lvl, engine::GameOptions options = {}) {
     std::string error;
-    game_ = engine::HeadlessGame::create(options, &error);
+    game_ = host::HeadlessGame::create(options, &error);
     if (!game_) {
       ADD_FAILURE() << "no game: " << error;
       return;
@@ -36,7 +36,7 @@ class Playthrough {
 
   [[nodiscard]] bool ok() const { return game_ != nullptr; }
   MainScript& g() { return game_->game(); }
-  engine::HeadlessGame& game() { return *game_; }
+  host::HeadlessGame& game() { return *game_; }
   [[nodiscard]] std::string cell() { return g().CurrCell.str(); }
 
   // Takes the offered link into `target` through the button it is laid out on.
@@ -155,7 +155,7 @@ class Playthrough {
     }
   }
 
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 }  // namespace wobblix::testing

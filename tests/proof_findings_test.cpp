@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "engine/headless/headless_game.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
+#include "tools/console.h"
 
 namespace wobblix {
 namespace {
 
-class Host final : public app::ConsoleHost {
+class Host final : public tools::ConsoleHost {
  public:
   Host() {
     std::string error;
-    game_ = engine::HeadlessGame::create({}, &error);
+    game_ = host::HeadlessGame::create({}, &error);
     EXPECT_TRUE(game_) << error;
   }
   MainScript& game() override { return game_->game(); }
@@ -28,13 +28,13 @@ class Host final : public app::ConsoleHost {
   void run(const std::vector<std::string>& commands) {
     for (const std::string& c : commands) {
       bool failed = false;
-      const std::string answer = app::consoleCommand(*this, c, &failed);
+      const std::string answer = tools::consoleCommand(*this, c, &failed);
       ASSERT_FALSE(failed) << c << ": " << answer << " in cell " << game().CurrCell.str();
     }
   }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 // In "135-b" the rope is used on the pipe before the arrow comes in; the
@@ -115,7 +115,7 @@ TEST(ProofFindings, AssetFilesThatOnceCrashedTheGameAreRefused) {
     engine::GameOptions options;
     options.assetsDir = assetsWith(dir, c.name, c.text);
     std::string error;
-    EXPECT_FALSE(engine::HeadlessGame::create(options, &error)) << c.fault;
+    EXPECT_FALSE(host::HeadlessGame::create(options, &error)) << c.fault;
     EXPECT_EQ(error, options.assetsDir + "/" + c.name + ": " + c.fault);
   }
 }
@@ -127,7 +127,7 @@ TEST(ProofFindings, ASettingsFileWithANumberTooLargeIsSetAsideWhole) {
   engine::GameOptions options;
   options.dataDir = dir.path();
   std::string error;
-  auto game = engine::HeadlessGame::create(options, &error);
+  auto game = host::HeadlessGame::create(options, &error);
   ASSERT_TRUE(game) << error;
   std::vector<std::string> aside;
   for (const auto& e : fs::directory_iterator(dir.path())) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -16,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
 #include "engine/scene.h"
 #include "engine_test_util.h"
+#include "host/headless_game.h"
 
 namespace wobblix {
 namespace {
 
-using engine::HeadlessGame;
 using engine::SceneElement;
+using host::HeadlessGame;
 
 // What a player can provoke in the tables as shipped (level 3 gives the boot
 // and the rope on every visit of their side scenes, until the bar is full);
@@ -260,34 +262,62 @@ class DataDir {
   engine::testing::TempDir fallback_;
 };
 
+// A whole number from the environment, or the default when unset. A value
+// that is not one fails the test instead of silently running something else.
+std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* s = std::getenv(name);
+  if (s == nullptr || *s == '\0') return fallback;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(s, &end, 10);
+  if (errno != 0 || *end != '\0' || *s == '-') {
+    ADD_FAILURE() << name << "=" << s << " is not a whole number";
+    return fallback;
+  }
+  return v;
+}
+
+// WOBBLIX_MONKEY_SEED runs that one seed; WOBBLIX_MONKEY_SEEDS=N runs seeds
+// WOBBLIX_MONKEY_FIRST_SEED (default 1) onwards, N of them. By default six.
 std::vector<std::uint32_t> seeds() {
-  if (const char* s = std::getenv("WOBBLIX_MONKEY_SEED"))
-    return {static_cast<std::uint32_t>(std::strtoul(s, nullptr, 10))};
-  return {1, 2, 3, 4, 5, 6};
+  if (std::getenv("WOBBLIX_MONKEY_SEED"))
+    return {static_cast<std::uint32_t>(fromEnvironment("WOBBLIX_MONKEY_SEED", 1))};
+  const std::uint64_t first = fromEnvironment("WOBBLIX_MONKEY_FIRST_SEED", 1);
+  const std::uint64_t count = fromEnvironment("WOBBLIX_MONKEY_SEEDS", 6);
+  std::vector<std::uint32_t> out;
+  for (std::uint64_t k = 0; k < count; ++k) out.push_back(static_cast<std::uint32_t>(first + k));
+  return out;
 }
 
 TEST(ProofMonkey, RandomPlayKeepsTheGameWhole) {
-  constexpr int kSteps = 20000;
+  // WOBBLIX_MONKEY_STEPS: steps a seed, 20000 by default.
+  const std::uint64_t steps = fromEnvironment("WOBBLIX_MONKEY_STEPS", 20000);
+  const std::vector<std::uint32_t> all = seeds();
+  std::uint64_t taken = 0;
   std::set<int> levels;
   std::size_t cells = 0;
-  for (std::uint32_t seed : seeds()) {
+  for (std::uint32_t seed : all) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with WOBBLIX_MONKEY_SEED=" + std::to_string(seed) +
                  ")");
     DataDir dir(seed);
     Monkey m(seed, dir.path());
-    for (int i = 0; i < kSteps && !::testing::Test::HasFatalFailure(); ++i) {
+    for (std::uint64_t i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i) {
       const std::string what = m.step();
       m.check("step " + std::to_string(i) + ": " + what);
       if (::testing::Test::HasFailure()) return;
+      ++taken;
     }
     levels.insert(m.levelsSeen().begin(), m.levelsSeen().end());
     cells += m.cellsSeen();
   }
   // The walk must have gone somewhere to prove anything.
-  if (seeds().size() > 1) {
+  if (all.size() > 1 && steps >= 20000) {
     EXPECT_EQ(levels, (std::set<int>{1, 2, 3, 4}));
     EXPECT_GT(cells, 100u);
   }
+  // The figures of a long run, for whoever starts one.
+  std::printf("monkey: %zu seeds, %llu steps, levels seen %zu, cells seen %zu\n", all.size(),
+              static_cast<unsigned long long>(taken), levels.size(), cells);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/solver.h"
-#include "engine/headless/headless_game.h"
+#include "host/headless_game.h"
+#include "tools/console.h"
+#include "tools/solver.h"
 
 namespace wobblix {
 namespace {
@@ -20,27 +20,27 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Cells = std::set<std::string>;
 
-class Host final : public app::ConsoleHost {
+class Host final : public tools::ConsoleHost {
  public:
-  explicit Host(std::unique_ptr<engine::HeadlessGame> g) : game_(std::move(g)) {}
+  explicit Host(std::unique_ptr<host::HeadlessGame> g) : game_(std::move(g)) {}
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
-  engine::HeadlessGame& headless() { return *game_; }
+  host::HeadlessGame& headless() { return *game_; }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 // Plays console commands from start-up; fails at the first refused one.
 std::unique_ptr<Host> play(int level, const Json& commands) {
   std::string error;
-  auto host = std::make_unique<Host>(engine::HeadlessGame::create({}, &error));
+  auto host = std::make_unique<Host>(host::HeadlessGame::create({}, &error));
   bool failed = false;
-  app::consoleCommand(*host, "press BtnPlay", &failed);
-  app::consoleCommand(*host, "press BtnStartLvl" + std::to_string(level), &failed);
+  tools::consoleCommand(*host, "press BtnPlay", &failed);
+  tools::consoleCommand(*host, "press BtnStartLvl" + std::to_string(level), &failed);
   for (const Json& c : commands) {
-    const std::string answer = app::consoleCommand(*host, c.get<std::string>(), &failed);
+    const std::string answer = tools::consoleCommand(*host, c.get<std::string>(), &failed);
     EXPECT_FALSE(failed) << c << ": " << answer << " in cell " << host->game().CurrCell.str();
     if (failed) break;
   }
@@ -80,11 +80,11 @@ class ProofSolve : public ::testing::TestWithParam<Facts> {};
 TEST_P(ProofSolve, LevelIsWinnableWithoutSoftlocks) {
   const Facts& f = GetParam();
   std::vector<std::string> progress;
-  app::SolveOptions options;
+  tools::SolveOptions options;
   options.progress = [&progress](std::string_view line) { progress.emplace_back(line); };
   std::string error;
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<Json> doc = app::solveLevel(f.level, options, &error);
+  const std::optional<Json> doc = tools::solveLevel(f.level, options, &error);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(doc) << error;
   const Json& d = *doc;
@@ -149,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProofSolve, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(ProofSolveRestore, ManyRestoredStatesMatchTheirReplays) {
-  app::SolveOptions options;
+  tools::SolveOptions options;
   options.restoreChecks = 400;
   options.hints = false;
   std::string error;
-  const std::optional<Json> doc = app::solveLevel(3, options, &error);
+  const std::optional<Json> doc = tools::solveLevel(3, options, &error);
   ASSERT_TRUE(doc) << error;
   EXPECT_EQ((*doc)["restoreChecks"], 400);
 }
@@ -161,7 +161,7 @@ TEST(ProofSolveRestore, ManyRestoredStatesMatchTheirReplays) {
 TEST(ProofSolveRestore, RefusesLevelsThatDoNotExist) {
   for (int level : {0, 5, -1}) {
     std::string error;
-    EXPECT_FALSE(app::solveLevel(level, {}, &error));
+    EXPECT_FALSE(tools::solveLevel(level, {}, &error));
     EXPECT_EQ(error, "solve: no level " + std::to_string(level) + "; the levels are 1 to 4");
   }
 }

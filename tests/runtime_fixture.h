@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "content/setup.h"
-#include "engine/headless/headless_game.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
+#include "host/headless_game.h"
 
 namespace wobblix::testing {
 
@@ -43,12 +43,12 @@ class RuntimeTest : public ::testing::Test {
  public:
   RuntimeTest() {
     std::string error;
-    game_ = engine::HeadlessGame::create({}, &error);
+    game_ = host::HeadlessGame::create({}, &error);
     if (!game_) ADD_FAILURE() << "no game: " << error;
   }
 
   MainScript& g() { return game_->game(); }
-  engine::HeadlessGame& game() { return *game_; }
+  host::HeadlessGame& game() { return *game_; }
 
   // Starts level lvl with the fixture in place of its content.
   void start(int lvl, std::function<void(FlagsWriter&)> flags, std::function<void(LevelWriter&)> cells,
@@ -128,7 +128,7 @@ class RuntimeTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
   std::unique_ptr<ScopedLevelSection> section_;
   std::size_t logMark_ = 0;
 };

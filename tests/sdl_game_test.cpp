@@ -1,7 +1,7 @@
 // sdl_game_test.cpp -- the desktop game drawn offscreen: what a player sees and what a click does
 #ifdef WOBBLIX_HAVE_SDL
 
-#include "engine/sdl/sdl_game.h"
+#include "host/sdl_game.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 
 namespace wobblix::engine::sdl {
 namespace {
+
+using SdlGame = host::SdlGame;
 
 namespace fs = std::filesystem;
 using wobblix::testing::colourDistance;

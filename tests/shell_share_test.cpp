@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/headless/headless_system.h"
+#include "engine_test_util.h"
 #include "shell/share_app.h"
 #include "shell/social_share.h"
 #include "shell_test_util.h"
@@ -194,6 +195,7 @@ TEST_F(ShellShare, AFailedWriteSharesNothingAndLetsTheNextShareStart) {
   g().StartLevel(1);
   const fs::path cache = h->system().temporaryCachePath();
   fs::remove_all(cache);
+  engine::testing::writeText(cache.string(), "a file where the folder was");
   g().ShareOk();
   h->run(3 * kFrame);
   EXPECT_TRUE(sheet.shares.empty());
@@ -201,10 +203,88 @@ TEST_F(ShellShare, AFailedWriteSharesNothingAndLetsTheNextShareStart) {
   EXPECT_FALSE(g().shareAppScript->isProcessing);
   EXPECT_FALSE(shown(g().ShareBannerPanel));
 
+  fs::remove(cache);
   fs::create_directories(cache);
   g().ShareOk();
   h->run(3 * kFrame);
   EXPECT_EQ(sheet.shares.size(), 1u);
+}
+
+// Whatever sits at the shared file's name (a link left by someone else, a hard
+// link to a file of theirs) is replaced; nothing outside the cache is touched.
+struct PlantedName {
+  const char* what;
+  bool shot;  // a level running (a capture) or the menus (the prepared picture)
+  void (*plant)(const fs::path& shared, const fs::path& outside);
+};
+
+class ShellSharePlanted : public ShellShare, public ::testing::WithParamInterface<PlantedName> {};
+
+TEST_P(ShellSharePlanted, IsReplacedNotFollowedAndEveryShareWorks) {
+  engine::testing::TempDir other;
+  const fs::path outside = fs::path(other.path()) / "theirs.png";
+  const fs::path shared = sharedPath(*h);
+  GetParam().plant(shared, outside);
+  const bool outsideExisted = fs::exists(outside);
+  const std::vector<std::uint8_t> outsideBefore =
+      outsideExisted ? readBytes(outside) : std::vector<std::uint8_t>{};
+  if (GetParam().shot) g().StartLevel(1);
+  for (int share = 1; share <= 2; ++share) {
+    g().ShareOk();
+    h->run(3 * kFrame);
+    ASSERT_EQ(sheet.shares.size(), static_cast<std::size_t>(share)) << "share " << share;
+    EXPECT_FALSE(fs::is_symlink(shared));
+    EXPECT_TRUE(fs::is_regular_file(shared));
+    EXPECT_EQ(readBytes(shared), sheet.shares.back().fileBytes);
+    EXPECT_GT(pngSize(readBytes(shared)).first, 0u);
+  }
+  EXPECT_EQ(fs::exists(outside), outsideExisted) << "a file was made outside the cache";
+  if (outsideExisted) {
+    EXPECT_EQ(readBytes(outside), outsideBefore) << "a file outside the cache was overwritten";
+  }
+  EXPECT_EQ(fs::hard_link_count(shared), 1u);
+}
+
+void danglingLink(const fs::path& shared, const fs::path& outside) {
+  fs::create_symlink(outside, shared);
+}
+void linkToAFile(const fs::path& shared, const fs::path& outside) {
+  engine::testing::writeText(outside.string(), "their own file");
+  fs::create_symlink(outside, shared);
+}
+void hardLink(const fs::path& shared, const fs::path& outside) {
+  engine::testing::writeText(outside.string(), "their own file");
+  std::error_code ec;
+  fs::create_hard_link(outside, shared, ec);
+  // Another file system than the temporary folder's: a hard link within the
+  // cache shows the same.
+  if (ec) {
+    fs::rename(outside, shared.parent_path() / "theirs.png");
+    fs::create_hard_link(shared.parent_path() / "theirs.png", shared);
+    fs::rename(shared.parent_path() / "theirs.png", outside);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShellSharePlanted,
+                         ::testing::Values(PlantedName{"dangling_link_capture", true, danglingLink},
+                                           PlantedName{"dangling_link_picture", false, danglingLink},
+                                           PlantedName{"link_to_a_file_capture", true, linkToAFile},
+                                           PlantedName{"link_to_a_file_picture", false, linkToAFile},
+                                           PlantedName{"hard_link_capture", true, hardLink},
+                                           PlantedName{"hard_link_picture", false, hardLink}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ShellShare, WritesOnlyInsideTheCacheFolder) {
+  engine::testing::TempDir other;
+  engine::HeadlessSystem& sys = h->system();
+  const fs::path cache = sys.temporaryCachePath();
+  fs::create_directory_symlink(other.path(), cache / "away");
+  for (const std::string& path : {other.path() + "/x.png", (cache / "away" / "x.png").string(),
+                                  (cache / ".." / "x.png").string(), cache.string()}) {
+    EXPECT_FALSE(sys.writeFile(path, {1, 2, 3})) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(other.path()));
+  EXPECT_TRUE(sys.writeFile((cache / "x.png").string(), {1, 2, 3}));
 }
 
 TEST_F(ShellShare, WithoutAShareSheetThePictureIsOnlySaved) {

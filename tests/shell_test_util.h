@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/headless_game.h"
 #include "game/main_script.h"
+#include "host/headless_game.h"
 
 namespace wobblix::shelltest {
 
 using engine::GameOptions;
-using engine::HeadlessGame;
+using host::HeadlessGame;
 
 inline std::unique_ptr<HeadlessGame> makeGame(const GameOptions& options = {}) {
   std::string error;

@@ -9,16 +9,23 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console.h"
-#include "app/level_dump.h"
-#include "app/solver.h"
-#include "engine/headless/headless_game.h"
+#include "host/game_module.h"
+#include "host/headless_game.h"
+#include "tools/console.h"
+#include "tools/level_dump.h"
+#include "tools/solver.h"
 #ifdef WOBBLIX_HAVE_SDL
-#include "engine/sdl/sdl_game.h"
+#include "host/sdl_game.h"
 #endif
 
 namespace wobblix::app {
 namespace {
+
+using tools::ConsoleHost;
+using tools::dumpLevel;
+using tools::runConsole;
+using tools::solveLevel;
+using tools::SolveOptions;
 
 constexpr const char* kUsage =
     "usage: wobblix                      play (needs a display)\n"
@@ -65,13 +72,13 @@ bool parseOptions(const std::vector<std::string_view>& args, Options* o) {
 
 class HeadlessHost final : public ConsoleHost {
  public:
-  explicit HeadlessHost(std::unique_ptr<engine::HeadlessGame> g) : game_(std::move(g)) {}
+  explicit HeadlessHost(std::unique_ptr<host::HeadlessGame> g) : game_(std::move(g)) {}
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
 
  private:
-  std::unique_ptr<engine::HeadlessGame> game_;
+  std::unique_ptr<host::HeadlessGame> game_;
 };
 
 #ifdef WOBBLIX_HAVE_SDL
@@ -79,17 +86,17 @@ class HeadlessHost final : public ConsoleHost {
 // what a player would see.
 class SdlHost final : public ConsoleHost {
  public:
-  explicit SdlHost(std::unique_ptr<engine::sdl::SdlGame> g) : game_(std::move(g)) {}
+  explicit SdlHost(std::unique_ptr<host::SdlGame> g) : game_(std::move(g)) {}
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
 
  private:
-  std::unique_ptr<engine::sdl::SdlGame> game_;
+  std::unique_ptr<host::SdlGame> game_;
 };
 
-std::unique_ptr<engine::sdl::SdlGame> startRendering(const Options& o) {
+std::unique_ptr<host::SdlGame> startRendering(const Options& o) {
   engine::sdl::SdlGameOptions so;
   so.assetsDir = o.assetsDir;
   so.dataDir = o.dataDir;
@@ -99,19 +106,19 @@ std::unique_ptr<engine::sdl::SdlGame> startRendering(const Options& o) {
   so.openUrls = false;
   so.echoLog = false;
   std::string error;
-  auto game = engine::sdl::SdlGame::create(so, &error);
+  auto game = host::SdlGame::create(so, &error);
   if (!game) std::fprintf(stderr, "wobblix: %s\n", error.c_str());
   return game;
 }
 #endif
 
-std::unique_ptr<engine::HeadlessGame> startHeadless(const Options& o) {
+std::unique_ptr<host::HeadlessGame> startHeadless(const Options& o) {
   engine::GameOptions go;
   go.assetsDir = o.assetsDir;
   go.dataDir = o.dataDir;
   go.language = o.lang;
   std::string error;
-  auto game = engine::HeadlessGame::create(go, &error);
+  auto game = host::HeadlessGame::create(go, &error);
   if (!game) std::fprintf(stderr, "wobblix: %s\n", error.c_str());
   return game;
 }
@@ -183,7 +190,7 @@ int play(const std::vector<std::string_view>& args) {
   d.assetsDir = o.assetsDir;
   d.dataDir = o.dataDir;
   d.language = o.lang;
-  return engine::sdl::runDesktop(d);
+  return engine::sdl::runDesktop(host::wobblixGame(), d);
 #else
   std::fprintf(stderr, "wobblix: the desktop game is not built here; play in text with `wobblix console`\n");
   return 2;

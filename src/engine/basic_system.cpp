@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/durable_file.h"
+#include "engine/memory_documents.h"
 #include "engine/memory_store.h"
 #include "engine/png_codec.h"
 
@@ -14,7 +14,10 @@ namespace wobblix::engine {
 namespace fs = std::filesystem;
 
 BasicSystem::BasicSystem(EngineCore& core, std::string resourcesDir)
-    : core_(core), resourcesDir_(std::move(resourcesDir)), store_(std::make_unique<MemoryStore>()) {}
+    : core_(core),
+      resourcesDir_(std::move(resourcesDir)),
+      store_(std::make_unique<MemoryStore>()),
+      documents_(std::make_unique<MemoryDocuments>()) {}
 
 void BasicSystem::invoke(std::string handlerName, float seconds) {
   core_.scheduler.invoke(std::move(handlerName), seconds);
@@ -33,14 +36,20 @@ bool BasicSystem::fileExists(const std::string& path) const {
   return fs::exists(path, ec);
 }
 
+// The folder the name sits in must resolve into the cache; the name itself is
+// never resolved, since the file there is replaced or removed, not followed.
 bool BasicSystem::insideCache(const std::string& path) const {
   if (cacheDir_.empty()) return false;
+  const fs::path file(path);
+  const fs::path name = file.filename();
+  if (name.empty() || name == "." || name == ".." || !file.has_parent_path()) return false;
   std::error_code ec;
   const fs::path dir = fs::weakly_canonical(cacheDir_, ec);
-  const fs::path file = fs::weakly_canonical(path, ec);
   if (ec) return false;
-  const auto [d, f] = std::mismatch(dir.begin(), dir.end(), file.begin(), file.end());
-  return d == dir.end() && f != file.end();
+  const fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
+  if (ec) return false;
+  const auto [d, f] = std::mismatch(dir.begin(), dir.end(), folder.begin(), folder.end());
+  return d == dir.end();
 }
 
 bool BasicSystem::deleteFile(const std::string& path) {
@@ -57,11 +66,10 @@ bool BasicSystem::writeFile(const std::string& path, const std::vector<std::uint
     log("files: refused to write " + path + ": outside the temporary-cache folder");
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    log("files: cannot write " + path);
+  std::string why;
+  if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           &why)) {
+    log("files: cannot write " + path + ": " + why);
     return false;
   }
   return true;
@@ -71,12 +79,19 @@ std::optional<std::vector<std::uint8_t>> BasicSystem::loadResource(std::string_v
   if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') return std::nullopt;
   for (const char* ext : {"", ".png", ".bytes", ".txt", ".json"}) {
     const fs::path path = fs::path(resourcesDir_) / (std::string(name) + ext);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) continue;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::string bytes;
+    std::string why;
+    switch (readPlayerFile(path.string(), &bytes, &why)) {
+      case FileRead::Missing:
+        continue;
+      case FileRead::Found:
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+      case FileRead::Unreadable:
+        // A folder or a FIFO by that name is never opened; the next
+        // extension may still be there.
+        log("files: cannot read " + path.string() + ": " + why);
+        continue;
+    }
   }
   return std::nullopt;
 }

@@ -48,6 +48,9 @@ class BasicSystem : public platform::System {
 
   platform::Store& store() override { return *store_; }
   void setStore(std::unique_ptr<platform::Store> store) { store_ = std::move(store); }
+  // In memory until a backend hands in others; nullptr keeps none at all.
+  platform::Documents* documents() override { return documents_.get(); }
+  void setDocuments(std::unique_ptr<platform::Documents> documents) { documents_ = std::move(documents); }
 
  protected:
   void setTemporaryCachePath(std::string dir) { cacheDir_ = std::move(dir); }
@@ -58,6 +61,7 @@ class BasicSystem : public platform::System {
   std::string resourcesDir_;
   std::string cacheDir_;
   std::unique_ptr<platform::Store> store_;
+  std::unique_ptr<platform::Documents> documents_;
   float frameTime_ = 0;
   bool backKey_ = false;
 };

@@ -5,7 +5,8 @@
 
 namespace wobblix::engine {
 
-std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system, AudioDevice& audio,
+std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, EngineCore& core,
+                                           BasicSystem& system, AudioDevice& audio,
                                            const std::string& assetsDir, std::string* error) {
   auto refuse = [&](const std::string& message) -> std::unique_ptr<GameHost> {
     system.log(message);
@@ -15,10 +16,11 @@ std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system
 
   std::string fault;
   if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
+  if (!core.texts.content().loadFolder(assetsDir, core.texts.languages(), &fault)) return refuse(fault);
 
   std::unique_ptr<GameHost> host(new GameHost(core, system));
   const std::string layoutFile = assetsDir + "/layout.json";
-  LayoutContext context{core.assets, audio, MainScript::HandlerNames()};
+  LayoutContext context{core.assets, audio, module.handlerNames};
   host->layout_ = loadLayoutFile(layoutFile, context, &fault);
   if (!host->layout_) return refuse(fault);
 
@@ -26,17 +28,15 @@ std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system
   scene.setTexts(&core.texts);
   scene.setLog([&system](std::string_view line) { system.log(line); });
   host->screen_ = std::make_unique<LayoutScreen>(*host->layout_);
-  host->game_ = std::make_unique<MainScript>(system, *host->screen_);
-  MainScript& game = *host->game_;
-  scene.setHandlerRunner([&game](std::string_view name) { return game.RunHandler(name); });
+  host->game_ = module.create(system, *host->screen_);
+  platform::Game& game = *host->game_;
+  scene.setHandlerRunner([&game](std::string_view name) { return game.press(name); });
 
-  std::vector<std::string> faults = game.BindScreen();
-  const std::pair<const char*, std::size_t> containers[] = {{"BtnsObj", game.Btns.size()},
-                                                            {"BtnsItemObj", game.BtnItems.size()},
-                                                            {"LiftBtnsObj", game.LiftBtns.size()}};
-  for (const auto& [field, slots] : containers) {
-    if (SceneElement* container = host->boundElement(field)) {
-      for (std::string& f : slotNameFaults(*container, field, slots)) faults.push_back(std::move(f));
+  std::vector<std::string> faults = game.bind();
+  for (const platform::SlotList& list : game.slotLists()) {
+    if (SceneElement* container = host->boundElement(list.field)) {
+      for (std::string& f : slotNameFaults(*container, list.field, list.slots))
+        faults.push_back(std::move(f));
     }
   }
   if (!faults.empty()) {
@@ -48,8 +48,8 @@ std::unique_ptr<GameHost> GameHost::create(EngineCore& core, BasicSystem& system
     return nullptr;
   }
 
-  game.Awake();
-  game.Start();
+  game.wake();
+  game.start();
   return host;
 }
 
@@ -63,9 +63,9 @@ void GameHost::update(float seconds, bool backKey) {
   core_.scheduler.advance(seconds);
   layout_->scene->advance(seconds);
   core_.scheduler.fireDue([this](const std::string& name) {
-    if (!game_->RunHandler(name)) system_.log("timed call: the game has no handler named '" + name + "'");
+    if (!game_->press(name)) system_.log("timed call: the game has no handler named '" + name + "'");
   });
-  game_->Update();
+  game_->frame(seconds);
 }
 
 void GameHost::endFrame() {

@@ -10,7 +10,7 @@
 #include "engine/engine_core.h"
 #include "engine/layout.h"
 #include "engine/layout_screen.h"
-#include "game/main_script.h"
+#include "platform/exports.h"
 
 namespace wobblix::engine {
 
@@ -18,11 +18,13 @@ namespace wobblix::engine {
 // owns the core, its system and its audio device, which all outlive the host.
 class GameHost {
  public:
-  // Loads "<assetsDir>/localization.json" and "<assetsDir>/layout.json",
-  // creates the controller, binds the screen and runs the wake and start
+  // Loads "<assetsDir>/localization.json" (with names.json and scenes.json
+  // beside it, when they are there) and "<assetsDir>/layout.json", makes
+  // the game from its module, binds the screen and runs the wake and start
   // steps. On a broken file returns nullptr and sets *error to one line that
   // names the file and its (first) fault; every fault is also logged.
-  static std::unique_ptr<GameHost> create(EngineCore& core, BasicSystem& system, AudioDevice& audio,
+  static std::unique_ptr<GameHost> create(const platform::GameModule& module, EngineCore& core,
+                                          BasicSystem& system, AudioDevice& audio,
                                           const std::string& assetsDir, std::string* error);
   ~GameHost();
   GameHost(const GameHost&) = delete;
@@ -42,7 +44,8 @@ class GameHost {
   // and its button is enabled. False when nothing was pressed.
   bool tap(platform::Element* element);
 
-  MainScript& game() { return *game_; }
+  platform::Game& game() { return *game_; }
+  [[nodiscard]] const platform::Game& game() const { return *game_; }
   Scene& scene() { return *layout_->scene; }
   Layout& layout() { return *layout_; }
   LayoutScreen& screen() { return *screen_; }
@@ -57,7 +60,7 @@ class GameHost {
   BasicSystem& system_;
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<LayoutScreen> screen_;
-  std::unique_ptr<MainScript> game_;
+  std::unique_ptr<platform::Game> game_;
 };
 
 }  // namespace wobblix::engine

@@ -1,27 +1,15 @@
 // json_file.cpp -- reading an asset file and parsing it as JSON
 #include "engine/json_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "engine/durable_file.h"
 
 namespace wobblix::engine {
 
 bool readTextFile(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  *text = std::move(buffer).str();
-  return true;
+  std::string why;
+  if (readPlayerFile(path, text, &why) == FileRead::Found) return true;
+  if (error) *error = path + ": cannot read: " + why;
+  return false;
 }
 
 namespace {

@@ -7,7 +7,8 @@
 
 namespace wobblix::engine {
 
-// Reads a whole file. On failure sets *error to "<path>: cannot read: <why>".
+// Reads a whole regular file (never blocking on a FIFO or device). On failure sets *error to "<path>: cannot
+// read: <why>".
 bool readTextFile(const std::string& path, std::string* text, std::string* error);
 
 // Parses JSON (comments allowed). On failure sets *fault to "bad JSON: parse

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content_texts.h"
+
 namespace wobblix::engine {
 
 // Texts by key and language. A text missing in the current language falls
@@ -29,12 +31,28 @@ class Localization {
   [[nodiscard]] std::string text(std::string_view key, std::string_view language) const;
   [[nodiscard]] bool hasKey(std::string_view key) const { return texts_.find(key) != texts_.end(); }
 
+  // The names, places and captions of the level content, in the current
+  // language (see content_texts.h). The tables are loaded after these ones,
+  // since they may only use these tables' languages.
+  [[nodiscard]] std::string displayName(std::string_view contentName) const {
+    return content_.displayName(contentName, language_);
+  }
+  [[nodiscard]] std::string place(int level, std::string_view cellKey) const {
+    return content_.place(level, cellKey, language_);
+  }
+  [[nodiscard]] std::string caption(int level, std::string_view cellKey) const {
+    return content_.caption(level, cellKey, language_);
+  }
+  ContentTexts& content() { return content_; }
+  [[nodiscard]] const ContentTexts& content() const { return content_; }
+
  private:
   using ByLanguage = std::map<std::string, std::string, std::less<>>;
 
   std::string language_{kFallbackLanguage};
   std::vector<std::string> languages_;
   std::map<std::string, ByLanguage, std::less<>> texts_;
+  ContentTexts content_;
 };
 
 }  // namespace wobblix::engine

@@ -14,13 +14,14 @@
 
 #include "game/ordered_dict.h"
 #include "game/quest_model.h"
+#include "platform/exports.h"
 #include "platform/platform.h"
 
 namespace wobblix {
 
 class ShareApp;
 
-class MainScript {
+class MainScript final : public platform::Game {
  public:
   // Records of the cell model, named as the game names them.
   using Cell = wobblix::Cell;
@@ -55,7 +56,7 @@ class MainScript {
 
   // The services are owned by the engine and outlive the controller.
   MainScript(platform::System& system, platform::Screen& screen);
-  ~MainScript();
+  ~MainScript() override;
   MainScript(const MainScript&) = delete;
   MainScript& operator=(const MainScript&) = delete;
 
@@ -66,15 +67,27 @@ class MainScript {
   [[nodiscard]] std::vector<std::pair<std::string_view, platform::Element*>> BoundElements() const;
 
   // ---------------------------------------------------------------- life cycle
-  void Awake();   // wake step
-  void Start();   // start step
-  void Update();  // frame step
+  void Awake();           // wake step
+  void Start();           // start step
+  void Update(float dt);  // frame step, dt seconds after the last one
   void AnimateGUI(platform::Element* panel);
 
   // Press handlers and timed calls by name, as the layout binds them.
   // Returns false when no handler has that name.
   bool RunHandler(std::string_view name);
   [[nodiscard]] static const std::vector<std::string_view>& HandlerNames();
+
+  // ---------------------------------------------------------------- what a host drives
+  std::vector<std::string> bind() override { return BindScreen(); }
+  void wake() override { Awake(); }
+  void start() override { Start(); }
+  void frame(float seconds) override { Update(seconds); }
+  void close() override { Exit(); }
+  bool press(std::string_view handler) override { return RunHandler(handler); }
+  [[nodiscard]] double idleSeconds() const override;
+  [[nodiscard]] std::vector<platform::SlotList> slotLists() const override;
+  [[nodiscard]] int level() const override { return CurrentLvl; }
+  [[nodiscard]] LevelPictures levelPictures() const override;
 
   // ---------------------------------------------------------------- quest runtime
   void Action(std::int32_t b);

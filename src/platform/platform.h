@@ -217,6 +217,33 @@ class Store {
   virtual void deleteAll() = 0;
 };
 
+// ---------------------------------------------------------------- documents
+
+// Small named documents kept beside the settings store, in the same place
+// (the level in progress). Names are plain file names ("resume.json").
+// Writing replaces a document whole: whatever stops the game at whatever
+// instant, a later read finds the old text or the new one, never a mix, and
+// the settings store is never touched.
+class Documents {
+ public:
+  virtual ~Documents() = default;
+
+  enum class ReadResult { Found, Missing, Unreadable };
+  // Found: *text holds the whole document. Missing: there is none.
+  // Unreadable: there is something by that name that cannot be read (*why
+  // says what); it is left where it is.
+  virtual ReadResult read(std::string_view name, std::string* text, std::string* why) = 0;
+  // False, with *why, when the document could not be written; the old one,
+  // if any, is then unchanged.
+  virtual bool write(std::string_view name, std::string_view text, std::string* why) = 0;
+  // Removes the document; true when there is none left.
+  virtual bool remove(std::string_view name) = 0;
+  // Moves the document out of the way with its bytes unchanged, as
+  // "<name>.corrupt-<UTC time>". Returns where it went (for the log), or ""
+  // with *why when it could not be moved.
+  virtual std::string setAside(std::string_view name, std::string* why) = 0;
+};
+
 // ---------------------------------------------------------------- share sheet
 
 class ShareSheet {
@@ -276,6 +303,9 @@ class System {
   virtual void quit() = 0;
   virtual ShareSheet* shareSheet() { return nullptr; }
   virtual Store& store() = 0;
+  // Documents beside the store; nullptr where the host keeps none (then
+  // nothing of a level outlives the run).
+  virtual Documents* documents() { return nullptr; }
 
   virtual void log(std::string_view line) = 0;
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/main_script.h"
-#include "shell/audio_toggles.h"
 #include "game/screen_ops.h"
+#include "shell/audio_toggles.h"
 #include "shell/share_app.h"
 
 namespace wobblix {
@@ -75,9 +75,9 @@ void MainScript::Start() {
         HelpPanelObj2_Share, BtnNext, BtnPickUp, BtnPickUp2, BtnPickUp3, BtnPickUp4, BtnThink, BtnActiveItems,
         ThinkObj1, ThinkObj2, BtnLevelExitObj, BtnSoundObj, BtnSound2Obj});
   show({BtnSound3Obj, BtnSound4Obj});
-  hide({BtnHelpObj, BtnRateObj, BtnShareObj, LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem),
-        screen_ops::elementOf(LocalizedLevelItem2), screen_ops::elementOf(LocalizedLevelItem3), LiftCloudObj,
-        LiftOKBtns, LiftCloudImageObj});
+  hide({BtnHelpObj, BtnRateObj, BtnShareObj, LevelCompleteSpriteObj,
+        screen_ops::elementOf(LocalizedLevelItem), screen_ops::elementOf(LocalizedLevelItem2),
+        screen_ops::elementOf(LocalizedLevelItem3), LiftCloudObj, LiftOKBtns, LiftCloudImageObj});
 
   // The containers are still shown here: discovery only sees shown elements.
   discover(*this, BtnsObj, "BtnsObj", Btns.size(), [this](int slot, Element* e) {
@@ -141,9 +141,7 @@ void MainScript::Start() {
   dumbTimer = 0;
 }
 
-void MainScript::Update() {
-  const float dt = sys.frameTime();
-
+void MainScript::Update(float dt) {
   // Stuck timer: stops at its first value at or above the limit.
   if (CurrentLvl != 0 && dumbTimer < DUMB_TIMER_LIMIT) dumbTimer += dt;
 
@@ -227,6 +225,27 @@ void MainScript::Update() {
       }
     }
   }
+}
+
+// The stuck timer runs out without any input; the next frame step must see
+// that, so a host that waits for input wakes a little after it.
+double MainScript::idleSeconds() const {
+  if (fadeMusic || fadeInMusic || (scroll && !scrollEnd) || (scroll2 && !scrollEnd2) || shareWaitCount > 0 ||
+      rewardedVideoFinished || updateLocalScaleLocalizedItems) {
+    return 0;
+  }
+  if (CurrentLvl != 0 && dumbTimer < DUMB_TIMER_LIMIT) return DUMB_TIMER_LIMIT - dumbTimer + 0.05;
+  return kNoDeadline;
+}
+
+std::vector<platform::SlotList> MainScript::slotLists() const {
+  return {{"BtnsObj", Btns.size()}, {"BtnsItemObj", BtnItems.size()}, {"LiftBtnsObj", LiftBtns.size()}};
+}
+
+platform::Game::LevelPictures MainScript::levelPictures() const {
+  if (CurrentLvl < 1 || CurrentLvl > 4) return {};
+  const auto k = static_cast<std::size_t>(CurrentLvl - 1);
+  return {LvlTextures[k], LvlItemTextures[k]};
 }
 
 void MainScript::AnimateGUI(Element* panel) {

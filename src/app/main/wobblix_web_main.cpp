@@ -1,18 +1,17 @@
 // wobblix_web_main.cpp -- the game in a browser page: the desktop backend in
 // the page's canvas, stepped once per animation frame that has work to do
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/console.h"
-#include "engine/sdl/sdl_game.h"
 #include "engine/web/web_page.h"
+#include "host/sdl_game.h"
+#include "tools/console.h"
 
 namespace {
 
 using wobblix::MainScript;
-using wobblix::engine::sdl::SdlGame;
+using wobblix::host::SdlGame;
 namespace web = wobblix::engine::web;
 
 // The page's own texts, kept with the game's other localization tables.
@@ -20,7 +19,7 @@ constexpr const char* kTurnPhoneKey = "WEB_TURN_PHONE";
 constexpr const char* kCloseTabKey = "WEB_CLOSE_TAB";
 constexpr const char* kPlayAgainKey = "WEB_PLAY_AGAIN";
 
-class WebHost final : public wobblix::app::ConsoleHost {
+class WebHost final : public wobblix::tools::ConsoleHost {
  public:
   bool start(std::string* error);
   void tick();
@@ -42,10 +41,8 @@ class WebHost final : public wobblix::app::ConsoleHost {
 
   web::WebShareSheet share_;
   std::unique_ptr<SdlGame> game_;
-  double lastMs_ = 0;
   double wakeAtMs_ = 0;
   bool due_ = true;  // a frame must be drawn at the next animation frame
-  bool moving_ = true;
   bool drewFirst_ = false;
   bool playing_ = false;
   std::string language_;
@@ -60,22 +57,19 @@ bool WebHost::start(std::string* error) {
   o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
   o.shareSheet = &share_;
   game_ = SdlGame::create(o, error);
-  if (!game_) return false;
-  lastMs_ = web::nowMs();
-  return true;
+  return game_ != nullptr;
 }
 
 // Idle like the desktop: while nothing moves and no input came, an
-// animation frame draws nothing, until the stuck timer of a level is due.
+// animation frame draws nothing, until the game says it needs a frame (a
+// level's stuck timer running out).
 void WebHost::tick() {
   const double now = web::nowMs();
-  if (!due_ && !moving_ && !game_->inputArrived() && now < wakeAtMs_) return;
-  const auto elapsed = static_cast<float>(std::max(0.0, now - lastMs_) / 1000);
-  lastMs_ = now;
-  // While things move a stall (a hidden page) must not skip them; after an
-  // idle stretch the stuck timer is owed the whole time.
-  game_->frame(moving_ ? std::min(elapsed, SdlGame::kMaxFrameSeconds) : elapsed);
+  if (!due_ && !game_->inputArrived() && now < wakeAtMs_) return;
   due_ = false;
+  const double wait = game_->loopStep();
+  web::countFrame();
+  wakeAtMs_ = now + wait * 1000;
   afterFrame();
 }
 
@@ -90,16 +84,7 @@ void WebHost::afterFrame() {
     drewFirst_ = true;
     web::firstFrameDrawn();
   }
-  const MainScript& g = game_->game();
-  moving_ = game_->moving();
-  if (!moving_) {
-    double timeout = 3600;
-    if (g.CurrentLvl != 0 && g.dumbTimer < MainScript::DUMB_TIMER_LIMIT) {
-      timeout = MainScript::DUMB_TIMER_LIMIT - g.dumbTimer + 0.05;
-    }
-    wakeAtMs_ = web::nowMs() + timeout * 1000;
-  }
-  if (const bool playing = g.CurrentLvl != 0; playing != playing_) {
+  if (const bool playing = game_->game().level() != 0; playing != playing_) {
     playing_ = playing;
     web::setPlaying(playing);
   }
@@ -112,7 +97,7 @@ void WebHost::afterFrame() {
 
 std::string WebHost::command(const std::string& line) {
   bool failed = false;
-  std::string answer = wobblix::app::consoleCommand(*this, line, &failed);
+  std::string answer = wobblix::tools::consoleCommand(*this, line, &failed);
   // A command may change the screen without any input: it is drawn at the
   // next animation frame.
   due_ = true;

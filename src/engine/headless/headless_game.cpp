@@ -3,24 +3,32 @@
 
 #include <cmath>
 
+#include "engine/file_documents.h"
 #include "engine/file_store.h"
 
 namespace wobblix::engine {
 
-std::unique_ptr<HeadlessGame> HeadlessGame::create(const GameOptions& options, std::string* error) {
+std::unique_ptr<HeadlessGame> HeadlessGame::create(const platform::GameModule& module,
+                                                   const GameOptions& options, std::string* error) {
   std::unique_ptr<HeadlessGame> g(new HeadlessGame());
-  g->system_ = std::make_unique<HeadlessSystem>(g->core_, options.assetsDir);
-  HeadlessSystem& system = *g->system_;
+  if (!g->open(module, options, error)) return nullptr;
+  return g;
+}
+
+bool HeadlessGame::open(const platform::GameModule& module, const GameOptions& options, std::string* error) {
+  system_ = std::make_unique<HeadlessSystem>(core_, options.assetsDir);
+  HeadlessSystem& system = *system_;
   system.setEcho(options.echoLog);
   system.setScreenSize(options.screenWidth, options.screenHeight);
   if (!options.dataDir.empty()) {
     system.setStore(std::make_unique<FileStore>(options.dataDir + "/settings.json",
                                                 [&system](std::string_view line) { system.log(line); }));
+    system.setDocuments(std::make_unique<FileDocuments>(options.dataDir));
   }
-  g->core_.texts.setLanguage(options.language);
-  g->host_ = GameHost::create(g->core_, system, g->audio_, options.assetsDir, error);
-  if (!g->host_) return nullptr;
-  return g;
+  if (!options.documents) system.setDocuments(nullptr);
+  core_.texts.setLanguage(options.language);
+  host_ = GameHost::create(module, core_, system, audio_, options.assetsDir, error);
+  return host_ != nullptr;
 }
 
 HeadlessGame::~HeadlessGame() {

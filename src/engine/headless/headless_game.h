@@ -10,7 +10,7 @@
 #include "engine/game_host.h"
 #include "engine/headless/headless_audio.h"
 #include "engine/headless/headless_system.h"
-#include "game/main_script.h"
+#include "platform/exports.h"
 
 #ifndef WOBBLIX_ASSETS_DIR
 #define WOBBLIX_ASSETS_DIR "assets"
@@ -21,6 +21,9 @@ namespace wobblix::engine {
 struct GameOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
   std::string dataDir;  // empty: an in-memory store; else "<dataDir>/settings.json"
+  // Documents beside the store (in memory, or in dataDir); false keeps none,
+  // so nothing of a level is ever saved (the solver explores without it).
+  bool documents = true;
   std::string language = "English";
   bool echoLog = false;  // also write log lines to stderr
   int screenWidth = 1280;
@@ -31,14 +34,16 @@ struct GameOptions {
 // the same calls give the same game, every run.
 class HeadlessGame {
  public:
-  // Loads the layout and assets, creates MainScript, binds, runs the wake
-  // and start steps. On a broken layout returns nullptr and sets *error.
-  static std::unique_ptr<HeadlessGame> create(const GameOptions& options, std::string* error);
-  ~HeadlessGame();
+  // Loads the layout and assets, makes the game from its module, binds, runs
+  // the wake and start steps. On a broken layout returns nullptr and sets
+  // *error.
+  static std::unique_ptr<HeadlessGame> create(const platform::GameModule& module, const GameOptions& options,
+                                              std::string* error);
+  virtual ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  MainScript& game() { return host_->game(); }
+  platform::Game& game() { return host_->game(); }
   // One frame step of that length: tweens, due timed calls, the game's frame
   // step, end-of-frame routines.
   void frame(float seconds);
@@ -80,9 +85,12 @@ class HeadlessGame {
     return host_->boundElement(field);
   }
 
- private:
+ protected:
   HeadlessGame() = default;
+  // What create does after making the object; false with *error on a fault.
+  bool open(const platform::GameModule& module, const GameOptions& options, std::string* error);
 
+ private:
   EngineCore core_;
   HeadlessAudio audio_;
   std::unique_ptr<HeadlessSystem> system_;

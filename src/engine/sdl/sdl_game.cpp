@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/file_documents.h"
 #include "engine/file_store.h"
 #include "engine/memory_store.h"
 #include "engine/sdl/sdl_paths.h"
@@ -48,7 +49,13 @@ void SdlGame::logLine(std::string_view line) {
   if (echo_) std::fprintf(stderr, "wobblix: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* error, Failure* failure) {
+std::unique_ptr<SdlGame> SdlGame::create(const platform::GameModule& module, const SdlGameOptions& o,
+                                         std::string* error, Failure* failure) {
+  return open(std::unique_ptr<SdlGame>(new SdlGame()), module, o, error, failure);
+}
+
+std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platform::GameModule& module,
+                                       const SdlGameOptions& o, std::string* error, Failure* failure) {
   auto fail = [&](Failure f, const std::string& message) -> std::unique_ptr<SdlGame> {
     if (error) *error = message;
     if (failure) *failure = f;
@@ -75,7 +82,6 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
   }
 #endif
 
-  std::unique_ptr<SdlGame> g(new SdlGame());
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
@@ -131,10 +137,11 @@ std::unique_ptr<SdlGame> SdlGame::create(const SdlGameOptions& o, std::string* e
       g->logLine(why + "; the settings are kept for this run only");
     } else {
       g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
+      g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
   g->core_.texts.setLanguage(o.language);
-  g->host_ = GameHost::create(g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
+  g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
@@ -205,7 +212,7 @@ void SdlGame::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
       // Closing the window leaves as the quit panel's yes does.
-      if (!system_->quitRequested()) game().Exit();
+      if (!system_->quitRequested()) game().close();
       break;
     case SDL_KEYDOWN:
       if (ev.key.repeat != 0) break;
@@ -272,12 +279,7 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 // ---------------------------------------------------------------- frames
 
 bool SdlGame::moving() const {
-  const MainScript& g = host_->game();
-  if (backPending_ || g.fadeMusic || g.fadeInMusic || (g.scroll && !g.scrollEnd) ||
-      (g.scroll2 && !g.scrollEnd2) || g.shareWaitCount > 0 || g.rewardedVideoFinished ||
-      g.updateLocalScaleLocalizedItems) {
-    return true;
-  }
+  if (backPending_ || host_->game().idleSeconds() <= 0) return true;
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
@@ -296,7 +298,7 @@ void SdlGame::drawAndPresent() {
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
   drewFirstFrame_ = true;
-  drawnLevel_ = game().CurrentLvl;
+  drawnLevel_ = game().level();
   host_->endFrame();
   system_->dropCapture();
   textures_->endFrame();
@@ -315,7 +317,7 @@ void SdlGame::traceFrame() {
     std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
                  ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
   }
-  const int level = game().CurrentLvl;
+  const int level = game().level();
   if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {
     std::fprintf(stderr, "wobblix: level %d first frame %.1f ms after its start button\n", level,
                  ms(lastTap_));
@@ -323,21 +325,20 @@ void SdlGame::traceFrame() {
 }
 
 void SdlGame::preloadLevel() {
-  const int level = game().CurrentLvl;
+  const int level = game().level();
   if (level == preloadedLevel_) return;
   textures_->unpinAll();
   preloadedLevel_ = level;
   if (level < 1 || level > 4) return;
-  const MainScript& g = game();
-  const auto k = static_cast<std::size_t>(level - 1);
+  const platform::Game::LevelPictures pictures = game().levelPictures();
   // Cell pictures and costumes at the scene's size, the rest at the
   // object pictures' own.
   const SceneElement* scenePicture = host_->boundElement("T1obj");
   const Vec2 full = scenePicture ? scenePicture->size() : Vec2{};
-  for (const platform::Texture* t : g.LvlTextures[k]) {
+  for (const platform::Texture* t : pictures.scene) {
     if (t != nullptr) textures_->pin(t->name(), full);
   }
-  for (const platform::Texture* t : g.LvlItemTextures[k]) {
+  for (const platform::Texture* t : pictures.items) {
     if (t != nullptr) textures_->pin(t->name(), {200, 200});
   }
 }
@@ -374,35 +375,40 @@ void SdlGame::waitForInput(double seconds) {
   }
 }
 
+double SdlGame::loopStep() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 now = SDL_GetPerformanceCounter();
+  float dt = 0;
+  if (loopStarted_) {
+    const auto elapsed = static_cast<float>(static_cast<double>(now - lastPass_) / freq);
+    // While things move a stall must not skip them (a fade is not jumped
+    // over); after a wait nothing moved, and the stuck timer is owed the
+    // whole time.
+    dt = wasMoving_ ? std::min(elapsed, kMaxFrameSeconds) : elapsed;
+  }
+  loopStarted_ = true;
+  lastPass_ = now;
+  frame(dt);
+  if (system_->quitRequested()) return 0;
+  wasMoving_ = moving();
+  if (wasMoving_) return 0;
+  // Nothing moves: sleep until input, or until the game needs its next
+  // frame step (a level's stuck timer running out).
+  return std::min(kLongestWait, host_->game().idleSeconds());
+}
+
 int SdlGame::run() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = 0;
   while (!system_->quitRequested()) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    frame(dt);
+    const double wait = loopStep();
     if (system_->quitRequested()) break;
-    const bool nowMoving = moving();
-    if (!nowMoving) {
-      // Nothing moves: sleep until input, or until the stuck timer of a
-      // level would run out, which the next frame step must see.
-      const MainScript& g = game();
-      double timeout = 3600;
-      if (g.CurrentLvl != 0 && g.dumbTimer < MainScript::DUMB_TIMER_LIMIT) {
-        timeout = MainScript::DUMB_TIMER_LIMIT - g.dumbTimer + 0.05;
-      }
-      waitForInput(timeout);
+    if (!wasMoving_) {
+      waitForInput(wait);
     } else if (!window_->vsync()) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const auto elapsed = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    // While things move a stall must not skip them (a fade is not jumped
-    // over); after a wait nothing moved, and the stuck timer is owed the
-    // whole time.
-    dt = nowMoving ? std::min(elapsed, kMaxFrameSeconds) : elapsed;
   }
   return 0;
 }
@@ -435,7 +441,7 @@ bool SdlGame::shot(const std::string& path, std::string* error) {
 
 // ---------------------------------------------------------------- the game command
 
-int runDesktop(const DesktopOptions& options) {
+int runDesktop(const platform::GameModule& module, const DesktopOptions& options) {
   SdlGameOptions o;
   o.assetsDir = options.assetsDir;
   o.dataDir = options.dataDir;
@@ -444,7 +450,7 @@ int runDesktop(const DesktopOptions& options) {
   o.software = options.software;
   std::string error;
   SdlGame::Failure failure = SdlGame::Failure::None;
-  std::unique_ptr<SdlGame> game = SdlGame::create(o, &error, &failure);
+  std::unique_ptr<SdlGame> game = SdlGame::create(module, o, &error, &failure);
   if (!game) {
     if (failure == SdlGame::Failure::NoDisplay) {
       std::fprintf(stderr, "wobblix: %s; to play in text, run `wobblix console`\n", error.c_str());

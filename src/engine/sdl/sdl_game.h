@@ -19,7 +19,7 @@
 #include "engine/sdl/sdl_text.h"
 #include "engine/sdl/sdl_textures.h"
 #include "engine/sdl/sdl_window.h"
-#include "game/main_script.h"
+#include "platform/exports.h"
 
 #ifndef WOBBLIX_ASSETS_DIR
 #define WOBBLIX_ASSETS_DIR "assets"
@@ -68,9 +68,9 @@ class SdlGame {
   // Starts SDL, opens the window, loads the layout and runs the wake and
   // start steps. nullptr on failure, with *error one line and *failure
   // telling a missing display from a broken layout or window.
-  static std::unique_ptr<SdlGame> create(const SdlGameOptions& options, std::string* error,
-                                         Failure* failure = nullptr);
-  ~SdlGame();
+  static std::unique_ptr<SdlGame> create(const platform::GameModule& module, const SdlGameOptions& options,
+                                         std::string* error, Failure* failure = nullptr);
+  virtual ~SdlGame();
   SdlGame(const SdlGame&) = delete;
   SdlGame& operator=(const SdlGame&) = delete;
 
@@ -78,6 +78,11 @@ class SdlGame {
   // real frame times, clamped to kMaxFrameSeconds while something moves,
   // and a wait for input while nothing does. Returns the exit status.
   int run();
+  // One pass of that loop, the body a browser's animation-frame callback
+  // calls: the time since the previous pass (clamped while something moved),
+  // one frame(), and how long the caller may wait for input before the next
+  // pass (0: at once, as soon as it can draw again).
+  double loopStep();
 
   // ---------------------------------------------------------------- stepped by the caller
   // One frame of that length: the frame step, then the input that arrived
@@ -106,7 +111,7 @@ class SdlGame {
   bool shot(const std::string& path, std::string* error);
 
   // ---------------------------------------------------------------- parts
-  MainScript& game() { return host_->game(); }
+  platform::Game& game() { return host_->game(); }
   GameHost& host() { return *host_; }
   Scene& scene() { return host_->scene(); }
   SdlSystem& system() { return *system_; }
@@ -122,9 +127,17 @@ class SdlGame {
   [[nodiscard]] bool inputArrived() const { return inputArrived_; }
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // The longest wait for input between two frames when nothing is due.
+  static constexpr double kLongestWait = 3600;
+
+ protected:
+  SdlGame() = default;
+  // What create does, on a fresh object `g` of this class or a host's own:
+  // `g` itself once started, or nullptr.
+  static std::unique_ptr<SdlGame> open(std::unique_ptr<SdlGame> g, const platform::GameModule& module,
+                                       const SdlGameOptions& options, std::string* error, Failure* failure);
 
  private:
-  SdlGame() = default;
   void handle(const SDL_Event& event);
   static int watchEvent(void* self, SDL_Event* event);
   void pointerDown(std::int64_t pointer, float x, float y);
@@ -166,6 +179,9 @@ class SdlGame {
   bool drewFirstFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   std::chrono::steady_clock::time_point lastTap_;
+  bool loopStarted_ = false;
+  Uint64 lastPass_ = 0;     // the performance counter at the last loopStep
+  bool wasMoving_ = false;  // whether anything moved after the last loopStep
   bool preload_ = false;
   int preloadedLevel_ = 0;
   std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
@@ -184,6 +200,6 @@ struct DesktopOptions {
 // `wobblix`: opens the window and plays until the player quits. Without a
 // display prints one line naming `wobblix console` and returns 1; a broken
 // layout or window prints its fault and returns 1 too.
-int runDesktop(const DesktopOptions& options);
+int runDesktop(const platform::GameModule& module, const DesktopOptions& options);
 
 }  // namespace wobblix::engine::sdl

@@ -35,6 +35,8 @@ std::function<std::string(const std::string&)>& consoleHandler() {
   return handler;
 }
 
+int framesDrawn = 0;
+
 void loopStep() {
   if (loopBody()) loopBody()();
 }
@@ -50,6 +52,10 @@ void runLoop(std::function<void()> body) {
 
 void stopLoop() {
   emscripten_cancel_main_loop();
+}
+
+void countFrame() {
+  ++framesDrawn;
 }
 
 double nowMs() {
@@ -103,6 +109,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void wobblix_web_back() {
   if (auto& h = wobblix::engine::web::backHandler()) h();
+}
+
+EMSCRIPTEN_KEEPALIVE int wobblix_web_frames() {
+  return wobblix::engine::web::framesDrawn;
 }
 
 // The answer stays valid until the next call.

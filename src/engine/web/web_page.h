@@ -21,6 +21,8 @@ inline constexpr const char* kCacheFolder = "/tmp/wobblix-cache";
 // stopLoop(); returns at once (the page keeps running after main returns).
 void runLoop(std::function<void()> body);
 void stopLoop();
+// One more frame stepped and drawn (the page's count, for tests and tools).
+void countFrame();
 // Milliseconds on the page's monotonic clock.
 double nowMs();
 

@@ -13,6 +13,7 @@
     shares: [],
     quit: false,
     flushes: 0,
+    saved: true,          // false while a write waits to reach the storage
   };
   Module['wobblixPage'] = page;
   var shown = window['wobblix'] || {};
@@ -42,6 +43,7 @@
     FS.syncfs(false, function (err) {
       syncing = false;
       page.flushes++;
+      page.saved = !err && !again && !flushQueued;
       if (err) {
         if (!flushFailed) log('cannot save the settings in the browser\'s storage (' + describe(err) +
                               '); the game goes on with them in memory');
@@ -54,6 +56,7 @@
   }
   page.flush = flush;
   function queueFlush() {
+    if (page.storage === 'persistent') page.saved = false;
     if (flushQueued) return;
     flushQueued = true;
     setTimeout(flush, 0);
@@ -346,8 +349,11 @@
     if (!Module['calledRun']) return 'error: the game is still loading';
     return Module['ccall']('wobblix_web_console', 'string', ['string'], [String(line)]);
   };
+  // What the page did for the game, for tests and tools.
   shown['status'] = function () {
-    return JSON.parse(JSON.stringify(page, function (k, v) { return typeof v === 'function' ? undefined : v; }));
+    var s = JSON.parse(JSON.stringify(page, function (k, v) { return typeof v === 'function' ? undefined : v; }));
+    s.frames = Module['_wobblix_web_frames'] ? Module['_wobblix_web_frames']() : 0;
+    return s;
   };
   window['wobblix'] = shown;
 })();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 struct SolveOptions {
   std::string assetsDir;  // empty: the game's own assets folder
@@ -39,4 +39,4 @@ struct SolveOptions {
 // not load, or a restore that disagrees with the replay it was checked against.
 std::optional<nlohmann::ordered_json> solveLevel(int level, const SolveOptions& options, std::string* error);
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

@@ -21,7 +21,7 @@
 
 #include "game/ordered_dict.h"
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 // Strings to small numbers and back, so that states stay small and quick to
 // compare.
@@ -98,4 +98,4 @@ std::string identity(const State& s);
 // the restored game.
 std::string hintIdentity(const State& s, std::uint32_t target);
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

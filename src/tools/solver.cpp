@@ -1,6 +1,6 @@
 // solver.cpp -- `wobblix solve N`: breadth-first search over a level's states, its
 // endings and dead ends
-#include "app/solver.h"
+#include "tools/solver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,54 +9,12 @@
 #include <map>
 #include <set>
 
-#include "app/solver_graph.h"
+#include "tools/solver_graph.h"
+#include "tools/solver_hints.h"
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 using Json = nlohmann::ordered_json;
-
-namespace solve {
-
-std::uint32_t Graph::add(const State& s, std::string encoded, std::int32_t parent, Step via, Ending ending) {
-  auto [it, added] = index.try_emplace(identity(s), static_cast<std::uint32_t>(nodes.size()));
-  if (added) {
-    Node n;
-    n.key = &it->first;
-    n.state = std::move(encoded);
-    n.parent = parent;
-    n.via = via;
-    n.cell = s.cell;
-    n.ending = ending;
-    nodes.push_back(n);
-  }
-  return it->second;
-}
-
-std::vector<Step> Graph::pathTo(std::uint32_t id) const {
-  std::vector<Step> path;
-  for (std::int64_t at = id; nodes[static_cast<std::size_t>(at)].parent >= 0;
-       at = nodes[static_cast<std::size_t>(at)].parent) {
-    path.push_back(nodes[static_cast<std::size_t>(at)].via);
-  }
-  std::reverse(path.begin(), path.end());
-  return path;
-}
-
-Json Graph::commands(const Session& session, std::uint32_t id) const {
-  Json out = Json::array();
-  for (const Step& s : pathTo(id)) out.push_back(session.command(s));
-  return out;
-}
-
-std::int64_t Graph::after(std::uint32_t id, const Step& step) const {
-  const Node& n = nodes[id];
-  for (std::uint32_t e = n.firstEdge; e < n.firstEdge + n.edgeCount; ++e) {
-    if (edges[e].step.tap == step.tap) return edges[e].to;
-  }
-  return -1;
-}
-
-}  // namespace solve
 
 namespace {
 
@@ -384,4 +342,4 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   return doc;
 }
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

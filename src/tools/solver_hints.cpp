@@ -1,6 +1,8 @@
 // solver_hints.cpp -- hint coverage: in every state where help may be offered,
 // grant a hint and see whether the pointer stands on a button that moves the
 // player along the route
+#include "tools/solver_hints.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -8,9 +10,8 @@
 #include <unordered_map>
 
 #include "aids/hint_pointer.h"
-#include "app/solver_graph.h"
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 using Json = nlohmann::ordered_json;
 
@@ -296,4 +297,4 @@ Json hintCoverage(Session& session, Graph& graph, std::string* error) {
   return c;
 }
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

@@ -1,5 +1,5 @@
 // console.cpp -- `wobblix console`: the game in text, one command per line
-#include "app/console.h"
+#include "tools/console.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,9 +10,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/level_dump.h"
+#include "engine/scene.h"
+#include "engine/widgets.h"
+#include "tools/level_dump.h"
 
-namespace wobblix::app {
+namespace wobblix::tools {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -321,6 +323,28 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
   }
   if (cmd == "state") return consoleState(host);
   if (cmd == "look") return consoleLook(host);
+  if (cmd == "where") {
+    // Where a player would touch it: the origin of the element a field
+    // names, or of the shown button whose press runs that handler, in the
+    // 1280x720 layout, x right and y down from the top-left corner.
+    const engine::SceneElement* e = dynamic_cast<const engine::SceneElement*>(findElement(g, arg));
+    if (e == nullptr && !g.BoundElements().empty()) {
+      const auto* any = dynamic_cast<const engine::SceneElement*>(g.BoundElements().front().second);
+      for (const engine::SceneElement* c :
+           any ? any->scene().inLayoutOrder() : std::vector<engine::SceneElement*>{}) {
+        const engine::ButtonWidget* b = c->buttonWidget();
+        if (b != nullptr && b->handlerName() == arg && c->shownInTree()) {
+          e = c;
+          break;
+        }
+      }
+    }
+    if (e == nullptr) return fail("no element or shown button " + arg);
+    if (!e->shownInTree()) return fail(arg + " is hidden");
+    const Vec2 v = e->scene().virtualSize();
+    const Vec2 p = e->worldTransform().apply({0, 0});
+    return std::to_string(std::lround(v.x / 2 + p.x)) + " " + std::to_string(std::lround(v.y / 2 - p.y));
+  }
   if (cmd == "shot") {
     std::string error;
     if (arg.empty()) return fail("shot wants a file name");
@@ -344,4 +368,4 @@ int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out) {
   return status;
 }
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

@@ -1,10 +1,10 @@
 // solver_keys.cpp -- states as short strings, and what tells them apart
-#include "app/solver_keys.h"
+#include "tools/solver_keys.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 namespace {
 
@@ -251,4 +251,4 @@ State decode(std::string_view encoded) {
   return s;
 }
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

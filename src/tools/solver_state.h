@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/solver_keys.h"
-#include "engine/headless/headless_game.h"
 #include "game/main_script.h"
+#include "host/headless_game.h"
+#include "tools/solver_keys.h"
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 // A tappable element of the level screen, with the console command that taps it.
 struct TapTarget {
@@ -36,7 +36,7 @@ class Session {
   static std::unique_ptr<Session> open(int level, const std::string& assetsDir, std::string* error);
 
   MainScript& game() { return headless_->game(); }
-  engine::HeadlessGame& headless() { return *headless_; }
+  host::HeadlessGame& headless() { return *headless_; }
   [[nodiscard]] int level() const { return level_; }
   [[nodiscard]] const std::vector<TapTarget>& taps() const { return taps_; }
   [[nodiscard]] std::string command(const Step& step) const;
@@ -85,7 +85,7 @@ class Session {
   int level_ = 0;
   std::string winKey_;  // the store key a win of levels 1 to 3 writes
   std::string assetsDir_;
-  std::unique_ptr<engine::HeadlessGame> headless_;
+  std::unique_ptr<host::HeadlessGame> headless_;
   std::vector<TapTarget> taps_;
   platform::Element* liftOkButton_ = nullptr;
   int arrowTap_ = -1;  // "tap Btns[0]"
@@ -100,4 +100,4 @@ class Session {
   std::size_t logSeen_ = 0;
 };
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/solver_state.h"
+#include "tools/solver_state.h"
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 struct Edge {
   Step step;
@@ -45,8 +45,4 @@ struct Graph {
   [[nodiscard]] std::int64_t after(std::uint32_t id, const Step& step) const;
 };
 
-// For every explored state whose cell allows help, grants a hint through the
-// game's own handlers and judges where the pointer ends up.
-nlohmann::ordered_json hintCoverage(Session& session, Graph& graph, std::string* error);
-
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

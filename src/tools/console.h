@@ -6,7 +6,7 @@
 
 #include "game/main_script.h"
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 // What the console drives: a running game on some backend.
 class ConsoleHost {
@@ -35,4 +35,4 @@ std::string consoleCommand(ConsoleHost& host, const std::string& line, bool* fai
 std::string consoleState(ConsoleHost& host);
 std::string consoleLook(ConsoleHost& host);
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

@@ -5,7 +5,7 @@
 
 #include "game/main_script.h"
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 // The JSON number that prints as the float's shortest decimal form, so that
 // -0.6f reads as -0.6 rather than -0.6000000238418579.
@@ -15,4 +15,4 @@ double shortestDouble(float f);
 // does) and returns {"level", "flags", "keyPoints", "cells"}.
 nlohmann::ordered_json dumpLevel(MainScript& game, int lvl);
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

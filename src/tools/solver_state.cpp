@@ -1,11 +1,11 @@
 // solver_state.cpp -- reading and putting back the game state the solver explores
-#include "app/solver_state.h"
+#include "tools/solver_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace wobblix::app::solve {
+namespace wobblix::tools::solve {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, 
 bool Session::start(std::string* error) {
   engine::GameOptions options;
   options.assetsDir = assetsDir_;
-  headless_ = engine::HeadlessGame::create(options, error);
+  headless_ = host::HeadlessGame::create(options, error);
   if (!headless_) return false;
   logSeen_ = 0;
   MainScript& g = game();
@@ -358,4 +358,4 @@ std::vector<std::string> Session::takeFaults() {
   return faults;
 }
 
-}  // namespace wobblix::app::solve
+}  // namespace wobblix::tools::solve

@@ -1,12 +1,12 @@
 // level_dump.cpp -- a level as SetupCells builds it, as one JSON document
-#include "app/level_dump.h"
+#include "tools/level_dump.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace wobblix::app {
+namespace wobblix::tools {
 
 using Json = nlohmann::ordered_json;
 
@@ -136,4 +136,4 @@ Json dumpLevel(MainScript& game, int lvl) {
   return doc;
 }
 
-}  // namespace wobblix::app
+}  // namespace wobblix::tools

@@ -1,0 +1,216 @@
+// content_texts.cpp -- loading and looking up the names, places and captions
+#include "engine/content_texts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/json_file.h"
+
+namespace wobblix::engine {
+
+using nlohmann::json;
+
+namespace {
+
+using ByLanguage = std::map<std::string, std::string, std::less<>>;
+
+// Reads {LANGUAGE: TEXT, ...}; on a fault returns the fault (what names it).
+std::string readTexts(const json& j, const std::string& what, const std::vector<std::string>& languages,
+                      ByLanguage* out) {
+  if (!j.is_object()) return what + " must be an object of languages";
+  for (const auto& [language, text] : j.items()) {
+    if (std::find(languages.begin(), languages.end(), language) == languages.end())
+      return what + " names the language " + quotedName(language) + ", which the localization tables lack";
+    if (!text.is_string() || text.get<std::string>().empty())
+      return what + " in " + escapedName(language) + " must be a text";
+    (*out)[language] = text.get<std::string>();
+  }
+  if (out->find(ContentTexts::kFallbackLanguage) == out->end())
+    return what + " lacks \"English\", the fallback of every text";
+  return {};
+}
+
+std::vector<std::string> languagesOf(const ByLanguage& texts) {
+  std::vector<std::string> out;
+  for (const auto& [language, text] : texts) out.push_back(language);
+  return out;
+}
+
+bool isItemName(std::string_view name) {
+  return name.size() > 2 && name[0] >= '0' && name[0] <= '9' && name[1] == '-';
+}
+
+}  // namespace
+
+bool ContentTexts::loadFolder(const std::string& assetsDir, const std::vector<std::string>& languages,
+                              std::string* error) {
+  ContentTexts next;
+  for (std::string_view file : {kNamesFile, kScenesFile}) {
+    const std::string path = assetsDir + "/" + std::string(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    std::string text;
+    if (!readTextFile(path, &text, error)) return false;
+    const bool ok = file == kNamesFile ? next.loadNamesText(text, path, languages, error)
+                                       : next.loadScenesText(text, path, languages, error);
+    if (!ok) return false;
+  }
+  *this = std::move(next);
+  return true;
+}
+
+bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileName,
+                                 const std::vector<std::string>& languages, std::string* error) {
+  auto fail = [&](const std::string& fault) {
+    if (error) *error = std::string(fileName) + ": " + fault;
+    return false;
+  };
+  json doc;
+  std::string fault;
+  if (!parseJson(source, &doc, &fault)) return fail(fault);
+  if (!doc.is_object() || !doc.contains("names") || !doc["names"].is_object())
+    return fail("the top level must be an object with 'names'");
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "names") return fail("unknown entry " + quotedName(key));
+  }
+  std::map<std::string, ByLanguage, std::less<>> names;
+  for (const auto& [name, texts] : doc["names"].items()) {
+    fault = readTexts(texts, "name " + quotedName(name), languages, &names[name]);
+    if (!fault.empty()) return fail(fault);
+  }
+  names_ = std::move(names);
+  return true;
+}
+
+bool ContentTexts::loadScenesText(std::string_view source, std::string_view fileName,
+                                  const std::vector<std::string>& languages, std::string* error) {
+  auto fail = [&](const std::string& fault) {
+    if (error) *error = std::string(fileName) + ": " + fault;
+    return false;
+  };
+  json doc;
+  std::string fault;
+  if (!parseJson(source, &doc, &fault)) return fail(fault);
+  if (!doc.is_object()) return fail("the top level must be an object");
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "places" && key != "levels") return fail("unknown entry " + quotedName(key));
+  }
+  if (!doc.contains("places") || !doc["places"].is_object())
+    return fail("'places' must be an object of places");
+  if (!doc.contains("levels") || !doc["levels"].is_object())
+    return fail("'levels' must be an object of levels");
+  std::map<std::string, ByLanguage, std::less<>> places;
+  for (const auto& [id, texts] : doc["places"].items()) {
+    fault = readTexts(texts, "place " + quotedName(id), languages, &places[id]);
+    if (!fault.empty()) return fail(fault);
+  }
+  std::map<int, std::map<std::string, CellText, std::less<>>> cells;
+  for (const auto& [levelName, table] : doc["levels"].items()) {
+    int level = 0;
+    try {
+      std::size_t used = 0;
+      level = std::stoi(levelName, &used);
+      if (used != levelName.size() || level < 1) throw std::invalid_argument(levelName);
+    } catch (const std::exception&) {
+      return fail("level " + quotedName(levelName) + " must be a level number");
+    }
+    if (!table.is_object()) return fail("level " + levelName + " must be an object of cells");
+    for (const auto& [key, entry] : table.items()) {
+      const std::string where = "cell " + quotedName(key) + " of level " + levelName;
+      if (!entry.is_object()) return fail(where + " must be an object");
+      for (const auto& [field, value] : entry.items()) {
+        if (field != "place" && field != "caption")
+          return fail(where + " has the unknown entry " + quotedName(field));
+      }
+      CellText& cell = cells[level][key];
+      if (!entry.contains("place") || !entry["place"].is_string())
+        return fail(where + " must name its place");
+      cell.place = entry["place"].get<std::string>();
+      if (places.find(cell.place) == places.end())
+        return fail(where + " names the place " + quotedName(cell.place) + ", which 'places' lacks");
+      if (entry.contains("caption")) {
+        fault = readTexts(entry["caption"], "the caption of " + where, languages, &cell.caption);
+        if (!fault.empty()) return fail(fault);
+      }
+    }
+  }
+  places_ = std::move(places);
+  cells_ = std::move(cells);
+  return true;
+}
+
+std::string ContentTexts::pick(const ByLanguage& texts, std::string_view language) {
+  auto it = texts.find(language);
+  if (it == texts.end()) it = texts.find(kFallbackLanguage);
+  return it == texts.end() ? std::string() : it->second;
+}
+
+const ContentTexts::CellText* ContentTexts::cell(int level, std::string_view cellKey) const {
+  auto lvl = cells_.find(level);
+  if (lvl == cells_.end()) return nullptr;
+  auto it = lvl->second.find(cellKey);
+  return it == lvl->second.end() ? nullptr : &it->second;
+}
+
+std::string ContentTexts::displayName(std::string_view contentName, std::string_view language) const {
+  if (auto it = names_.find(contentName); it != names_.end()) return pick(it->second, language);
+  return plainName(contentName);
+}
+
+std::string ContentTexts::place(int level, std::string_view cellKey, std::string_view language) const {
+  const CellText* c = cell(level, cellKey);
+  if (c == nullptr) return {};
+  auto it = places_.find(c->place);
+  return it == places_.end() ? std::string() : pick(it->second, language);
+}
+
+std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language) const {
+  const CellText* c = cell(level, cellKey);
+  return c == nullptr ? std::string() : pick(c->caption, language);
+}
+
+bool ContentTexts::hasName(std::string_view contentName) const {
+  return names_.find(contentName) != names_.end();
+}
+
+std::vector<std::string> ContentTexts::nameLanguages(std::string_view contentName) const {
+  auto it = names_.find(contentName);
+  return it == names_.end() ? std::vector<std::string>{} : languagesOf(it->second);
+}
+
+std::vector<std::string> ContentTexts::placeLanguages(int level, std::string_view cellKey) const {
+  const CellText* c = cell(level, cellKey);
+  if (c == nullptr) return {};
+  auto it = places_.find(c->place);
+  return it == places_.end() ? std::vector<std::string>{} : languagesOf(it->second);
+}
+
+std::vector<std::string> ContentTexts::captionLanguages(int level, std::string_view cellKey) const {
+  const CellText* c = cell(level, cellKey);
+  return c == nullptr ? std::vector<std::string>{} : languagesOf(c->caption);
+}
+
+std::vector<std::string> ContentTexts::allTexts() const {
+  std::vector<std::string> out;
+  auto add = [&out](const ByLanguage& texts) {
+    for (const auto& [language, text] : texts) out.push_back(text);
+  };
+  for (const auto& [name, texts] : names_) add(texts);
+  for (const auto& [id, texts] : places_) add(texts);
+  for (const auto& [level, cells] : cells_) {
+    for (const auto& [key, c] : cells) add(c.caption);
+  }
+  return out;
+}
+
+std::string ContentTexts::plainName(std::string_view name) {
+  if (isItemName(name)) name.remove_prefix(2);
+  std::string out(name);
+  std::replace(out.begin(), out.end(), '-', ' ');
+  std::replace(out.begin(), out.end(), '_', ' ');
+  return out;
+}
+
+}  // namespace wobblix::engine

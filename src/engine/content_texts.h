@@ -1,0 +1,74 @@
+// content_texts.h -- what the player reads about the level content: the
+// display names of items and objects, the place of every cell and the
+// caption of every frame without the boy, in every language
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wobblix::engine {
+
+// Two files beside the localization tables, both optional (a missing one
+// leaves its tables empty):
+//   names.json   {"names": {CONTENT NAME: {LANGUAGE: TEXT, ...}, ...}}
+//   scenes.json  {"places": {PLACE: {LANGUAGE: TEXT, ...}, ...},
+//                 "levels": {"1": {CELL KEY: {"place": PLACE,
+//                                             "caption": {LANGUAGE: TEXT, ...}}, ...}, ...}}
+// Content names and cell keys are the content's own (Russian) keys, so a new
+// level or item needs data, not code. A text missing in a language falls back
+// to English; a name without any entry shows a readable form of itself.
+class ContentTexts {
+ public:
+  static constexpr std::string_view kNamesFile = "names.json";
+  static constexpr std::string_view kScenesFile = "scenes.json";
+  static constexpr std::string_view kFallbackLanguage = "English";
+
+  // Loads both files from the assets folder. languages: the names a text may
+  // be given in (those of the localization tables). On a fault returns false,
+  // keeps the old tables and sets *error to one line naming the file.
+  bool loadFolder(const std::string& assetsDir, const std::vector<std::string>& languages,
+                  std::string* error);
+  bool loadNamesText(std::string_view json, std::string_view fileName,
+                     const std::vector<std::string>& languages, std::string* error);
+  bool loadScenesText(std::string_view json, std::string_view fileName,
+                      const std::vector<std::string>& languages, std::string* error);
+
+  // The name of an item or scene object ("1-ключ", "одел штаны") as the
+  // player reads it: never empty for a non-empty name.
+  [[nodiscard]] std::string displayName(std::string_view contentName, std::string_view language) const;
+  // Where the boy is in that cell of that level; "" when the tables lack it.
+  [[nodiscard]] std::string place(int level, std::string_view cellKey, std::string_view language) const;
+  // What happens in a frame without the boy; "" for the other cells.
+  [[nodiscard]] std::string caption(int level, std::string_view cellKey, std::string_view language) const;
+
+  [[nodiscard]] bool hasName(std::string_view contentName) const;
+  // The languages an entry has a text in (for the tests that check
+  // completeness); empty when there is no entry.
+  [[nodiscard]] std::vector<std::string> nameLanguages(std::string_view contentName) const;
+  [[nodiscard]] std::vector<std::string> placeLanguages(int level, std::string_view cellKey) const;
+  [[nodiscard]] std::vector<std::string> captionLanguages(int level, std::string_view cellKey) const;
+  // Every text of both tables, for the font coverage check.
+  [[nodiscard]] std::vector<std::string> allTexts() const;
+
+  // A readable form of a content name: its level prefix ("1-") dropped,
+  // hyphens and underscores as spaces.
+  [[nodiscard]] static std::string plainName(std::string_view contentName);
+
+ private:
+  using ByLanguage = std::map<std::string, std::string, std::less<>>;
+  struct CellText {
+    std::string place;  // a key of places_
+    ByLanguage caption;
+  };
+
+  [[nodiscard]] static std::string pick(const ByLanguage& texts, std::string_view language);
+  [[nodiscard]] const CellText* cell(int level, std::string_view cellKey) const;
+
+  std::map<std::string, ByLanguage, std::less<>> names_;
+  std::map<std::string, ByLanguage, std::less<>> places_;
+  std::map<int, std::map<std::string, CellText, std::less<>>> cells_;
+};
+
+}  // namespace wobblix::engine

@@ -1,0 +1,82 @@
+// sdl_placeholder_kit.h -- what the placeholder drawings of every kind share:
+// colours derived from names, the unit frame, text in a box, a few shapes
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/sdl/sdl_canvas.h"
+
+namespace wobblix::engine::sdl {
+
+class FontSet;
+
+namespace kit {
+
+struct Hsl {
+  float hue;
+  float sat;
+  float light;
+};
+
+[[nodiscard]] Rgba hsl(float hueDeg, float s, float l, std::uint8_t a = 255);
+[[nodiscard]] Hsl calmHsl(std::string_view name);
+
+inline Rgba withAlpha(Rgba c, std::uint8_t a) {
+  c.a = a;
+  return c;
+}
+
+[[nodiscard]] std::string lower(std::string_view s);
+[[nodiscard]] bool isItemName(std::string_view name);
+[[nodiscard]] bool startsWith(std::string_view s, std::string_view prefix);
+[[nodiscard]] bool contains(const std::string& haystack, std::initializer_list<const char*> needles);
+
+// Maps unit coordinates (-1..1 across the shorter side, y down) to pixels.
+struct Frame {
+  float cx;
+  float cy;
+  float r;
+  float angle = 0;  // degrees, clockwise on screen
+  [[nodiscard]] Point operator()(float x, float y) const {
+    const float a = angle * std::numbers::pi_v<float> / 180;
+    const float rx = x * std::cos(a) - y * std::sin(a);
+    const float ry = x * std::sin(a) + y * std::cos(a);
+    return {cx + rx * r, cy + ry * r};
+  }
+  [[nodiscard]] std::vector<Point> poly(std::initializer_list<Point> unit) const {
+    std::vector<Point> out;
+    for (const Point& p : unit) out.push_back((*this)(p.x, p.y));
+    return out;
+  }
+};
+
+inline Frame frameOf(int w, int h, float fill = 1) {
+  return {w / 2.0f, h / 2.0f, std::min(w, h) / 2.0f * fill};
+}
+
+inline constexpr Rgba kInk{35, 35, 45, 235};
+inline constexpr Rgba kWhite{250, 250, 245, 255};
+inline constexpr Rgba kBackdrop{25, 35, 50, 130};
+inline constexpr Rgba kRed{215, 45, 40, 255};
+
+// Text centred in the box, as large as fits up to maxSize pixels.
+void drawText(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
+              int maxSize, bool bold, bool wrap);
+
+// Shapes more than one kind of placeholder draws.
+void paper(Canvas& c);
+// A screen-filling backdrop: a calm colour of the name, darker downwards,
+// with faint diagonal bands so it reads as a surface rather than a gap.
+void backdrop(Canvas& c, std::string_view name);
+void disc(Canvas& c, const Frame& f, Rgba fill);
+void glyphIcon(Canvas& c, FontSet* fonts, std::string_view glyph, Rgba fill);
+
+}  // namespace kit
+}  // namespace wobblix::engine::sdl

@@ -1,0 +1,32 @@
+// sdl_game.h -- Wobblix on the SDL backend, with the controller itself in
+// reach (the rendering console, tests, benchmarks)
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/sdl/sdl_game.h"
+#include "game/main_script.h"
+#include "host/game_module.h"
+
+namespace wobblix::host {
+
+class SdlGame final : public engine::sdl::SdlGame {
+ public:
+  using Options = engine::sdl::SdlGameOptions;
+
+  // As engine::sdl::SdlGame::create, with MainScript as the game.
+  static std::unique_ptr<SdlGame> create(const Options& options, std::string* error,
+                                         Failure* failure = nullptr) {
+    std::unique_ptr<engine::sdl::SdlGame> g =
+        open(std::unique_ptr<engine::sdl::SdlGame>(new SdlGame()), wobblixGame(), options, error, failure);
+    return std::unique_ptr<SdlGame>(static_cast<SdlGame*>(g.release()));
+  }
+
+  MainScript& game() { return static_cast<MainScript&>(engine::sdl::SdlGame::game()); }
+
+ private:
+  SdlGame() = default;
+};
+
+}  // namespace wobblix::host
