@@ -4,13 +4,18 @@ software renderer), side by side with the floor: a program that loads and
 starts the same SDL libraries and presents one empty frame
 (bench/floor/sdl_first_frame.cpp, built here with the system's c++).
 
-    python3 bench/measure_startup.py [--binary build/release/wobblix] [--runs 30]
+    python3 bench/measure_startup.py [--binary build/release/wobblix] [--runs 30] [--xvfb]
 
 The clock starts just before the process is created and stops at the
 monotonic time the process prints when its first frame is presented
 (WOBBLIX_TRACE=1 in the game). Runs of the two alternate, so both see the
-same machine. Needs c++ and pkg-config with the SDL2 development packages,
-which ./dev installs.
+same machine. The game's first frame may leave its large placeholders for
+the next frame (the window shows the backdrop first); the time to the
+first frame that holds every picture of the menu is reported beside it.
+--xvfb runs both under an X server of their own (Xvfb, which
+measure_peer.py --install brings) instead of SDL's offscreen driver, so the
+window system's share is in both figures. Needs c++ and pkg-config with the
+SDL2 development packages, which ./dev installs.
 """
 
 import argparse
@@ -31,6 +36,7 @@ sys.path.insert(0, HERE)
 from measure_memory import default_binary, machine  # noqa: E402
 
 FIRST_FRAME = re.compile(r"first frame (?:([0-9.]+) ms after start )?\(.*monotonic (\d+) ns\)")
+COMPLETE_FRAME = re.compile(r"first complete frame [0-9.]+ ms after start \(monotonic (\d+) ns\)")
 
 
 def build_floor():
@@ -53,15 +59,26 @@ def build_floor():
 
 def first_frame(argv, env):
     """Milliseconds from just before the process is created to its first
-    presented frame, and the in-process figure it printed (or None)."""
+    presented frame, the in-process figure it printed (or None), and the
+    milliseconds to its first complete frame (None when it says nothing of
+    one)."""
     start = time.monotonic_ns()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
+        first = None
         for line in proc.stderr:
             m = FIRST_FRAME.search(line)
-            if m:
+            if m and first is None:
                 inner = float(m.group(1)) if m.group(1) else None
-                return (int(m.group(2)) - start) / 1e6, inner
+                first = (int(m.group(2)) - start) / 1e6, inner
+                if inner is None:  # the floor: one frame, complete
+                    return first[0], None, first[0]
+                continue
+            c = COMPLETE_FRAME.search(line)
+            if c and first is not None:
+                return first[0], first[1], (int(c.group(1)) - start) / 1e6
+        if first is not None:
+            return first[0], first[1], None
         raise RuntimeError("%s ended without a first frame" % argv[0])
     finally:
         if proc.poll() is None:
@@ -81,30 +98,47 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--binary", default=None)
     ap.add_argument("--runs", type=int, default=30)
+    ap.add_argument("--xvfb", action="store_true", help="under an Xvfb server instead of the offscreen driver")
     args = ap.parse_args()
     game = os.path.abspath(args.binary or default_binary())
     floor = build_floor()
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", WOBBLIX_TRACE="1")
     env.pop("WOBBLIX_PRELOAD_PICTURES", None)
+    server = None
+    if args.xvfb:
+        from measure_peer import Xvfb  # noqa: E402 (it imports this file)
+        if shutil.which("Xvfb") is None:
+            sys.exit("measure_startup: Xvfb is missing (apt-get install xvfb)")
+        server = Xvfb()
+        env.pop("SDL_VIDEODRIVER")
+        env.pop("WAYLAND_DISPLAY", None)
+        env["DISPLAY"] = server.display
     data = tempfile.mkdtemp(prefix="wobblix-startup-")
     try:
         # One of each first, unmeasured: the files are in the page cache after it.
         first_frame([game, "--data-dir", data], env)
         first_frame([floor], env)
-        games, inners, floors = [], [], []
+        games, inners, completes, floors = [], [], [], []
         for _ in range(args.runs):
-            ms, inner = first_frame([game, "--data-dir", data], env)
+            ms, inner, complete = first_frame([game, "--data-dir", data], env)
             games.append(ms)
             if inner is not None:
                 inners.append(inner)
+            if complete is not None:
+                completes.append(complete)
             floors.append(first_frame([floor], env)[0])
     finally:
         shutil.rmtree(data, ignore_errors=True)
+        if server:
+            server.close()
     load = os.getloadavg()[0]
-    print("machine: %s; load average %.2f" % (machine(), load))
+    print("machine: %s; load average %.2f; %s" %
+          (machine(), load, "Xvfb" if args.xvfb else "SDL's offscreen driver"))
     print("game:  process start to the main menu's first frame: " + summary(games))
     if inners:
         print("       of which after the program's own start (static initialisation on): " + summary(inners))
+    if completes:
+        print("       to the first frame with every picture of the menu: " + summary(completes))
     print("floor: process start to an empty first frame, same libraries: " + summary(floors))
     print("ratio game / floor (medians): %.2f; the game's own share: %.1f ms" %
           (statistics.median(games) / statistics.median(floors), statistics.median(games) - statistics.median(floors)))

@@ -2,15 +2,24 @@
 // accepted, played for a moment
 //
 // The other assets are the shipped ones; only layout.json is the fuzzer's.
+// Inputs are changed as layouts, not as bytes (layout_mutator.h), and the
+// seeds hold the shipped layout, so most inputs load and are played; a few
+// in every sixteen are changed byte by byte, for the parser's faults.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/scene.h"
 #include "fuzz_support.h"
 #include "host/headless_game.h"
+#include "layout_mutator.h"
 
 namespace {
 
@@ -48,7 +57,59 @@ void play(wobblix::host::HeadlessGame& game) {
   }
 }
 
+const nlohmann::json& shipped() {
+  static const nlohmann::json doc = [] {
+    std::ifstream in(std::string(WOBBLIX_ASSETS_DIR) + "/layout.json", std::ios::binary);
+    return nlohmann::json::parse(in, nullptr, false, true);
+  }();
+  return doc;
+}
+
+const wobblix::fuzz::LayoutMutator& mutator() {
+  static const wobblix::fuzz::LayoutMutator m(shipped());
+  return m;
+}
+
+// How deep the run went: inputs tried, layouts accepted and played. Written
+// at exit to stderr, or appended to the file WOBBLIX_FUZZ_DEPTH_FILE names
+// (fork mode throws its jobs' output away), for fuzz/run-long to add up.
+struct Depth {
+  unsigned long long inputs = 0;
+  unsigned long long played = 0;
+  ~Depth() {
+    if (inputs == 0) return;
+    const char* file = std::getenv("WOBBLIX_FUZZ_DEPTH_FILE");
+    std::FILE* out = file != nullptr ? std::fopen(file, "a") : stderr;
+    if (out == nullptr) return;
+    std::fprintf(out, "layout_fuzz: %llu inputs, %llu played\n", inputs, played);
+    if (out != stderr) std::fclose(out);
+  }
+};
+Depth depth;
+
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  std::mt19937 rng(seed);
+  nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
+  if (doc.is_discarded() || !doc.is_object()) {
+    // Not a layout any more: changed as bytes (the parser's faults), or
+    // started again from the shipped layout, so that the corpus's broken
+    // inputs keep leading back to layouts that play.
+    if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    doc = shipped();
+  } else if (rng() % 16 == 0) {
+    return LLVMFuzzerMutate(data, size, maxSize);
+  }
+  mutator().mutate(doc, rng);
+  const std::string out = doc.dump();
+  if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+  std::memcpy(data, out.data(), out.size());
+  return out.size();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wobblix;
@@ -60,10 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.screenHeight = 36;
   std::string error;
   std::unique_ptr<host::HeadlessGame> game = host::HeadlessGame::create(options, &error);
+  ++depth.inputs;
   if (!game) {
+    // WOBBLIX_FUZZ_TELL=1 prints every refusal: what keeps inputs from playing.
+    static const bool tell = std::getenv("WOBBLIX_FUZZ_TELL") != nullptr;
+    if (tell) std::fprintf(stderr, "refused: %s\n", error.c_str());
     fuzz::checkRefusal(error, "layout.json");
     return 0;
   }
+  ++depth.played;
   play(*game);
   return 0;
 }

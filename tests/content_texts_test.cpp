@@ -196,7 +196,7 @@ TEST_P(ShippedLevel, EveryItemAndSceneObjectHasItsNameInEveryLanguage) {
   EXPECT_TRUE(faults.empty()) << "level " << lvl << ":" << list;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevel, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevel, ::testing::Values(1, 2, 3, 4));
 
 TEST(ShippedNames, NoNameInAnotherLanguageIsTheRussianOne) {
   Shipped s = shipped();

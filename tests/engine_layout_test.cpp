@@ -132,7 +132,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\"elements\": [], \"audioSources\": [{\"name\": \"sound1\", \"volume\": 2}]}",
                      "test/layout.json: audio source 'sound1': 'volume' must lie in 0..1"},
         BrokenLayout{"controller_missing", "{\"elements\": [], \"controller\": \"UI Root\"}",
-                     "test/layout.json: the layout's 'controller': no element at 'UI Root'"}),
+                     "test/layout.json: the layout's 'controller': no element at 'UI Root'"},
+        BrokenLayout{
+            "no_picture_budget", "{\"elements\": [], \"pictureMegapixels\": 0}",
+            "test/layout.json: the layout's 'pictureMegapixels' must be more than 0 and at most 256"},
+        BrokenLayout{
+            "picture_budget_beyond_reason", "{\"elements\": [], \"pictureMegapixels\": 1e9}",
+            "test/layout.json: the layout's 'pictureMegapixels' must be more than 0 and at most 256"},
+        BrokenLayout{
+            "modal_not_a_flag", "{\"elements\": [{\"name\": \"Panel\", \"modal\": 1}]}",
+            "test/layout.json: element 'Panel': 'modal' must be true, false or {\"dim\": [r, g, b, a]}"},
+        BrokenLayout{"button_look_not_a_colour",
+                     "{\"elements\": [{\"name\": \"A\", \"button\": {\"pressed\": [1]}}]}",
+                     "test/layout.json: element 'A': 'button': 'pressed' must be a list of 3 to 4 numbers"},
+        BrokenLayout{"click_muted_with_no_source",
+                     "{\"elements\": [], \"buttons\": {\"click\": {\"mutedWith\": \"sound9\", \"clip\": "
+                     "\"ui-click\"}}}",
+                     "test/layout.json: the layout's 'buttons' 'click': 'mutedWith' names no audio source: "
+                     "'sound9'"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(LayoutText, ReadsElementsComponentsAndBindings) {
@@ -183,6 +200,44 @@ TEST_F(LayoutText, ReadsElementsComponentsAndBindings) {
   EXPECT_EQ(screen.value("atlas"), "ui-atlas");
   EXPECT_EQ(screen.optionalAudio("Audio"), nullptr);
   EXPECT_TRUE(screen.bindingErrors().empty());
+}
+
+TEST_F(LayoutText, ThePictureBudgetIsSixteenMegapixelsUnlessTheLayoutSaysOtherwise) {
+  EXPECT_EQ(load("{\"elements\": []}").layout->picturePixelBudget, 16'000'000u);
+  EXPECT_EQ(load("{\"elements\": [], \"pictureMegapixels\": 2.5}").layout->picturePixelBudget, 2'500'000u);
+}
+
+TEST_F(LayoutText, ReadsButtonLooksTheClickAndModalPanels) {
+  const Loaded loaded = load(R"({
+    "buttons": {"hover": [0.9, 0.9, 0.9], "disabled": [0.5, 0.5, 0.5, 0.5],
+                "click": {"clip": "ui-click", "volume": 0.6, "mutedWith": "sound1"}},
+    "elements": [
+      {"name": "Play", "box": [10, 10], "button": {"onPress": "BtnPlay"}},
+      {"name": "Help", "box": [10, 10], "button": {"enabled": false, "pressed": [1, 0, 0]}},
+      {"name": "Panel", "modal": true},
+      {"name": "Dark", "modal": {"dim": [0, 0, 0.2, 0.8]}},
+      {"name": "Plain", "modal": false}
+    ],
+    "audioSources": [{"name": "sound1"}]
+  })");
+  ASSERT_TRUE(loaded.layout) << loaded.error;
+  Scene& scene = *loaded.layout->scene;
+  const ButtonWidget& play = *scene.find("Play")->buttonWidget();
+  const ButtonWidget& help = *scene.find("Help")->buttonWidget();
+  EXPECT_EQ(play.look().hover, (Color{0.9f, 0.9f, 0.9f, 1}));
+  EXPECT_EQ(play.look().pressed, ButtonLook{}.pressed) << "a state the layout leaves out keeps its default";
+  EXPECT_EQ(help.look().pressed, (Color{1, 0, 0, 1})) << "a button's own look over the layout's";
+  EXPECT_EQ(help.look().disabled, (Color{0.5f, 0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(help.currentColor(), help.look().disabled) << "a button laid out disabled starts grey";
+  ASSERT_NE(scene.clickSource(), nullptr);
+  EXPECT_NE(scene.clickSource(), scene.audioSource("sound1")) << "a source of its own";
+  EXPECT_FLOAT_EQ(scene.clickSource()->volume(), 0.6f);
+  EXPECT_EQ(scene.clickMutedWith(), scene.audioSource("sound1"));
+  EXPECT_EQ(scene.clickClip(), assets.findClip("ui-click"));
+  EXPECT_TRUE(scene.find("Panel")->modal());
+  EXPECT_EQ(scene.find("Panel")->dim().a, 0.45f);
+  EXPECT_EQ(scene.find("Dark")->dim(), (Color{0, 0, 0.2f, 0.8f}));
+  EXPECT_FALSE(scene.find("Plain")->modal());
 }
 
 TEST_F(LayoutText, TheScreenNamesMissingWrongAndUnaskedBindings) {

@@ -98,7 +98,9 @@ TEST(GameLanguage, TheSystemSwitchesLabelsAtOnce) {
   label->setKey("TRASH");
   EXPECT_EQ(label->text(), "Мусор");
   sys.setLanguage("Korean");
-  EXPECT_EQ(label->text(), "Trash");  // no Korean text: English
+  EXPECT_EQ(label->text(), "쓰레기통");
+  sys.setLanguage("Klingon");
+  EXPECT_EQ(label->text(), "Trash");  // no tables for it: English
   label->setKey("NOT_A_KEY");
   EXPECT_EQ(label->text(), "NOT_A_KEY");
   const auto names = sys.languageNames();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/localization.h"
 #include "engine/scene.h"
 
 namespace wobblix::engine {
@@ -165,6 +166,60 @@ TEST(SceneTree, HitTestTakesTheTopmostShownBox) {
   EXPECT_EQ(scene.hitTest({50, 10}), &under);
 }
 
+// A menu under an open panel: the panel's text has no box, the menu's
+// button below it does, and so does the flag beside the panel.
+TEST(SceneTree, AShownModalTakesEveryHit) {
+  Scene scene;
+  SceneElement& play = scene.add("BtnPlay");
+  play.setBox(Vec2{300, 100});
+  SceneElement& flag = scene.add("Flag");
+  flag.setLocalPosition({560, 300, 0});
+  flag.setBox(Vec2{80, 60});
+  SceneElement& panels = scene.add("Panels");
+  panels.setLocalPosition({0, 100, 0});
+  SceneElement& panel = scene.add("Exit2Panel", &panels);
+  panel.setModal(Color{0, 0, 0, 0.5f});
+  scene.add("Text", &panel);
+  SceneElement& yes = scene.add("BtnOK", &panel);
+  yes.setLocalPosition({-100, -100, 0});
+  yes.setBox(Vec2{100, 60});
+  SceneElement& banner = scene.add("Banner");  // later in layout order, outside the panel
+  banner.setLocalPosition({560, 300, 0});
+  banner.setBox(Vec2{80, 60});
+
+  panel.setShown(false);
+  EXPECT_EQ(scene.topModal(), nullptr);
+  EXPECT_EQ(scene.hitTest({0, 0}), &play);
+  EXPECT_EQ(scene.hitTest({560, 300}), &banner);
+
+  panel.setShown(true);
+  EXPECT_EQ(scene.topModal(), &panel);
+  EXPECT_EQ(scene.hitTest({0, 0}), &panel) << "the panel's text over the menu button";
+  EXPECT_EQ(scene.hitTest({560, 300}), &panel) << "the flag and the banner beside the panel";
+  EXPECT_EQ(scene.hitTest({-100, 0}), &yes) << "the panel's own button, placed under its parent";
+  // Hidden through its parent, it takes nothing.
+  panels.setShown(false);
+  EXPECT_EQ(scene.topModal(), nullptr);
+  EXPECT_EQ(scene.hitTest({0, 0}), &play);
+}
+
+TEST(SceneTree, ASpriteNameCanFollowTheLanguage) {
+  Scene scene;
+  Localization texts;
+  std::string error;
+  ASSERT_TRUE(texts.loadText(R"({"languages": ["English", "French"], "texts": {}})", "t.json", &error))
+      << error;
+  scene.setTexts(&texts);
+  SpriteWidget& flag = scene.add("Flag").makeSprite();
+  flag.setSprite("flag-{language}");
+  EXPECT_EQ(flag.drawnName(), "flag-English");
+  texts.setLanguage("French");
+  EXPECT_EQ(flag.drawnName(), "flag-French");
+  EXPECT_EQ(flag.spriteName(), "flag-{language}") << "what the game reads is what was set";
+  flag.setSprite("0-Up");
+  EXPECT_EQ(flag.drawnName(), "0-Up");
+}
+
 TEST(SceneButtons, PressRunsTheHandlerOnlyWhenEnabled) {
   Scene scene;
   std::vector<std::string> ran;
@@ -206,6 +261,73 @@ TEST(SceneButtons, DefaultColourEasesUnlessRefreshed) {
   EXPECT_NEAR(b.currentColor().a, 0.12f, 1e-5);
   scene.advance(kButtonColorEaseSeconds);
   EXPECT_FLOAT_EQ(b.currentColor().a, 0.24f);
+}
+
+Color times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+void expectColor(Color got, Color want, const char* when) {
+  EXPECT_NEAR(got.r, want.r, 1e-4) << when;
+  EXPECT_NEAR(got.g, want.g, 1e-4) << when;
+  EXPECT_NEAR(got.b, want.b, 1e-4) << when;
+  EXPECT_NEAR(got.a, want.a, 1e-4) << when;
+}
+
+TEST(SceneButtons, EachStateShowsItsTintOverTheDefaultColour) {
+  Scene scene;
+  scene.setHandlerRunner([](std::string_view) { return true; });
+  const Color rest{1, 0.8f, 0.6f, 1};
+  ButtonWidget& b = scene.add("Help").makeButton();
+  const ButtonLook look = b.look();
+  EXPECT_EQ(look, scene.buttonLook()) << "a new button takes the scene's look";
+  b.setDefaultColor(rest, true);
+  EXPECT_TRUE(b.settled());
+
+  b.setEnabled(false);
+  scene.advance(1);
+  expectColor(b.currentColor(), times(rest, look.disabled), "disabled");
+  EXPECT_TRUE(b.settled());
+  b.press();
+  expectColor(b.currentColor(), times(rest, look.disabled), "a disabled button ignores the press");
+  b.setHovered(true);
+  scene.advance(1);
+  expectColor(b.currentColor(), times(rest, look.disabled), "nor does hovering wake it");
+
+  b.setEnabled(true);
+  scene.advance(1);
+  expectColor(b.currentColor(), times(rest, look.hover), "enabled under the pointer");
+  b.setHovered(false);
+  scene.advance(kButtonColorEaseSeconds / 2);
+  EXPECT_FALSE(b.settled()) << "leaving eases";
+  scene.advance(1);
+  expectColor(b.currentColor(), rest, "at rest");
+
+  b.setHeld(true);
+  expectColor(b.currentColor(), times(rest, look.pressed), "held down shows at once");
+  b.setHeld(false);
+  scene.advance(1);
+  expectColor(b.currentColor(), rest, "released");
+}
+
+// Press and release can come in one frame: the press still shows in the
+// next frames, then the colour eases back.
+TEST(SceneButtons, APressShowsAtOnceAndHoldsForAMoment) {
+  Scene scene;
+  scene.setHandlerRunner([](std::string_view) { return true; });
+  ButtonWidget& b = scene.add("Play").makeButton();
+  b.setOnPress("BtnPlay");
+  b.press();
+  const Color pressed = b.look().pressed;
+  expectColor(b.currentColor(), pressed, "right after the press");
+  EXPECT_FALSE(b.settled());
+  scene.advance(kPressFlashSeconds / 2);
+  expectColor(b.currentColor(), pressed, "still, a few frames later");
+  scene.advance(kPressFlashSeconds);
+  EXPECT_FALSE(b.settled()) << "easing back";
+  scene.advance(kButtonColorEaseSeconds);
+  expectColor(b.currentColor(), Color{}, "back at rest");
+  EXPECT_TRUE(b.settled());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // engine_shipped_layout_test.cpp -- what the game relies on in the layout and tables we ship
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "engine/json_file.h"
 #include "engine/slot_names.h"
 #include "host/headless_game.h"
 
@@ -252,6 +255,44 @@ TEST_F(Shipped, LabelsOfTheContentAreTranslated) {
   for (const char* language : {"English", "Russian", "Spain", "French", "China", "Japan", "Korean"}) {
     const auto& all = texts.languages();
     EXPECT_NE(std::find(all.begin(), all.end(), language), all.end()) << language;
+  }
+}
+
+// A player in any of the seven languages reads every text in it: no table
+// entry falls back to English, and no label of the layout names a key the
+// tables lack (it would show the key itself).
+TEST_F(Shipped, EveryTextOfEveryScreenIsInEveryLanguage) {
+  ASSERT_TRUE(game);
+  const Localization& texts = *game->scene().texts();
+  std::string source;
+  std::string error;
+  ASSERT_TRUE(readTextFile(std::string(WOBBLIX_ASSETS_DIR) + "/localization.json", &source, &error)) << error;
+  const auto doc = nlohmann::json::parse(source);
+  ASSERT_EQ(texts.languages().size(), 7u);
+  for (const auto& [key, byLanguage] : doc["texts"].items()) {
+    for (const std::string& language : texts.languages()) {
+      ASSERT_TRUE(byLanguage.contains(language)) << key << " has no " << language;
+      EXPECT_FALSE(byLanguage[language].get<std::string>().empty()) << key << " in " << language;
+    }
+  }
+  for (const SceneElement* e : game->scene().inLayoutOrder()) {
+    const LabelWidget* l = e->labelWidget();
+    if (l && !l->key().empty()) {
+      EXPECT_TRUE(texts.hasKey(l->key())) << e->path() << " shows " << l->key();
+    }
+  }
+  // The credits are translated whole, and line for line, so each language
+  // scrolls the same length.
+  for (const char* key : {"CREDITS_TEXT", "ENDING_CREDITS_TEXT"}) {
+    const std::string english = texts.text(key, "English");
+    for (const std::string& language : texts.languages()) {
+      if (language == "English") continue;
+      const std::string other = texts.text(key, language);
+      EXPECT_NE(other, english) << key << " in " << language;
+      EXPECT_EQ(std::count(other.begin(), other.end(), '\n'),
+                std::count(english.begin(), english.end(), '\n'))
+          << key << " in " << language;
+    }
   }
 }
 

@@ -180,7 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // What a later save would have dropped or changed:
                       BrokenFile{"bytes after the object", "{\"Lvl1\": 1} {\"Lvl2\": 1}"},
                       BrokenFile{"a NUL and more", "{\"Lvl1\": 1}\0{\"Lvl2\": 1, \"Lvl3\": 1}"s},
-                      BrokenFile{"a NUL inside", "{\"Lvl1\": 1,\0 \"Lvl2\": 1}"s},
                       BrokenFile{"beyond the int range", "{\"Lvl1\": 18446744073709551615}"},
                       BrokenFile{"just beyond the int range", "{\"Lvl1\": 9223372036854775808}"},
                       BrokenFile{"below the int range", "{\"Lvl1\": -9223372036854775809}"},

@@ -5,7 +5,7 @@
 set(rules
     "platform|engine game content aids shell host tools app <SDL"
     "engine|game content aids shell host tools app"
-    "game|engine host tools app <SDL"
+    "game|engine content aids shell host tools app <SDL"
     "content|engine host tools app <SDL"
     "aids|engine host tools app <SDL"
     "shell|engine host tools app <SDL"

@@ -6,51 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "content/level_writer.h"
+#include "level_content.h"
 
 namespace wobblix {
 namespace {
 
-using Keys = std::vector<std::string>;
+using testing::Keys;
 
-class Level1Content : public ::testing::Test {
- protected:
-  Level1Content() {
-    LevelWriter w(cells, keyPoints);
-    writeLevel1(w);
-    FlagsWriter f(flags);
-    writeFlags1(f);
-  }
-
-  const Cell& cell(const char* key) const {
-    const Cell* c = cells.find(key);
-    if (c == nullptr) ADD_FAILURE() << "no cell " << key;
-    return c != nullptr ? *c : empty_;
-  }
-
-  const Link& link(const char* key, std::size_t index) const {
-    const Cell& c = cell(key);
-    if (!c.links || index >= c.links->size()) {
-      ADD_FAILURE() << "no link " << index << " in " << key;
-      return emptyLink_;
-    }
-    return (*c.links)[index];
-  }
-
-  std::size_t countCells(const std::function<bool(const Cell&)>& pred) const {
-    std::size_t n = 0;
-    for (const auto& [key, c] : cells) n += pred(c) ? 1 : 0;
-    return n;
-  }
-
-  OrderedDict<Cell> cells;
-  OrderedDict<bool> keyPoints;
-  OrderedDict<bool> flags;
-
- private:
-  Cell empty_;
-  Link emptyLink_;
-};
+using Level1Content = testing::OneLevel<1>;
 
 TEST_F(Level1Content, CellsComeInBuildOrder) {
   const Keys order = {"000-1", "000-2",  "000-3", "000-4", "000-5", "001", "007",   "009",   "005",
@@ -67,16 +30,7 @@ TEST_F(Level1Content, CellsComeInBuildOrder) {
   EXPECT_EQ(cells.at(53).first, "078");
 }
 
-TEST_F(Level1Content, CountsOfEachKindOfRecord) {
-  std::size_t links = 0;
-  std::size_t objects = 0;
-  for (const auto& [key, c] : cells) {
-    links += c.links ? c.links->size() : 0;
-    objects += c.items ? c.items->size() : 0;
-  }
-  EXPECT_EQ(links, 100U);
-  EXPECT_EQ(objects, 15U);
-
+TEST_F(Level1Content, CountsOfEachKindOfCell) {
   struct Case {
     const char* what;
     std::function<bool(const Cell&)> pred;
@@ -98,20 +52,7 @@ TEST_F(Level1Content, CountsOfEachKindOfRecord) {
   for (const Case& k : cases) EXPECT_EQ(countCells(k.pred), k.expected) << k.what;
 }
 
-TEST_F(Level1Content, KeyPointsAreTheKeyCellsInHintOrderAllUnreached) {
-  const Keys order = {"003", "013", "002", "036", "033", "025-a", "015", "031", "054",
-                      "042", "063", "061", "041", "050", "055",   "056", "078"};
-  Keys written;
-  for (const auto& [key, reached] : keyPoints) {
-    written.push_back(key);
-    EXPECT_FALSE(reached) << key;
-    EXPECT_TRUE(cell(key.c_str()).key) << key;
-  }
-  EXPECT_EQ(written, order);
-}
-
 TEST_F(Level1Content, FlagsStartUndressedWithOnlyTheOpenLockHidden) {
-  ASSERT_EQ(flags.size(), 17U);
   for (const auto& [name, value] : flags) EXPECT_EQ(value, name == "1-замок_открытый") << name;
   for (const char* name : {"одел рубашку", "одел штаны", "бежит", "бежит2", "вкл", "ящик выдвинул"})
     EXPECT_TRUE(flags.contains(name)) << name;

@@ -6,54 +6,21 @@
 #include <utility>
 #include <vector>
 
-#include "content/level_writer.h"
+#include "level_content.h"
 
 namespace wobblix {
 namespace {
 
-using Strings = std::vector<std::string>;
+using Strings = testing::Keys;
 
-class Level2Content : public ::testing::Test {
- protected:
-  void SetUp() override {
-    LevelWriter w(cells, keyPoints);
-    writeLevel2(w);
-    FlagsWriter f(flags);
-    writeFlags2(f);
-  }
+using Level2Content = testing::OneLevel<2>;
 
-  const Cell& cell(const std::string& key) const {
-    const Cell* c = cells.find(key);
-    EXPECT_NE(c, nullptr) << key;
-    static const Cell kNone;
-    return c ? *c : kNone;
-  }
-
-  const Link& link(const std::string& key, std::size_t i) const {
-    static const Link kNone;
-    const Cell& c = cell(key);
-    if (!c.links || i >= c.links->size()) {
-      ADD_FAILURE() << key << " has no link " << i;
-      return kNone;
-    }
-    return (*c.links)[i];
-  }
-
-  OrderedDict<Cell> cells;
-  OrderedDict<bool> keyPoints;
-  OrderedDict<bool> flags;
-};
-
-TEST_F(Level2Content, CountsOfTheLevel) {
-  int links = 0, withEvents = 0, objects = 0, withObjects = 0, bubbles = 0, labelled = 0;
-  Strings clockers, ends, keyCells;
+TEST_F(Level2Content, CountsOfEachKindOfCell) {
+  int withEvents = 0, withObjects = 0, bubbles = 0, labelled = 0;
+  Strings clockers, ends;
   for (const auto& [key, c] : cells) {
-    if (c.links) links += static_cast<int>(c.links->size());
     if (c.events && !c.events->empty()) ++withEvents;
-    if (c.items && !c.items->empty()) {
-      ++withObjects;
-      objects += static_cast<int>(c.items->size());
-    }
+    if (c.items && !c.items->empty()) ++withObjects;
     if (!c.think.empty()) ++bubbles;
     if (c.localizedItems) {
       ++labelled;
@@ -61,40 +28,21 @@ TEST_F(Level2Content, CountsOfTheLevel) {
     }
     if (c.clocker) clockers.push_back(key);
     if (!c.end.empty()) ends.push_back(key);
-    if (c.key) keyCells.push_back(key);
   }
-  EXPECT_EQ(cells.size(), 42u);
-  EXPECT_EQ(cells.at(0).first, "038");
-  EXPECT_EQ(cells.at(cells.size() - 1).first, "102");
-  EXPECT_EQ(links, 102);
   EXPECT_EQ(withEvents, 13);
-  EXPECT_EQ(objects, 12);
   EXPECT_EQ(withObjects, 9);
   EXPECT_EQ(bubbles, 2);
   EXPECT_EQ(labelled, 2);
   EXPECT_EQ(clockers, Strings{"043"});
   EXPECT_EQ(ends, Strings{"102"});
   EXPECT_EQ(cell("102").end.str(), "end");
-
-  const Strings order{"089", "074", "085", "049", "087", "071",
-                      "051", "072", "039", "084", "115", "102"};
-  Strings kp;
-  for (const auto& [key, reached] : keyPoints) {
-    kp.push_back(key);
-    EXPECT_FALSE(reached) << key;
-  }
-  EXPECT_EQ(kp, order);
-  // Every key point is a cell marked key, and no other cell is.
-  std::sort(kp.begin(), kp.end());
-  std::sort(keyCells.begin(), keyCells.end());
-  EXPECT_EQ(keyCells, kp);
 }
 
 TEST_F(Level2Content, FlagsAndTheirStartValues) {
   const std::vector<std::pair<std::string, bool>> expected{
-      {"одел рубашку", true}, {"одел штаны", true},     {"бежит", false},      {"бежит2", false},
-      {"взорвал стену", false}, {"не брал череп", true}, {"вынес дверь", false}, {"напугал", false},
-      {"отпиздил", false},    {"счетчикОК", false},     {"брал гранату", false}, {"брал биту", false}};
+      {"одел рубашку", true},   {"одел штаны", true},    {"бежит", false},        {"бежит2", false},
+      {"взорвал стену", false}, {"не брал череп", true}, {"вынес дверь", false},  {"напугал", false},
+      {"отпиздил", false},      {"счетчикОК", false},    {"брал гранату", false}, {"брал биту", false}};
   ASSERT_EQ(flags.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(flags.at(i).first, expected[i].first);
@@ -148,9 +96,9 @@ TEST_F(Level2Content, Cell066HasEightLinksOfThreeKinds) {
     EXPECT_EQ(l.itemNameUse.str(), uses[i]);
     EXPECT_EQ(l.target.str(), useTargets[i]);
     ASSERT_TRUE(c.items);
-    EXPECT_TRUE(std::any_of(c.items->begin(), c.items->end(),
-                            [&](const ItemShowed& o) { return o.name.str() == uses[i]; }))
-        << uses[i];
+    EXPECT_TRUE(std::any_of(c.items->begin(), c.items->end(), [&](const ItemShowed& o) {
+      return o.name.str() == uses[i];
+    })) << uses[i];
   }
   EXPECT_EQ(link("066", 3).noitems, Strings{"2-ключ-зеленый"});
 

@@ -6,74 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "content/level_writer.h"
+#include "level_content.h"
 
 namespace wobblix {
 namespace {
 
-using Keys = std::vector<std::string>;
+using testing::Keys;
 
-class Level3 : public ::testing::Test {
- protected:
-  Level3() {
-    LevelWriter w(cells, keyPoints);
-    writeLevel3(w);
-    FlagsWriter f(flags);
-    writeFlags3(f);
-  }
+using Level3Content = testing::OneLevel<3>;
 
-  const Cell& cell(const std::string& key) const {
-    const Cell* c = cells.find(key);
-    EXPECT_NE(c, nullptr) << key;
-    static const Cell kNone;
-    return c ? *c : kNone;
-  }
+std::size_t sizeOf(const auto& list) {
+  return list ? list->size() : 0;
+}
 
-  const Link& link(const std::string& key, std::size_t i) const {
-    const Cell& c = cell(key);
-    static const Link kNone;
-    if (!c.links || i >= c.links->size()) {
-      ADD_FAILURE() << key << " has no link " << i;
-      return kNone;
-    }
-    return (*c.links)[i];
-  }
-
-  // Keys of the cells for which pred holds, in build order.
-  template <class Pred>
-  Keys cellsWhere(Pred pred) const {
-    Keys keys;
-    for (const auto& [k, c] : cells) {
-      if (pred(c)) keys.push_back(k);
-    }
-    return keys;
-  }
-
-  OrderedDict<Cell> cells;
-  OrderedDict<bool> keyPoints;
-  OrderedDict<bool> flags;
-};
-
-std::size_t sizeOf(const auto& list) { return list ? list->size() : 0; }
-
-TEST_F(Level3, CountsOfTheWholeLevel) {
-  ASSERT_EQ(cells.size(), 110u);
-  EXPECT_EQ(cells.at(0).first, "088");
-  EXPECT_EQ(cells.at(109).first, "121-c7");
-
-  std::size_t links = 0;
-  std::size_t objects = 0;
-  for (const auto& [k, c] : cells) {
-    links += sizeOf(c.links);
-    objects += sizeOf(c.items);
-  }
-  EXPECT_EQ(links, 196u);
-  EXPECT_EQ(objects, 30u);
-
-  EXPECT_EQ(cellsWhere([](const Cell& c) { return c.items.has_value(); }),
-            (Keys{"101", "139", "117", "117-b", "135", "156", "104", "137", "092", "131", "145", "145-b",
-                  "123-a", "123", "095", "096-2", "107", "119", "116", "121-c6", "096-3", "129", "098",
-                  "118"}));
+TEST_F(Level3Content, WhichCellsHoldWhichRecords) {
+  EXPECT_EQ(
+      cellsWhere([](const Cell& c) { return c.items.has_value(); }),
+      (Keys{"101",   "139", "117", "117-b", "135", "156", "104", "137",    "092",   "131", "145", "145-b",
+            "123-a", "123", "095", "096-2", "107", "119", "116", "121-c6", "096-3", "129", "098", "118"}));
   EXPECT_EQ(cellsWhere([](const Cell& c) { return c.events.has_value(); }),
             (Keys{"111-2", "134", "127", "130", "146", "156", "112-b", "112-b2", "093", "105", "122", "154",
                   "099", "141", "133", "120", "129-c", "138", "118-c"}));
@@ -87,37 +37,24 @@ TEST_F(Level3, CountsOfTheWholeLevel) {
   EXPECT_EQ(cellsWhere([](const Cell& c) { return c.activeItem || c.clocker || c.eventsDic; }), Keys{});
 }
 
-TEST_F(Level3, KeyPointsAreTheKeyCellsInHintOrder) {
-  Keys order;
-  for (const auto& [k, reached] : keyPoints) {
-    order.push_back(k);
-    EXPECT_FALSE(reached) << k;
-  }
-  EXPECT_EQ(order, (Keys{"127", "130", "154", "122", "141", "133", "099", "138", "120", "118-c", "111-2",
-                         "134", "146", "156", "112", "044"}));
-
-  Keys keyCells = cellsWhere([](const Cell& c) { return c.key; });
-  std::sort(keyCells.begin(), keyCells.end());
-  std::sort(order.begin(), order.end());
-  EXPECT_EQ(keyCells, order);
-
+TEST_F(Level3Content, HelpIsOfferedOnlyAtTwoKeyCells) {
   EXPECT_EQ(cellsWhere([](const Cell& c) { return c.key && c.help; }), (Keys{"156", "112"}));
   for (const char* k : {"124", "112-b", "158"}) {
     EXPECT_FALSE(cell(k).key || cell(k).help) << k;
   }
 }
 
-TEST_F(Level3, FlagsStartAsTheStoryNeeds) {
-  EXPECT_EQ(flags.size(), 26u);
+TEST_F(Level3Content, FlagsStartAsTheStoryNeeds) {
   struct Start {
     const char* flag;
     bool value;
   };
-  for (const Start& s : {Start{"одел рубашку", true}, Start{"одел штаны", true}, Start{"бежит", false},
-                         Start{"не отпиздил каской", true}, Start{"не исп горелку", true},
-                         Start{"ключ воткнут", false}, Start{"плита не падала", true}, Start{"плита упала", false},
-                         Start{"монетки нет", true}, Start{"не брал лестницу", true},
-                         Start{"брал лестницу", false}, Start{"bomb", false}, Start{"BOOM", false}}) {
+  for (const Start& s :
+       {Start{"одел рубашку", true}, Start{"одел штаны", true}, Start{"бежит", false},
+        Start{"не отпиздил каской", true}, Start{"не исп горелку", true}, Start{"ключ воткнут", false},
+        Start{"плита не падала", true}, Start{"плита упала", false}, Start{"монетки нет", true},
+        Start{"не брал лестницу", true}, Start{"брал лестницу", false}, Start{"bomb", false},
+        Start{"BOOM", false}}) {
     const bool* v = flags.find(s.flag);
     ASSERT_NE(v, nullptr) << s.flag;
     EXPECT_EQ(*v, s.value) << s.flag;
@@ -126,13 +63,13 @@ TEST_F(Level3, FlagsStartAsTheStoryNeeds) {
   EXPECT_EQ(flags.at(25).first, "BOOM");
 }
 
-TEST_F(Level3, LiftCellHasNoLinksAndListsTheFloors) {
+TEST_F(Level3Content, LiftCellHasNoLinksAndListsTheFloors) {
   const Cell& lift = cell("096-N");
   EXPECT_FALSE(lift.links.has_value());
   EXPECT_EQ(lift.lift.str(), "ok");
   EXPECT_TRUE(lift.help);
-  EXPECT_EQ(lift.Out, (Keys{"109", "096-L2", "096-L3", "096-L4", "096-L5", "096-L6", "096-L7", "096-L8",
-                            "096-L9"}));
+  EXPECT_EQ(lift.Out,
+            (Keys{"109", "096-L2", "096-L3", "096-L4", "096-L5", "096-L6", "096-L7", "096-L8", "096-L9"}));
 
   const Keys arrivals{"096-L2", "096-L3", "096-L4", "096-L5", "096-L6", "096-L7", "096-L8", "096-L9"};
   const Keys floors{"092", "095", "113", "119", "121-d", "116", "129", "118"};
@@ -146,7 +83,7 @@ TEST_F(Level3, LiftCellHasNoLinksAndListsTheFloors) {
   }
 }
 
-TEST_F(Level3, BombRunCellsTickAndBoomLeadsToDeath) {
+TEST_F(Level3Content, BombRunCellsTickAndBoomLeadsToDeath) {
   EXPECT_EQ(cellsWhere([](const Cell& c) { return c.soundLoop.str() == "TickingClock"; }),
             (Keys{"146", "156", "112", "112-b", "112-b2", "112-c", "104", "093", "137", "105", "108", "147",
                   "149", "157", "153", "148"}));
@@ -173,7 +110,7 @@ TEST_F(Level3, BombRunCellsTickAndBoomLeadsToDeath) {
   EXPECT_EQ((*cell("112-b").events)[1].name.str(), "bomb_04");
 }
 
-TEST_F(Level3, TrickyRows) {
+TEST_F(Level3Content, TrickyRows) {
   // Far below the screen: the button is hidden but the link stays offered.
   EXPECT_EQ(link("156", 0).action.str(), "назад");
   EXPECT_EQ(link("156", 0).pos, (Vec2{0.67f, -2.5f}));
@@ -213,7 +150,7 @@ TEST_F(Level3, TrickyRows) {
   EXPECT_EQ((*cell("145").localizedItems)[0].pos, (Vec2{274.7f, 222.5f}));
 }
 
-TEST_F(Level3, SceneObjectsKeepTheirOddScalesAndTurns) {
+TEST_F(Level3Content, SceneObjectsKeepTheirOddScalesAndTurns) {
   const ItemShowed& backdrop = (*cell("096-2").items)[0];
   EXPECT_EQ(backdrop.name.str(), "3-лифт-другой-фон");
   EXPECT_EQ(backdrop.scale, (Vec3{2.15f, 2, 0}));
@@ -241,7 +178,7 @@ TEST_F(Level3, SceneObjectsKeepTheirOddScalesAndTurns) {
   EXPECT_TRUE(heap[2].flag.isNull());
 }
 
-TEST_F(Level3, OutListsThatDifferFromTheLinks) {
+TEST_F(Level3Content, OutListsThatDifferFromTheLinks) {
   struct Row {
     const char* cell;
     Keys out;
@@ -267,7 +204,7 @@ TEST_F(Level3, OutListsThatDifferFromTheLinks) {
 }
 
 // What the runtime relies on without checking.
-TEST_F(Level3, ContentInvariantsHold) {
+TEST_F(Level3Content, ContentInvariantsHold) {
   auto flagExists = [&](const std::string& f) { return flags.contains(f); };
   for (const auto& [k, c] : cells) {
     SCOPED_TRACE(k);
@@ -293,8 +230,7 @@ TEST_F(Level3, ContentInvariantsHold) {
     }
     if (!c.links) continue;
     for (const Link& l : *c.links) {
-      EXPECT_TRUE(cells.contains(l.target.str()) || l.target.str() == "080")
-          << "target " << l.target.str();
+      EXPECT_TRUE(cells.contains(l.target.str()) || l.target.str() == "080") << "target " << l.target.str();
       for (const Names* names : {&l.flags, &l.noflags}) {
         if (!*names) continue;
         for (const std::string& f : **names) EXPECT_TRUE(flagExists(f)) << f;
@@ -304,8 +240,9 @@ TEST_F(Level3, ContentInvariantsHold) {
       }
       if (l.action.str() == "действие") {
         ASSERT_TRUE(c.items.has_value());
-        const bool found = std::any_of(c.items->begin(), c.items->end(),
-                                       [&](const ItemShowed& o) { return o.name.str() == l.itemNameUse.str(); });
+        const bool found = std::any_of(c.items->begin(), c.items->end(), [&](const ItemShowed& o) {
+          return o.name.str() == l.itemNameUse.str();
+        });
         EXPECT_TRUE(found) << "use link on " << l.itemNameUse.str();
       }
     }

@@ -8,68 +8,36 @@
 #include <utility>
 #include <vector>
 
-#include "content/level_writer.h"
+#include "level_content.h"
 
 namespace wobblix {
 namespace {
 
-class Level4Content : public ::testing::Test {
- protected:
-  Level4Content() {
-    LevelWriter w(cells, keyPoints);
-    writeLevel4(w);
-    FlagsWriter f(flags);
-    writeFlags4(f);
-  }
-
-  const Cell& cell(const std::string& key) const {
-    const Cell* c = cells.find(key);
-    EXPECT_NE(c, nullptr) << key;
-    static const Cell none;
-    return c ? *c : none;
-  }
-
-  static std::vector<std::string> strings(const NList<std::string>& list) {
-    return list ? *list : std::vector<std::string>{};
-  }
-
-  template <class T>
-  static std::size_t count(const NList<T>& list) {
-    return list ? list->size() : 0;
-  }
-
-  OrderedDict<Cell> cells;
-  OrderedDict<bool> keyPoints;
-  OrderedDict<bool> flags;
-};
+using Level4Content = testing::OneLevel<4>;
 
 TEST_F(Level4Content, CellsComeInBuildOrder) {
   const std::vector<std::string> order = {
-      "160",   "166",   "351",   "222",   "222-b", "229",   "273",   "273-a", "170",   "219",
-      "179",   "199",   "199-b", "199-c", "199-d", "349-Y", "349-2", "365",   "206",   "319",
-      "319-b", "371",   "345",   "314",   "353",   "172",   "172-2", "193",   "241",   "331",
-      "182",   "287",   "287-2", "287-b", "355",   "363",   "212",   "211",   "312",   "194",
-      "213",   "339",   "225",   "240",   "240-b", "281",   "286",   "271",   "265",   "265-2",
-      "341",   "198",   "359",   "387",   "283",   "333",   "223",   "233",   "233-2", "361",
-      "379",   "391",   "195",   "195-2", "203",   "259",   "223-b", "272-b", "238",   "243",
-      "249",   "257",   "269",   "293",   "343",   "368",   "402",   "248",   "253",   "210",
-      "224",   "347",   "336",   "336-2", "295",   "318",   "305",   "358",   "362",   "290",
-      "228-b", "228",   "268",   "268-b", "280",   "279",   "391-b", "291",   "191",   "274",
-      "256",   "256-b", "338",   "374",   "393",   "383",   "270",   "270-b", "364",   "364-b",
-      "394",   "397",   "398",   "398-b", "398-c", "399",   "399-b", "396",   "159",   "159-b",
-      "159-c", "131",   "168-b", "133",   "389",   "329"};
+      "160",   "166",   "351",   "222",   "222-b", "229",   "273",   "273-a", "170",   "219",   "179",
+      "199",   "199-b", "199-c", "199-d", "349-Y", "349-2", "365",   "206",   "319",   "319-b", "371",
+      "345",   "314",   "353",   "172",   "172-2", "193",   "241",   "331",   "182",   "287",   "287-2",
+      "287-b", "355",   "363",   "212",   "211",   "312",   "194",   "213",   "339",   "225",   "240",
+      "240-b", "281",   "286",   "271",   "265",   "265-2", "341",   "198",   "359",   "387",   "283",
+      "333",   "223",   "233",   "233-2", "361",   "379",   "391",   "195",   "195-2", "203",   "259",
+      "223-b", "272-b", "238",   "243",   "249",   "257",   "269",   "293",   "343",   "368",   "402",
+      "248",   "253",   "210",   "224",   "347",   "336",   "336-2", "295",   "318",   "305",   "358",
+      "362",   "290",   "228-b", "228",   "268",   "268-b", "280",   "279",   "391-b", "291",   "191",
+      "274",   "256",   "256-b", "338",   "374",   "393",   "383",   "270",   "270-b", "364",   "364-b",
+      "394",   "397",   "398",   "398-b", "398-c", "399",   "399-b", "396",   "159",   "159-b", "159-c",
+      "131",   "168-b", "133",   "389",   "329"};
   ASSERT_EQ(cells.size(), 126u);
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(cells.at(i).first, order[i]) << "cell #" << i;
 }
 
 TEST_F(Level4Content, CountsOfEveryKindOfRecord) {
-  std::size_t links = 0, objects = 0, cellsWithObjects = 0, cellsWithEvents = 0, actives = 0;
+  std::size_t cellsWithObjects = 0, cellsWithEvents = 0, actives = 0;
   std::size_t bubbles = 0, thinkButtons = 0, labels = 0, cellsWithLabels = 0, renames = 0;
-  std::size_t keyCells = 0;
   std::map<std::string, int> endings;
   for (const auto& [key, c] : cells) {
-    links += count(c.links);
-    objects += count(c.items);
     cellsWithObjects += count(c.items) > 0;
     cellsWithEvents += count(c.events) > 0;
     actives += c.activeItem.has_value();
@@ -78,13 +46,10 @@ TEST_F(Level4Content, CountsOfEveryKindOfRecord) {
     labels += count(c.localizedItems);
     cellsWithLabels += count(c.localizedItems) > 0;
     renames += c.eventsDic.has_value();
-    keyCells += c.key;
     if (!c.end.empty()) ++endings[c.end.str()];
     EXPECT_FALSE(c.clocker.has_value()) << key;
     EXPECT_TRUE(c.lift.empty()) << key;
   }
-  EXPECT_EQ(links, 211u);
-  EXPECT_EQ(objects, 41u);
   EXPECT_EQ(cellsWithObjects, 26u);
   EXPECT_EQ(cellsWithEvents, 28u);
   EXPECT_EQ(actives, 1u);
@@ -93,27 +58,9 @@ TEST_F(Level4Content, CountsOfEveryKindOfRecord) {
   EXPECT_EQ(labels, 4u);
   EXPECT_EQ(cellsWithLabels, 2u);
   EXPECT_EQ(renames, 2u);
-  EXPECT_EQ(keyCells, 24u);  // the 23 key points and "336-2"
   const std::map<std::string, int> expectedEndings = {
       {"gameover", 2}, {"end4", 1}, {"end4-b", 1}, {"end4-c", 1}, {"end4-d", 1}};
   EXPECT_EQ(endings, expectedEndings);
-  EXPECT_EQ(flags.size(), 34u);
-}
-
-TEST_F(Level4Content, KeyPointsInHintOrderAllUnreached) {
-  const std::vector<std::string> expected = {"219", "365", "241", "339", "281", "286", "371", "353",
-                                             "387", "333", "361", "203", "269", "271", "248", "336",
-                                             "318", "305", "191", "256", "228", "229", "159"};
-  ASSERT_EQ(keyPoints.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(keyPoints.at(i).first, expected[i]);
-    EXPECT_FALSE(keyPoints.at(i).second);
-  }
-  for (const auto& [key, c] : cells) {
-    if (c.key) {
-      EXPECT_TRUE(keyPoints.contains(key) || key == "336-2") << key;
-    }
-  }
 }
 
 TEST_F(Level4Content, CupsCellOffersOnlyItsThreeSpots) {

@@ -6,36 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console_host.h"
 #include "engine/localization.h"
 #include "engine_test_util.h"
-#include "host/headless_game.h"
 #include "tools/console.h"
 
 namespace wobblix {
 namespace {
 
-class Host final : public tools::ConsoleHost {
- public:
-  Host() {
-    std::string error;
-    game_ = host::HeadlessGame::create({}, &error);
-    EXPECT_TRUE(game_) << error;
-  }
-  MainScript& game() override { return game_->game(); }
-  void frame(float seconds) override { game_->frame(seconds); }
-  void pressBack() override { game_->pressBack(); }
-
-  void run(const std::vector<std::string>& commands) {
-    for (const std::string& c : commands) {
-      bool failed = false;
-      const std::string answer = tools::consoleCommand(*this, c, &failed);
-      ASSERT_FALSE(failed) << c << ": " << answer << " in cell " << game().CurrCell.str();
-    }
-  }
-
- private:
-  std::unique_ptr<host::HeadlessGame> game_;
-};
+using Host = testing::ConsoleTestHost;
 
 // In "135-b" the rope is used on the pipe before the arrow comes in; the
 // arrow's timed call from "135-b" is still due when the player has ridden on

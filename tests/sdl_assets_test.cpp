@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,51 @@ TEST_F(AssetFiles, ACorruptFileFallsBackWithOneLogLine) {
   EXPECT_NE(log[0].find("pictures/009.png"), std::string::npos) << log[0];
   EXPECT_NE(log[0].find("placeholder"), std::string::npos) << log[0];
   EXPECT_NE(log[1].find("sprites/0-Left.png"), std::string::npos) << log[1];
+}
+
+// A PNG of a few bytes whose header claims width x height: decoding it would
+// ask for width x height x 4 bytes before finding the data missing.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  auto be32 = [&png](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+  };
+  be32(13);
+  png += "IHDR";
+  be32(width);
+  be32(height);
+  png += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+  be32(0);                                        // CRC, never reached
+  png.append(1000, '\0');
+  return png;
+}
+
+TEST_F(AssetFiles, APictureAskingMoreThanTheBudgetIsRefusedBeforeDecoding) {
+  dir.write("pictures/010.png", pngClaiming(100000, 100000));
+  dir.write("pictures/011.png", *encodePng(gradient(40, 30)));  // a real one, over a small budget
+  dir.write("pictures/012.png", *encodePng(gradient(20, 10)));  // and one within it
+  loader.setPixelBudget(1000);
+  for (int round = 0; round < 2; ++round) {
+    SurfacePtr huge = loader.picture("010", PictureRole::Cell, 0, 0);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(pixel(huge.get(), 4, 4), cellPalette("010").wall);
+    EXPECT_EQ(loader.pictureFile("011"), nullptr);
+    SurfacePtr fits = loader.pictureFile("012");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->w, 20);
+  }
+  ASSERT_EQ(log.size(), 2u);  // once a file
+  EXPECT_NE(log[0].find("pictures/010.png"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("100000 x 100000"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("pictures/011.png"), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find("40 x 30"), std::string::npos) << log[1];
+}
+
+TEST_F(AssetFiles, TheDefaultBudgetRefusesAHeaderClaimingGigapixels) {
+  dir.write("pictures/013.png", pngClaiming(100000, 100000));
+  EXPECT_EQ(loader.pictureFile("013"), nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("more than the 16000000"), std::string::npos) << log[0];
 }
 
 TEST_F(AssetFiles, CyrillicNamesFindTheirFiles) {

@@ -177,6 +177,19 @@ TEST(PlaceholderSounds, EveryNameSoundsItsOwnWay) {
   EXPECT_EQ(placeholderTone("Door"), placeholderTone("Door"));
 }
 
+// A button's click must not sound like an effect of the story, and must be
+// over before the next tap can come.
+TEST(PlaceholderSounds, TheClickIsAShortTick) {
+  const std::vector<std::int16_t> click = placeholderTone("ui-click");
+  EXPECT_EQ(click, placeholderClick());
+  EXPECT_LE(click.size(), static_cast<std::size_t>(kPlaceholderRate / 20));
+  EXPECT_LT(click.size() * 4, placeholderTone("Use").size());
+  std::int16_t loudest = 0;
+  for (std::int16_t v : click)
+    loudest = std::max<std::int16_t>(loudest, static_cast<std::int16_t>(std::abs(v)));
+  EXPECT_GT(loudest, 4000) << "audible";
+}
+
 TEST(PlaceholderSounds, TunesAreDistinctLoopsOfSomeSeconds) {
   std::vector<std::vector<std::int16_t>> tunes;
   for (int n = 0; n < 5; ++n) {

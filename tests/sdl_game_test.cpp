@@ -402,6 +402,57 @@ TEST_F(DesktopGame, NothingMovingMeansNoFramesAreOwed) {
   EXPECT_FALSE(g->moving()) << "a cell waiting for the player";
 }
 
+TEST_F(DesktopGame, TheFirstFrameComesBeforeTheMusicAndLargePlaceholdersThatCanWait) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  auto* music = dynamic_cast<SdlAudioSource*>(g->game().Audio);
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->playing()) << "the menu music counts as started";
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "but is made up only once the window shows something";
+  g->frame(1.0f / 60);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_GE(g->textures().pictureCount(), 1u) << "the menu's backdrop is in the first frame";
+  if (g->textures().postponed() > 0) {
+    EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
+  }
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().postponed(), 0u) << "later frames make everything they show";
+}
+
+TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOnes) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  t.beginFrame();
+  t.setMakingBudget(1e-9);
+  EXPECT_NE(t.picture("001-budget", {1280, 720}), nullptr) << "the first is always made";
+  EXPECT_EQ(t.picture("002-budget", {1280, 720}), nullptr);
+  EXPECT_NE(t.sprite("0-next", {64, 64}), nullptr) << "small ones cost next to nothing";
+  EXPECT_EQ(t.postponed(), 1u);
+  t.endFrame();
+  t.setMakingBudget(0);
+  t.beginFrame();
+  EXPECT_NE(t.picture("002-budget", {1280, 720}), nullptr);
+  EXPECT_EQ(t.postponed(), 0u);
+  t.endFrame();
+}
+
+TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  const std::size_t shown = g->textures().pictureCount();
+  ASSERT_GE(shown, 1u);
+  SceneElement* backdrop = at(*g, "UI Root/Menus/TBIG");
+  ASSERT_NE(backdrop, nullptr);
+  backdrop->setLocalPosition({0, 2000, 0});
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().pictureCount(), shown - 1) << "the backdrop below the screen is dropped, not drawn";
+  backdrop->setLocalPosition({0, 0, 0});
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->textures().pictureCount(), shown);
+}
+
 TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
   auto g = start();
   ASSERT_NE(g, nullptr);
@@ -441,7 +492,7 @@ TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   EXPECT_EQ(lines, 1);
 }
 
-TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCache) {
+TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCacheAndTakesTheBannerOffScreen) {
   auto g = start();
   ASSERT_NE(g, nullptr);
   MainScript& m = g->game();
@@ -450,9 +501,16 @@ TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCache) {
   m.BtnShare();
   g->runFor(0.5f);
   m.ShareOk();
-  g->runFor(0.5f);
   const std::string file = cache.file("ShareImage.png");
+  for (int i = 0; i < 10 && !fs::exists(file); ++i) g->frame(1.0f / 60);
   ASSERT_TRUE(fs::exists(file));
+  // The last frame presented still holds the banner, which the capture took
+  // down: another frame is owed at once, not at the player's next input.
+  EXPECT_TRUE(g->moving());
+  g->frame(1.0f / 60);
+  EXPECT_LT(spriteShows(g->capture(), dynamic_cast<SceneElement&>(*m.ShareBannerPanel)), 0.2);
+  g->runFor(1);
+  EXPECT_FALSE(g->moving());
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
@@ -469,6 +527,129 @@ TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCache) {
     named += l.find("share sheet") != std::string::npos && l.find(file) != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(named, 1);
+}
+
+// The mean brightness of an element's rectangle.
+double brightness(const platform::Image& img, const SDL_FRect& r) {
+  double sum = 0;
+  int n = 0;
+  for (int j = 0; j < 10; ++j) {
+    for (int i = 0; i < 10; ++i) {
+      const Rgba p = pixel(img, static_cast<int>(r.x + r.w * (i + 0.5f) / 10),
+                           static_cast<int>(r.y + r.h * (j + 0.5f) / 10));
+      sum += (p.r + p.g + p.b) / 3.0;
+      ++n;
+    }
+  }
+  return sum / n;
+}
+
+// How far two frames differ over a rectangle, on average.
+double changeOver(const platform::Image& a, const platform::Image& b, const SDL_FRect& r) {
+  double sum = 0;
+  for (int j = 0; j < 10; ++j) {
+    for (int i = 0; i < 10; ++i) {
+      const int x = static_cast<int>(r.x + r.w * (i + 0.5f) / 10);
+      const int y = static_cast<int>(r.y + r.h * (j + 0.5f) / 10);
+      sum += colourDistance(pixel(a, x, y), pixel(b, x, y));
+    }
+  }
+  return sum / 100;
+}
+
+TEST_F(DesktopGame, AnOpenPanelIsDrawnOverEverythingOnAVeil) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  g->runFor(2);
+  SceneElement* social = at(*g, "UI Root/Menus/Sprite_Menu/Social/BtnFacebook");
+  SceneElement* flag = at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag");
+  const platform::Image before = g->capture();
+  ASSERT_GT(spriteShows(before, *social), 0.8);
+  m.BtnExit();
+  g->runFor(1);
+  const platform::Image after = g->capture();
+  auto& panel = dynamic_cast<SceneElement&>(*m.Exit2PanelObj);
+  EXPECT_GT(spriteShows(after, panel), 0.8) << "the panel itself in its own colours";
+  for (SceneElement* e : {social, flag}) {
+    EXPECT_LT(brightness(after, rectOf(*e)), 0.7 * brightness(before, rectOf(*e)))
+        << e->path() << " not veiled";
+  }
+  m.BtnNO2();
+  g->runFor(0.5f);
+  EXPECT_GT(spriteShows(g->capture(), *social), 0.8) << "the veil goes with the panel";
+}
+
+TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(1);
+  const SDL_FRect flag = rectOf(*at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag"));
+  const platform::Image english = g->capture();
+  g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "Russian");
+  EXPECT_GT(changeOver(g->capture(), english, flag), 10);
+  for (int i = 0; i < 6; ++i) g->game().press("BtnFlag");
+  g->runFor(0.5f);
+  ASSERT_EQ(g->system().languageName(), "English");
+  EXPECT_LT(changeOver(g->capture(), english, flag), 1);
+}
+
+TEST_F(DesktopGame, ButtonsShowWhetherTheyAreDisabledPressedOrHovered) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  g->runFor(2);
+  SceneElement* play = at(*g, "UI Root/Menus/Sprite_Menu/Buttons/BtnPlay");
+  SceneElement* credits = at(*g, "UI Root/Menus/Sprite_Menu/Buttons/BtnCredits");
+  const platform::Image rest = g->capture();
+
+  // Held down: darker at once, before the release runs it.
+  const auto p = g->windowPointOf(play);
+  ASSERT_TRUE(p.has_value());
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = p->x;
+  down.button.y = p->y;
+  SDL_PushEvent(&down);
+  g->frame(1.0f / 60);
+  EXPECT_LT(brightness(g->capture(), rectOf(*play)), 0.8 * brightness(rest, rectOf(*play)));
+  EXPECT_FALSE(m.GUI_Sprite_LevelSelect->shown());
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&up);
+  g->frame(1.0f / 60);
+  EXPECT_TRUE(m.GUI_Sprite_LevelSelect->shown());
+  m.BtnBack();
+  g->runFor(2);
+
+  // The mouse over a button tints it; moving away takes the tint off.
+  const auto c = g->windowPointOf(credits);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = c->x;
+  move.motion.y = c->y;
+  SDL_PushEvent(&move);
+  g->runFor(0.5f);
+  EXPECT_GT(changeOver(g->capture(), rest, rectOf(*credits)), 12);
+  move.motion.x = 5;
+  move.motion.y = 700;
+  SDL_PushEvent(&move);
+  g->runFor(0.5f);
+  EXPECT_LT(changeOver(g->capture(), rest, rectOf(*credits)), 1);
+  EXPECT_FALSE(g->moving()) << "a pointer at rest owes no frames";
+
+  // The hint button is greyed out until a hint is offered.
+  m.BtnStartLvl1();
+  g->runFor(1.5f);
+  SceneElement* help = at(*g, "UI Root/Level/TopBar/BtnHelp/Icon");
+  ASSERT_FALSE(m.BtnHelpUIButton->enabled());
+  EXPECT_LT(spriteShows(g->capture(), *help), 0.2) << "drawn as on";
+  m.BtnHelpUIButton->setEnabled(true);
+  g->runFor(0.5f);
+  EXPECT_GT(spriteShows(g->capture(), *help), 0.8) << "drawn as off";
 }
 
 }  // namespace

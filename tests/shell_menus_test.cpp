@@ -402,5 +402,59 @@ TEST(ShellMenus, ClearingTheStoreKeepsTheRunningGameAndIsSeenByTheNextUpdateAndS
   EXPECT_FALSE(h->game().Audio->mute());
 }
 
+// The flag's choice is the toolkit's to keep: it outlives a restart, a
+// language the command line names wins without being kept, and the game's
+// erase-all takes it away with the game's keys.
+TEST(ShellMenus, TheChosenLanguageIsRememberedAcrossRestartsUntilTheStoreIsCleared) {
+  shelltest::TempDir dir;
+  {
+    auto h = makeGame({.dataDir = dir.str()});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->system().languageName(), "English") << "nothing remembered yet";
+    EXPECT_FALSE(h->store().hasKey(engine::kLanguageKey));
+    ASSERT_TRUE(h->tap(h->game().ButtonFlag));
+    ASSERT_TRUE(h->tap(h->game().ButtonFlag));
+    EXPECT_EQ(h->system().languageName(), "Spain");
+    EXPECT_EQ(h->store().getString(engine::kLanguageKey), "Spain");
+  }
+  {
+    auto h = makeGame({.dataDir = dir.str()});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->system().languageName(), "Spain");
+  }
+  {
+    auto h = makeGame({.dataDir = dir.str(), .language = "Japan"});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->system().languageName(), "Japan") << "asked for on the command line";
+    EXPECT_EQ(h->store().getString(engine::kLanguageKey), "Spain") << "and not kept";
+    h->game().ClearSettingsStore();
+    EXPECT_FALSE(h->store().hasKey(engine::kLanguageKey));
+    EXPECT_EQ(h->system().languageName(), "Japan") << "the running game keeps its language";
+  }
+  auto h = makeGame({.dataDir = dir.str()});
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->system().languageName(), "English");
+}
+
+TEST(ShellMenus, ARememberedLanguageTheTablesLackShowsEnglishWithOneLogLine) {
+  shelltest::TempDir dir;
+  {
+    auto h = makeGame({.dataDir = dir.str()});
+    ASSERT_TRUE(h);
+    h->store().setString(engine::kLanguageKey, "Klingon\nforged line");
+  }
+  auto h = makeGame({.dataDir = dir.str()});
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->system().languageName(), "English");
+  int lines = 0;
+  for (const std::string& l : h->log()) {
+    if (l.find("Klingon") != std::string::npos) {
+      ++lines;
+      EXPECT_EQ(l.find('\n'), std::string::npos) << "the name is escaped: " << l;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+}
+
 }  // namespace
 }  // namespace wobblix

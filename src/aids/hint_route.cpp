@@ -99,6 +99,7 @@ void MainScript::HelpGeneratePath() {
   if (HelpPanelObj2_Share) HelpPanelObj2_Share->setShown(false);
   if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(false);
   Helping();
+  SaveLevelInProgress();
 }
 
 }  // namespace wobblix

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "aids/hint_pointer.h"
+#include "game/cell_entry.h"
 #include "game/main_script.h"
 #include "game/screen_ops.h"
 
@@ -51,6 +52,20 @@ void MainScript::LiftCellEntry(const Cell& cell) {
   lastLiftBtn = 0;
 }
 
+void cell_entry::liftPanel(MainScript& g, bool panel, bool ok, bool cloud, int floor) {
+  show(g.LiftBtnsObj, panel);
+  show(g.LiftOKBtns, ok);
+  show(g.LiftCloudObj, cloud);
+  show(g.LiftCloudImageObj, cloud);
+  for (int f = 1; f <= kFloors; ++f) paintFloor(g, f, f == floor ? kChosen : kPlain);
+  if (floor < 1 || floor > kFloors) return;
+  const auto index = static_cast<std::size_t>(floor);
+  const bool known = floor != kFloors && index - 1 < g.liftStat.size() && g.liftStat[index - 1];
+  const std::size_t picture = known ? index : 0;
+  if (g.LiftCloudTexture && picture < g.LiftTextures.size())
+    g.LiftCloudTexture->setTexture(g.LiftTextures[picture]);
+}
+
 void MainScript::LiftBtn(int a) {
   if (a < 1 || a > kFloors) return;
   paintFloor(*this, a, kChosen);
@@ -71,6 +86,7 @@ void MainScript::LiftBtn(int a) {
   const bool known = a != kFloors && index - 1 < liftStat.size() && liftStat[index - 1];
   const std::size_t picture = known ? index : 0;
   if (LiftCloudTexture && picture < LiftTextures.size()) LiftCloudTexture->setTexture(LiftTextures[picture]);
+  SaveLevelInProgress();
 }
 
 void MainScript::l1() {
@@ -171,6 +187,7 @@ void MainScript::LiftOK() {
   LevelShowedItemsUpdate();
   UpdateBtns(CurrCell.str());
   if (isHelping) hint::place(*this, hint::kNextSpot);
+  SaveLevelInProgress();
 }
 
 }  // namespace wobblix

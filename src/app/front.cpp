@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/asset_location.h"
+#include "app/command_line.h"
 #include "host/game_module.h"
 #include "host/headless_game.h"
 #include "tools/console.h"
@@ -27,48 +29,8 @@ using tools::runConsole;
 using tools::solveLevel;
 using tools::SolveOptions;
 
-constexpr const char* kUsage =
-    "usage: wobblix                      play (needs a display)\n"
-    "       wobblix console [--data-dir DIR] [--lang NAME] [--assets DIR]\n"
-    "                                    play in text, one command per line\n"
-    "       wobblix dump-level N         level N (1-4) as JSON\n"
-    "       wobblix solve N [--cells]    every state of level N: winnable, dead ends, hints\n"
-    "                                    (--cells: and the shortest way into each cell)\n";
-
-struct Options {
-  std::string dataDir;
-  std::string lang = "English";
-  std::string assetsDir = WOBBLIX_ASSETS_DIR;
-  bool render = false;
-};
-
-// Reads the options shared by the fronts; returns false (after saying why) on a bad one.
-bool parseOptions(const std::vector<std::string_view>& args, Options* o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "wobblix: %.*s needs a value\n", static_cast<int>(a.size()), a.data());
-        return false;
-      }
-      *out = std::string(args[++i]);
-      return true;
-    };
-    if (a == "--data-dir") {
-      if (!value(&o->dataDir)) return false;
-    } else if (a == "--lang") {
-      if (!value(&o->lang)) return false;
-    } else if (a == "--assets") {
-      if (!value(&o->assetsDir)) return false;
-    } else if (a == "--render") {
-      o->render = true;
-    } else {
-      std::fprintf(stderr, "wobblix: unknown option %.*s\n%s", static_cast<int>(a.size()), a.data(), kUsage);
-      return false;
-    }
-  }
-  return true;
-}
+// The fronts read the parsed command line as their options.
+using Options = CommandLine;
 
 class HeadlessHost final : public ConsoleHost {
  public:
@@ -123,9 +85,7 @@ std::unique_ptr<host::HeadlessGame> startHeadless(const Options& o) {
   return game;
 }
 
-int console(const std::vector<std::string_view>& args) {
-  Options o;
-  if (!parseOptions(args, &o)) return 2;
+int console(const Options& o) {
   if (o.render) {
 #ifdef WOBBLIX_HAVE_SDL
     auto game = startRendering(o);
@@ -143,37 +103,22 @@ int console(const std::vector<std::string_view>& args) {
   return runConsole(host, std::cin, std::cout);
 }
 
-int dumpLevelCommand(const std::vector<std::string_view>& args) {
-  if (args.empty() || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {
-    std::fprintf(stderr, "wobblix: dump-level wants a level number from 1 to 4\n");
-    return 2;
-  }
-  const int lvl = args[0][0] - '0';
-  Options o;
-  if (!parseOptions({args.begin() + 1, args.end()}, &o)) return 2;
+int dumpLevelCommand(const Options& o) {
   auto game = startHeadless(o);
   if (!game) return 2;
-  std::cout << dumpLevel(game->game(), lvl).dump(1) << '\n';
+  std::cout << dumpLevel(game->game(), o.level).dump(1) << '\n';
   return 0;
 }
 
-int solveCommand(const std::vector<std::string_view>& args) {
-  if (args.empty() || args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {
-    std::fprintf(stderr, "wobblix: solve wants a level number from 1 to 4\n");
-    return 2;
-  }
-  std::vector<std::string_view> rest(args.begin() + 1, args.end());
-  const bool cellPaths = std::erase(rest, std::string_view("--cells")) > 0;
-  Options o;
-  if (!parseOptions(rest, &o)) return 2;
+int solveCommand(const Options& o) {
   SolveOptions so;
   so.assetsDir = o.assetsDir;
-  so.cellPaths = cellPaths;
+  so.cellPaths = o.cells;
   so.progress = [](std::string_view line) {
     std::fprintf(stderr, "wobblix %.*s\n", static_cast<int>(line.size()), line.data());
   };
   std::string error;
-  const auto doc = solveLevel(args[0][0] - '0', so, &error);
+  const auto doc = solveLevel(o.level, so, &error);
   if (!doc) {
     std::fprintf(stderr, "wobblix: %s\n", error.c_str());
     return 2;
@@ -182,14 +127,13 @@ int solveCommand(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-int play(const std::vector<std::string_view>& args) {
-  Options o;
-  if (!parseOptions(args, &o)) return 2;
+int play(const Options& o) {
 #ifdef WOBBLIX_HAVE_SDL
   engine::sdl::DesktopOptions d;
   d.assetsDir = o.assetsDir;
   d.dataDir = o.dataDir;
   d.language = o.lang;
+  d.fullscreen = o.fullscreen;
   return engine::sdl::runDesktop(host::wobblixGame(), d);
 #else
   std::fprintf(stderr, "wobblix: the desktop game is not built here; play in text with `wobblix console`\n");
@@ -200,19 +144,31 @@ int play(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int runFront(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty() || args[0].starts_with("--")) return play(args);
-  const std::string_view cmd = args[0];
-  const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-  if (cmd == "console") return console(rest);
-  if (cmd == "dump-level") return dumpLevelCommand(rest);
-  if (cmd == "solve") return solveCommand(rest);
-  if (cmd == "help" || cmd == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::string assets = defaultAssetsDir();
+  Options o;
+  std::string error;
+  if (!parseCommandLine(args, assets, &o, &error) || !checkLanguage(o, &error)) {
+    std::fprintf(stderr, "wobblix: %s\nTry 'wobblix --help' for every command and option.\n", error.c_str());
+    return 2;
   }
-  std::fprintf(stderr, "wobblix: unknown command %.*s\n%s", static_cast<int>(cmd.size()), cmd.data(), kUsage);
-  return 2;
+  switch (o.command) {
+    case Command::Help:
+      std::fputs(helpText(assets).c_str(), stdout);
+      return 0;
+    case Command::Version:
+      std::fputs(versionText().c_str(), stdout);
+      return 0;
+    case Command::Console:
+      return console(o);
+    case Command::DumpLevel:
+      return dumpLevelCommand(o);
+    case Command::Solve:
+      return solveCommand(o);
+    case Command::Play:
+      break;
+  }
+  return play(o);
 }
 
 }  // namespace wobblix::app

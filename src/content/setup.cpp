@@ -1,7 +1,6 @@
 // setup.cpp -- building the flags and cells of a level
 #include "content/setup.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -11,34 +10,24 @@
 
 namespace wobblix {
 
+void registerShippedLevels() {
+  static const bool once = [] {
+    registerLevelSection(1, {writeFlags1, writeLevel1, "000-1"});
+    registerLevelSection(2, {writeFlags2, writeLevel2, "038"});
+    registerLevelSection(3, {writeFlags3, writeLevel3, "088"});
+    registerLevelSection(4, {writeFlags4, writeLevel4, "160"});
+    return true;
+  }();
+  (void)once;
+}
+
 namespace {
 
-std::array<LevelSection, 4>& sections() {
-  static std::array<LevelSection, 4> table = {{
-      {writeFlags1, writeLevel1, "000-1"},
-      {writeFlags2, writeLevel2, "038"},
-      {writeFlags3, writeLevel3, "088"},
-      {writeFlags4, writeLevel4, "160"},
-  }};
-  return table;
-}
+// The levels are there before main runs. This file is always linked with the
+// game: the level start calls SetupFlagsDic and SetupCells, defined below.
+[[maybe_unused]] const bool kRegistered = (registerShippedLevels(), true);
 
 }  // namespace
-
-LevelSection* levelSection(int lvl) {
-  if (lvl < 1 || lvl > 4) return nullptr;
-  return &sections()[static_cast<std::size_t>(lvl - 1)];
-}
-
-ScopedLevelSection::ScopedLevelSection(int lvl, LevelSection section) : slot_(levelSection(lvl)) {
-  if (slot_ == nullptr) return;
-  saved_ = std::move(*slot_);
-  *slot_ = std::move(section);
-}
-
-ScopedLevelSection::~ScopedLevelSection() {
-  if (slot_ != nullptr) *slot_ = std::move(saved_);
-}
 
 void MainScript::SetupFlagsDic(int lvl) {
   flagsDic.clear();

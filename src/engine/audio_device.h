@@ -1,8 +1,10 @@
 // audio_device.h -- what a backend offers to make the layout's audio sources
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -12,6 +14,31 @@ struct AudioSettings {
   float volume = 1;
   bool loop = false;
   bool mute = false;
+};
+
+// The properties every backend's audio source keeps alike: its layout name,
+// its clip, mute, volume (held within 0..1) and loop. A backend overrides the
+// setters it must act on and calls these from them.
+class BasicAudioSource : public platform::AudioSource {
+ public:
+  explicit BasicAudioSource(std::string name) : name_(std::move(name)) {}
+
+  [[nodiscard]] const platform::Clip* clip() const override { return clip_; }
+  void setMute(bool mute) override { mute_ = mute; }
+  [[nodiscard]] bool mute() const override { return mute_; }
+  void setVolume(float volume) override { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+  [[nodiscard]] float volume() const override { return volume_; }
+  void setLoop(bool loop) override { loop_ = loop; }
+  [[nodiscard]] bool loop() const override { return loop_; }
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ protected:
+  std::string name_;
+  const platform::Clip* clip_ = nullptr;
+  bool mute_ = false;
+  float volume_ = 1;
+  bool loop_ = false;
 };
 
 // A backend's sound output. The scene owns the sources it makes; the device

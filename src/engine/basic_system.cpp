@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/durable_file.h"
+#include "engine/json_file.h"
 #include "engine/memory_documents.h"
 #include "engine/memory_store.h"
 #include "engine/png_codec.h"
@@ -18,6 +19,28 @@ BasicSystem::BasicSystem(EngineCore& core, std::string resourcesDir)
       resourcesDir_(std::move(resourcesDir)),
       store_(std::make_unique<MemoryStore>()),
       documents_(std::make_unique<MemoryDocuments>()) {}
+
+void BasicSystem::setLanguage(std::string_view name) {
+  core_.texts.setLanguage(name);
+  store().setString(kLanguageKey, name);
+}
+
+void BasicSystem::restoreLanguage(std::string_view asked) {
+  if (!asked.empty()) {
+    core_.texts.setLanguage(asked);
+    return;
+  }
+  core_.texts.setLanguage(Localization::kFallbackLanguage);
+  if (!store().hasKey(kLanguageKey)) return;
+  const std::string remembered = store().getString(kLanguageKey);
+  const auto& known = core_.texts.languages();
+  if (std::find(known.begin(), known.end(), remembered) == known.end()) {
+    log("settings: the remembered language " + quotedName(remembered) + " is not in the tables; showing " +
+        std::string(Localization::kFallbackLanguage));
+    return;
+  }
+  core_.texts.setLanguage(remembered);
+}
 
 void BasicSystem::invoke(std::string handlerName, float seconds) {
   core_.scheduler.invoke(std::move(handlerName), seconds);
@@ -67,8 +90,9 @@ bool BasicSystem::writeFile(const std::string& path, const std::vector<std::uint
     return false;
   }
   std::string why;
-  if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           &why)) {
+  // Only a cache: a power cut may lose it, but nobody ever sees it half written.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!writeFileAtomically(path, text, &why, Flush::No)) {
     log("files: cannot write " + path + ": " + why);
     return false;
   }

@@ -10,6 +10,10 @@
 
 namespace wobblix::engine {
 
+// The store key under which the toolkit remembers the chosen language. It is
+// not one of the game's keys; the game's erase-all removes it with them.
+inline constexpr std::string_view kLanguageKey = "toolkit.language";
+
 // Time, input, language, timed calls, PNG, files and the store. A backend
 // derives from it and adds the screen, the outside world and the log.
 class BasicSystem : public platform::System {
@@ -26,7 +30,14 @@ class BasicSystem : public platform::System {
   [[nodiscard]] bool backKeyPressed() const override { return backKey_; }
 
   [[nodiscard]] std::string languageName() const override { return core_.texts.language(); }
-  void setLanguage(std::string_view name) override { core_.texts.setLanguage(name); }
+  // The game's choice of language is remembered in the store, under the
+  // toolkit's own key, for the next start (restoreLanguage).
+  void setLanguage(std::string_view name) override;
+  // Called once at start-up, after the localization tables are loaded: the
+  // language the caller asked for, or when it asked for none ("") the one
+  // remembered in the store, or English. A remembered name the tables do
+  // not have is logged and left alone.
+  void restoreLanguage(std::string_view asked);
   [[nodiscard]] std::vector<std::string> languageNames() const override { return core_.texts.languages(); }
 
   void invoke(std::string handlerName, float seconds) override;

@@ -125,7 +125,7 @@ FileRead readPlayerFile(const std::string& path, std::string* bytes, std::string
   return FileRead::Found;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* why) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* why, Flush flush) {
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
@@ -154,12 +154,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   };
   if (!writeAll(fd.get(), bytes)) return fail(errnoText());
-  if (::fsync(fd.get()) != 0) return fail(errnoText());
+  if (flush == Flush::ToDisk && ::fsync(fd.get()) != 0) return fail(errnoText());
   if (!fd.close()) return fail(errnoText());
   // rename replaces the name itself: a link there is replaced, not followed,
   // and the other names of a hard-linked file keep their old bytes.
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errnoText());
   // The rename lives in the folder; without this a power cut may undo it.
+  if (flush == Flush::No) return true;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

@@ -24,7 +24,12 @@ FileRead readPlayerFile(const std::string& path, std::string* text, std::string*
 // replaced, never written through. Of two writers, the one that renames last
 // wins whole. Creates the folder when needed. False, with *why, when it
 // failed; the old file is then unchanged and no temporary is left.
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string* why);
+// Without flush the bytes are not waited onto the disk: still never seen half
+// written, but a power cut may take the new file back (for what is only a
+// cache, such as the shared screenshot).
+enum class Flush { ToDisk, No };
+bool writeFileAtomically(const std::string& path, std::string_view text, std::string* why,
+                         Flush flush = Flush::ToDisk);
 
 // Renames the file to "<path>.corrupt-<UTC time>" (with "-2", "-3"... when
 // that is taken), bytes unchanged; a link is moved, not followed. Returns the

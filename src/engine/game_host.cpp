@@ -17,6 +17,9 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
   std::string fault;
   if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
   if (!core.texts.content().loadFolder(assetsDir, core.texts.languages(), &fault)) return refuse(fault);
+  // The language set on the tables before (the command line's) wins; none
+  // set ("") is the one the player chose last time.
+  system.restoreLanguage(std::string(core.texts.language()));
 
   std::unique_ptr<GameHost> host(new GameHost(core, system));
   const std::string layoutFile = assetsDir + "/layout.json";
@@ -72,10 +75,18 @@ void GameHost::endFrame() {
   core_.scheduler.runEndOfFrame();
 }
 
+SceneElement* GameHost::elementAt(Vec2 point) const {
+  const Scene& scene = *layout_->scene;
+  const Vec2 v = scene.virtualSize();
+  return scene.hitTest({point.x - v.x / 2, v.y / 2 - point.y});
+}
+
 bool GameHost::tap(platform::Element* element) {
   if (!element || !element->shownInTree()) return false;
   platform::Button* button = element->button();
   if (!button || !button->enabled()) return false;
+  // Before the handler, so a tap that mutes the effects is still heard.
+  layout_->scene->playClick();
   button->press();
   return true;
 }

@@ -21,7 +21,9 @@ class GameHost {
   // Loads "<assetsDir>/localization.json" (with names.json and scenes.json
   // beside it, when they are there) and "<assetsDir>/layout.json", makes
   // the game from its module, binds the screen and runs the wake and start
-  // steps. On a broken file returns nullptr and sets *error to one line that
+  // steps. The language set on core.texts beforehand is the one shown; when
+  // it is "" the one remembered in the store is (BasicSystem::restoreLanguage).
+  // On a broken file returns nullptr and sets *error to one line that
   // names the file and its (first) fault; every fault is also logged.
   static std::unique_ptr<GameHost> create(const platform::GameModule& module, EngineCore& core,
                                           BasicSystem& system, AudioDevice& audio,
@@ -41,8 +43,16 @@ class GameHost {
   }
 
   // A tap: presses the element's button if the element is shown in the tree
-  // and its button is enabled. False when nothing was pressed.
+  // and its button is enabled, with the layout's click sound. False when
+  // nothing was pressed.
   bool tap(platform::Element* element);
+  // What a finger at that point of the layout's screen lands on, by the hit
+  // test every tap goes through: x right and y down from the top-left
+  // corner, in the layout's virtual pixels (1280 x 720 in the shipped one).
+  // nullptr when it lands on nothing touchable.
+  [[nodiscard]] SceneElement* elementAt(Vec2 point) const;
+  // A finger down and up at that point: the tap of what it lands on.
+  bool touch(Vec2 point) { return tap(elementAt(point)); }
 
   platform::Game& game() { return *game_; }
   [[nodiscard]] const platform::Game& game() const { return *game_; }

@@ -1,6 +1,7 @@
 // layout.h -- the screen layout: its scene and the bindings of the game's fields
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio_device.h"
+#include "engine/picture_header.h"
 #include "engine/scene.h"
 
 namespace wobblix::engine {
@@ -59,6 +61,9 @@ struct Layout {
   std::unique_ptr<Scene> scene;
   std::map<std::string, Binding, std::less<>> bindings;
   SceneElement* controller = nullptr;  // the element the game's own audio source is on
+  // The most pixels a picture file may declare ("pictureMegapixels"); a
+  // larger one is drawn as its placeholder, never decoded.
+  std::uint64_t picturePixelBudget = kDefaultPicturePixelBudget;
 };
 
 struct LayoutContext {

@@ -75,6 +75,12 @@ std::string inQuotes(std::string_view s) {
   return quotedName(s);
 }
 
+// Beyond this a single picture would take gigabytes once decoded.
+constexpr int kMostMegapixels = 256;
+
+// The veil behind a modal panel that names no colour of its own.
+constexpr Color kDefaultDim{0, 0, 0, 0.45f};
+
 class Reader {
  public:
   explicit Reader(LayoutContext& context) : context_(context) {}
@@ -83,7 +89,16 @@ class Reader {
     layout_ = std::make_unique<Layout>();
     layout_->fileName = fileName;
     if (!doc.is_object()) fault("the top level must be an object");
-    allowOnly(doc, "the layout", {"screen", "controller", "elements", "audioSources", "bindings"});
+    allowOnly(doc, "the layout",
+              {"screen", "controller", "buttons", "elements", "audioSources", "bindings", "pictureMegapixels"});
+    if (doc.contains("pictureMegapixels")) {
+      const float mp = number(doc["pictureMegapixels"], "the layout's 'pictureMegapixels'");
+      if (!(mp > 0 && mp <= kMostMegapixels)) {
+        fault("the layout's 'pictureMegapixels' must be more than 0 and at most " +
+              std::to_string(kMostMegapixels));
+      }
+      layout_->picturePixelBudget = static_cast<std::uint64_t>(static_cast<double>(mp) * 1e6);
+    }
 
     Vec2 screen{1280, 720};
     if (doc.contains("screen")) {
@@ -91,12 +106,22 @@ class Reader {
       if (screen.x <= 0 || screen.y <= 0) fault("the layout's 'screen' must be a positive size");
     }
     layout_->scene = std::make_unique<Scene>(screen);
+    // Read first: every button made from here on takes this look.
+    const json* buttons = doc.contains("buttons") ? &doc["buttons"] : nullptr;
+    if (buttons) {
+      if (!buttons->is_object()) fault("the layout's 'buttons' must be an object");
+      allowOnly(*buttons, "the layout's 'buttons'", {"hover", "pressed", "disabled", "click"});
+      ButtonLook look;
+      readLook(*buttons, "the layout's 'buttons'", &look);
+      layout_->scene->setButtonLook(look);
+    }
 
     const json* roots = doc.contains("elements") ? &doc["elements"] : nullptr;
     if (!roots || !roots->is_array()) fault("the layout needs 'elements', a list of elements");
     for (const json& e : *roots) element(e, nullptr);
 
     if (doc.contains("audioSources")) audioSources(doc["audioSources"]);
+    if (buttons && buttons->contains("click")) click((*buttons)["click"]);
     if (doc.contains("bindings")) bindings(doc["bindings"]);
     if (doc.contains("controller")) {
       layout_->controller =
@@ -189,19 +214,19 @@ class Reader {
     if (kind == "node") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children"});
+                 "tweens", "scrollView", "audio", "bind", "children", "modal"});
     } else if (kind == "picture") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "texture", "uv"});
+                 "tweens", "scrollView", "audio", "bind", "children", "modal", "texture", "uv"});
     } else if (kind == "sprite") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "sprite"});
+                 "tweens", "scrollView", "audio", "bind", "children", "modal", "sprite"});
     } else if (kind == "label") {
-      allowOnly(e, where,
-                {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "key", "fontSize", "align"});
+      allowOnly(e, where, {"name",  "kind",     "shown", "pos",    "rot",      "scale",      "alpha",
+                           "color", "size",     "box",   "button", "tweens",   "scrollView", "audio",
+                           "bind",  "children", "modal", "key",    "fontSize", "align"});
     } else {
       fault(where + ": unknown element kind " + inQuotes(kind) + " (known: node, picture, sprite, label)");
     }
@@ -260,6 +285,17 @@ class Reader {
       }
     }
 
+    if (e.contains("modal")) {
+      const json& m = e["modal"];
+      if (m.is_boolean()) {
+        if (m.get<bool>()) el.setModal(kDefaultDim);
+      } else if (m.is_object()) {
+        allowOnly(m, where + ": 'modal'", {"dim"});
+        el.setModal(m.contains("dim") ? colorOf(m["dim"], where + ": 'modal' 'dim'") : kDefaultDim);
+      } else {
+        fault(where + ": 'modal' must be true, false or {\"dim\": [r, g, b, a]}");
+      }
+    }
     if (e.contains("button")) button(e["button"], el, where);
     if (e.contains("tweens")) tweens(e["tweens"], el, where);
     if (e.contains("scrollView")) {
@@ -283,8 +319,11 @@ class Reader {
 
   void button(const json& b, SceneElement& el, const std::string& where) {
     if (!b.is_object()) fault(where + ": 'button' must be an object");
-    allowOnly(b, where + ": 'button'", {"onPress", "enabled", "color"});
+    allowOnly(b, where + ": 'button'", {"onPress", "enabled", "color", "hover", "pressed", "disabled"});
     ButtonWidget& button = el.makeButton();
+    ButtonLook look = button.look();
+    readLook(b, where + ": 'button'", &look);
+    button.setLook(look);
     if (b.contains("onPress")) {
       const std::string handler = stringOf(b["onPress"], where + ": 'onPress'");
       const auto& known = context_.handlerNames;
@@ -295,6 +334,35 @@ class Reader {
     }
     if (b.contains("enabled")) button.setEnabled(boolean(b["enabled"], where + ": button 'enabled'"));
     if (b.contains("color")) button.setDefaultColor(colorOf(b["color"], where + ": button 'color'"), true);
+    button.snap();
+  }
+
+  static void readLook(const json& from, const std::string& where, ButtonLook* look) {
+    if (from.contains("hover")) look->hover = colorOf(from["hover"], where + ": 'hover'");
+    if (from.contains("pressed")) look->pressed = colorOf(from["pressed"], where + ": 'pressed'");
+    if (from.contains("disabled")) look->disabled = colorOf(from["disabled"], where + ": 'disabled'");
+  }
+
+  void click(const json& c) {
+    const std::string where = "the layout's 'buttons' 'click'";
+    if (!c.is_object())
+      fault(where + " must be an object: {\"clip\": NAME, \"volume\": V, \"mutedWith\": SOURCE}");
+    allowOnly(c, where, {"clip", "volume", "mutedWith"});
+    if (!c.contains("clip")) fault(where + " needs a 'clip'");
+    const platform::Clip* clip = context_.assets.clip(stringOf(c["clip"], where + ": 'clip'"));
+    AudioSettings settings;
+    if (c.contains("volume")) settings.volume = number(c["volume"], where + ": 'volume'");
+    if (settings.volume < 0 || settings.volume > 1) fault(where + ": 'volume' must lie in 0..1");
+    const platform::AudioSource* mutedWith = nullptr;
+    if (c.contains("mutedWith")) {
+      const std::string name = stringOf(c["mutedWith"], where + ": 'mutedWith'");
+      mutedWith = layout_->scene->audioSource(name);
+      if (!mutedWith) fault(where + ": 'mutedWith' names no audio source: " + inQuotes(name));
+    }
+    const std::string own = "button click";
+    platform::AudioSource* source =
+        layout_->scene->adoptAudio(own, context_.audio.createSource(own, settings));
+    layout_->scene->setClick(source, clip, mutedWith);
   }
 
   void tweens(const json& t, SceneElement& el, const std::string& where) {

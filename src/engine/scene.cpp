@@ -102,6 +102,8 @@ LabelWidget& SceneElement::makeLabel() {
 
 ButtonWidget& SceneElement::makeButton() {
   button_ = std::make_unique<ButtonWidget>(*this);
+  button_->setLook(scene_.buttonLook());
+  button_->snap();
   return *button_;
 }
 
@@ -210,10 +212,29 @@ void hit(const std::vector<SceneElement*>& level, const Affine2& parentTransform
   }
 }
 
+void lastModal(const std::vector<SceneElement*>& level, SceneElement*& found) {
+  for (SceneElement* e : level) {
+    if (!e->shown()) continue;
+    if (e->modal()) found = e;
+    lastModal(e->children(), found);
+  }
+}
+
 }  // namespace
+
+SceneElement* Scene::topModal() const {
+  SceneElement* found = nullptr;
+  lastModal(roots_, found);
+  return found;
+}
 
 SceneElement* Scene::hitTest(Vec2 point) const {
   SceneElement* topmost = nullptr;
+  if (SceneElement* modal = topModal()) {
+    const SceneElement* parent = modal->parentElement();
+    hit({modal}, parent ? parent->worldTransform() : Affine2{}, point, topmost);
+    return topmost ? topmost : modal;
+  }
   hit(roots_, Affine2{}, point, topmost);
   return topmost;
 }

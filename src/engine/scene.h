@@ -78,6 +78,13 @@ class SceneElement final : public platform::Element {
   // The box touch area, centred on the element, in its own virtual pixels.
   [[nodiscard]] const std::optional<Vec2>& box() const { return box_; }
   void setBox(std::optional<Vec2> box) { box_ = box; }
+  // A modal element (a panel that asks something) takes every tap while it
+  // is shown in the tree: nothing outside its subtree can be hit, and a tap
+  // on it that hits none of its buttons lands on it and does nothing. It is
+  // drawn over everything else, over a full-screen veil of its dim colour.
+  [[nodiscard]] bool modal() const { return modal_.has_value(); }
+  [[nodiscard]] Color dim() const { return modal_.value_or(Color{0, 0, 0, 0}); }
+  void setModal(std::optional<Color> dim) { modal_ = dim; }
 
   // From this element's virtual pixels to the screen's (origin at the centre, y up).
   [[nodiscard]] Affine2 worldTransform() const;
@@ -122,6 +129,7 @@ class SceneElement final : public platform::Element {
   Color color_;
   Vec2 size_;
   std::optional<Vec2> box_;
+  std::optional<Color> modal_;
   std::unique_ptr<PictureWidget> picture_;
   std::unique_ptr<SpriteWidget> sprite_;
   std::unique_ptr<LabelWidget> label_;
@@ -163,8 +171,35 @@ class Scene {
   // Moves every tween and button colour on by that many seconds.
   void advance(float seconds);
   // The topmost shown element whose box touch area holds the point (screen
-  // virtual pixels, origin at the centre, y up), or nullptr.
+  // virtual pixels, origin at the centre, y up), or nullptr. While a modal
+  // element is shown only its subtree is searched, and the modal element
+  // itself is the answer when none of it holds the point.
   [[nodiscard]] SceneElement* hitTest(Vec2 point) const;
+  // The modal element that takes the taps now (the last in layout order of
+  // those shown in the tree), or nullptr.
+  [[nodiscard]] SceneElement* topModal() const;
+
+  // ---------------------------------------------------------------- buttons
+  // The look every button made from now on starts with.
+  void setButtonLook(const ButtonLook& look) { buttonLook_ = look; }
+  [[nodiscard]] const ButtonLook& buttonLook() const { return buttonLook_; }
+  // The sound of a tap that presses a button: a clip played once on a source
+  // of its own, muted whenever `mutedWith` is (the layout names a source the
+  // game mutes with its sound effects). No source or no clip: no click.
+  void setClick(platform::AudioSource* source, const platform::Clip* clip,
+                const platform::AudioSource* mutedWith) {
+    clickSource_ = source;
+    clickClip_ = clip;
+    clickMutedWith_ = mutedWith;
+  }
+  void playClick() const {
+    if (!clickSource_ || !clickClip_) return;
+    clickSource_->setMute(clickMutedWith_ && clickMutedWith_->mute());
+    clickSource_->playOneShot(clickClip_);
+  }
+  [[nodiscard]] const platform::Clip* clickClip() const { return clickClip_; }
+  [[nodiscard]] platform::AudioSource* clickSource() const { return clickSource_; }
+  [[nodiscard]] const platform::AudioSource* clickMutedWith() const { return clickMutedWith_; }
 
   void setTexts(const Localization* texts) { texts_ = texts; }
   [[nodiscard]] const Localization* texts() const { return texts_; }
@@ -193,6 +228,10 @@ class Scene {
   std::vector<SceneElement*> roots_;
   std::vector<std::pair<std::string, std::unique_ptr<platform::AudioSource>>> audio_;
   const Localization* texts_ = nullptr;
+  ButtonLook buttonLook_;
+  platform::AudioSource* clickSource_ = nullptr;
+  const platform::Clip* clickClip_ = nullptr;
+  const platform::AudioSource* clickMutedWith_ = nullptr;
   HandlerRunner runner_;
   LogSink log_;
 };

@@ -89,6 +89,7 @@ void MainScript::ActiveItemUse() {
       LogFault(cellWhere(CurrCell), "missing object picture " + quoted(a.name));
     }
   }
+  SaveLevelInProgress();
   std::size_t clip = 0;
   if (a.flag == "вкл") {
     clip = 5;

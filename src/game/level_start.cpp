@@ -2,7 +2,8 @@
 #include <array>
 #include <string>
 
-#include "content/setup.h"
+#include "game/level_reset.h"
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -74,14 +75,6 @@ void showLevelScreen(MainScript& g) {
   for (platform::Element* e : {g.SharePanelObj, g.HelpPanelObj, g.HelpPanelObj2_Share}) show(e, false);
 }
 
-void emptyBar(MainScript& g) {
-  for (MainScript::BtnItem& slot : g.BtnItems) {
-    show(slot.obj, false);
-    slot.name.clear();
-  }
-  g.findedItemsStack.clear();
-}
-
 // Held from the start: in the bar at once, popping in without a sound.
 void holdFromStart(MainScript& g, const std::string& item) {
   const std::string* sprite = g.BtnSpriteNamesDic.find(item);
@@ -113,12 +106,7 @@ void MainScript::StartLevel(int lvl) {
   CurrentLvl = lvl;
   fillPictures(*this, LvlTexturesDic, LvlTextures[static_cast<std::size_t>(lvl - 1)], lvl);
   fillPictures(*this, ItemsTexturesDic, LvlItemTextures[static_cast<std::size_t>(lvl - 1)], lvl);
-  pickUpedItems.clear();
-  showedLinks.clear();
-  canBeUsedItems.clear();
-  items.clear();
-  keyPointsDic.clear();
-  helpPath.clear();
+  clearLevelProgress(*this);
 
   SetupFlagsDic(lvl);
   SetupCells(lvl);
@@ -136,7 +124,7 @@ void MainScript::StartLevel(int lvl) {
 
   leaveMenus(*this);
   showLevelScreen(*this);
-  emptyBar(*this);
+  emptyItemBar(*this);
   if (start.heldItem != nullptr) holdFromStart(*this, start.heldItem);
 
   fadeMusic = true;
@@ -155,17 +143,24 @@ void MainScript::StartLevel(int lvl) {
   CheckHelpButton();
 }
 
+// From the level select: a fresh start, which no Continue can undo.
+void MainScript::StartFreshLevel(int lvl) {
+  DropLevelInProgress();
+  StartLevel(lvl);
+  levelSaves = true;
+}
+
 void MainScript::BtnStartLvl1() {
-  StartLevel(1);
+  StartFreshLevel(1);
 }
 void MainScript::BtnStartLvl2() {
-  StartLevel(2);
+  StartFreshLevel(2);
 }
 void MainScript::BtnStartLvl3() {
-  StartLevel(3);
+  StartFreshLevel(3);
 }
 void MainScript::BtnStartLvl4() {
-  StartLevel(4);
+  StartFreshLevel(4);
 }
 
 }  // namespace wobblix

@@ -58,6 +58,8 @@ void hideActionButtons(MainScript& g) {
 }  // namespace
 
 void MainScript::UpdateBtns(const std::string& c) {
+  layoutFlagValues.resize(flagsDic.size());
+  for (std::size_t i = 0; i < flagsDic.size(); ++i) layoutFlagValues[i] = flagsDic.at(i).second;
   showedLinks.clear();
   canBeUsedItems.clear();
   const Cell* cell = CellsDic.find(c);

@@ -1,22 +1,10 @@
-// main_script.cpp -- the controller's construction and its table of handlers
+// main_script.cpp -- the controller's table of handlers
 #include "game/main_script.h"
 
 #include <string>
 #include <utility>
 
-#include "shell/share_app.h"
-
 namespace wobblix {
-
-MainScript::MainScript(platform::System& system, platform::Screen& scr)
-    : sys(system),
-      screen(scr),
-      Btns(7),
-      BtnItems(10),
-      LiftBtns(9),
-      shareAppScript(std::make_unique<ShareApp>(*this)) {}
-
-MainScript::~MainScript() = default;
 
 namespace {
 
@@ -69,6 +57,7 @@ constexpr NamedHandler kHandlers[] = {
     {"l9", &MainScript::l9},
     {"LiftOK", &MainScript::LiftOK},
     {"BtnPlay", &MainScript::BtnPlay},
+    {"BtnContinue", &MainScript::BtnContinue},
     {"BtnCredits", &MainScript::BtnCredits},
     {"BtnBack", &MainScript::BtnBack},
     {"BtnExit", &MainScript::BtnExit},

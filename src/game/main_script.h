@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/level_state.h"
 #include "game/ordered_dict.h"
 #include "game/quest_model.h"
 #include "platform/exports.h"
@@ -121,6 +123,7 @@ class MainScript final : public platform::Game {
   void BtnStartLvl3();
   void BtnStartLvl4();
   void StartLevel(int lvl);
+  void StartFreshLevel(int lvl);
   void FillSpriteTable();
   // Effect sounds alternate between soundA and soundB.
   void PlayEffect(const NString& clipName);
@@ -187,6 +190,12 @@ class MainScript final : public platform::Game {
   void ShareNo();
   void ShareToFacebook();
   void VKShare();
+  // The level in progress, saved beside the settings after every move.
+  void BtnContinue();          // resumes it
+  void LoadLevelInProgress();  // start step: reads it, sets a bad one aside
+  void SaveLevelInProgress();  // after a move; drops it once the level has ended
+  void DropLevelInProgress();  // a fresh start or an ending
+  void UpdateContinueButton();
   // "today" and "firstTime" in the store's 64-bit date form.
   [[nodiscard]] std::int64_t StoreDateNow() const;
 
@@ -223,6 +232,9 @@ class MainScript final : public platform::Game {
   float dumbTimer = 0;
   bool showHelper = false;
   std::int32_t testS4et4ik = 0;  // route finder's debug counter
+  // The flags' values when UpdateBtns last laid out the buttons (flagsDic
+  // order). A toggled active object changes a flag without a new layout.
+  std::vector<bool> layoutFlagValues;
 
   // Music fades, run by the frame step.
   bool fadeMusic = false;
@@ -231,6 +243,12 @@ class MainScript final : public platform::Game {
   bool fadeInMusic = false;
   float volumeStep2 = 0;
   const platform::Clip* musNext = nullptr;
+
+  // The level in progress as last saved (what Continue resumes), and
+  // whether the running level still saves its moves.
+  std::optional<LevelState> levelInProgress;
+  bool levelSaves = false;
+  bool levelSaveFailed = false;  // logged once a run
 
   // Shell state.
   bool musicOff = false;
@@ -268,6 +286,7 @@ class MainScript final : public platform::Game {
   platform::Element* BtnSound4Obj = nullptr;
   platform::Sprite* BtnSound4Sprite = nullptr;
   platform::Element* GUI_Sprite_GlowInner = nullptr;
+  platform::Element* BtnContinueObj = nullptr;
 
   // Level select.
   platform::Element* GUI_Sprite_LevelSelect = nullptr;
@@ -338,6 +357,7 @@ class MainScript final : public platform::Game {
   platform::Element* ExitPanelObj = nullptr;
   platform::Tween* ExitPanelTweenAlpha = nullptr;
   platform::Tween* ExitPanelTweenScale = nullptr;
+  platform::Label* ExitPanelLabel = nullptr;
   platform::Element* Exit2PanelObj = nullptr;
   platform::Tween* Exit2PanelTweenAlpha = nullptr;
   platform::Tween* Exit2PanelTweenScale = nullptr;

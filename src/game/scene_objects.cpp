@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/cell_entry.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -58,6 +59,10 @@ void MainScript::LevelShowedItemsUpdate() {
       hideSlot(Titems[k]);
     }
   }
+}
+
+void cell_entry::object(MainScript& g, std::size_t slot, const ItemShowed& o) {
+  if (slot < g.Titems.size()) draw(g, g.Titems[slot], o);
 }
 
 }  // namespace wobblix

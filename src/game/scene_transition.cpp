@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/cell_entry.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -416,6 +417,7 @@ void MainScript::Action(std::int32_t b) {
   }
   UpdateBtns(CurrCell.str());  // 23
   Helping();                   // 24
+  SaveLevelInProgress();
 }
 
 void MainScript::PlayEffect(const NString& clipName) {
@@ -450,5 +452,21 @@ void MainScript::StartMusicFadeOut() {
   lastVolume = Audio != nullptr ? Audio->volume() : 0;
   volumeStep = 0;
 }
+
+namespace cell_entry {
+
+void labels(MainScript& g, const Cell& cell) {
+  showLabels(g, cell);
+}
+
+void thought(MainScript& g, const Cell& cell) {
+  thoughtBubble(g, cell);
+}
+
+void loop(MainScript& g, const Cell& cell) {
+  loopSound(g, cell);
+}
+
+}  // namespace cell_entry
 
 }  // namespace wobblix

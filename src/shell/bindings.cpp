@@ -45,6 +45,7 @@ const Binding kBindings[] = {
     {"BtnSound4Obj", &MainScript::BtnSound4Obj},
     {"BtnSound4Sprite", &MainScript::BtnSound4Sprite},
     {"GUI_Sprite_GlowInner", &MainScript::GUI_Sprite_GlowInner},
+    {"BtnContinueObj", &MainScript::BtnContinueObj},
     // Level select.
     {"GUI_Sprite_LevelSelect", &MainScript::GUI_Sprite_LevelSelect},
     {"GUI_Sprite_LevelSelect_Alpha", &MainScript::GUI_Sprite_LevelSelect_Alpha, TweenKind::Alpha},
@@ -109,6 +110,7 @@ const Binding kBindings[] = {
     {"ExitPanelObj", &MainScript::ExitPanelObj},
     {"ExitPanelTweenAlpha", &MainScript::ExitPanelTweenAlpha, TweenKind::Alpha},
     {"ExitPanelTweenScale", &MainScript::ExitPanelTweenScale, TweenKind::Scale},
+    {"ExitPanelLabel", &MainScript::ExitPanelLabel},
     {"Exit2PanelObj", &MainScript::Exit2PanelObj},
     {"Exit2PanelTweenAlpha", &MainScript::Exit2PanelTweenAlpha, TweenKind::Alpha},
     {"Exit2PanelTweenScale", &MainScript::Exit2PanelTweenScale, TweenKind::Scale},

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/level_reset.h"
 #include "game/main_script.h"
 #include "game/screen_ops.h"
 
@@ -100,6 +101,14 @@ void MainScript::Exit() {
 }
 
 void MainScript::BtnLevelExit() {
+  // Leaving keeps the level for Continue; the panel says so, or says what
+  // is lost where nothing can be kept.
+  if (ExitPanelLabel != nullptr) {
+    const char* key = !levelSaves                  ? "EXIT_LEVEL_QUESTION_DONE"
+                      : sys.documents() != nullptr ? "EXIT_LEVEL_QUESTION"
+                                                   : "EXIT_LEVEL_QUESTION_LOST";
+    ExitPanelLabel->setKey(key);
+  }
   show({ExitPanelObj});
   replay({ExitPanelTweenAlpha, ExitPanelTweenScale});
   hide({Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
@@ -107,6 +116,9 @@ void MainScript::BtnLevelExit() {
 }
 
 void MainScript::BtnOK() {
+  // Saved even before the first move, so that Continue offers what the
+  // panel promised.
+  SaveLevelInProgress();
   ClearForMainMenu();
   show({GUI_Sprite_Menu});
   AnimateGUI(GUI_Sprite_Menu);
@@ -162,14 +174,7 @@ void MainScript::ClearForMainMenu() {
   CurrentLvl = 0;
   LvlTexturesDic.clear();
   ItemsTexturesDic.clear();
-  pickUpedItems.clear();
-  showedLinks.clear();
-  canBeUsedItems.clear();
-  items.clear();
-  keyPointsDic.clear();
-  helpPath.clear();
-  flagsDic.clear();
-  CellsDic.clear();
+  clearLevelProgress(*this);
 
   show({GUI_RightTop_Buttons});
   hide({CreditsObj, EndingCreditsObj});
@@ -179,22 +184,18 @@ void MainScript::ClearForMainMenu() {
   shareWaitCount = 0;
   endingCreditsPaused = false;
   show({GUI_TBIG_GUI, GUI_Sprite_Paper_512, ButtonFlag});
-  findedItemsStack.clear();
 
   LvlEnded = false;
   ShowEndCredits = false;
-  hide({LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem), screen_ops::elementOf(LocalizedLevelItem2),
-        screen_ops::elementOf(LocalizedLevelItem3), HelperTrans});
+  hide({LevelCompleteSpriteObj, screen_ops::elementOf(LocalizedLevelItem),
+        screen_ops::elementOf(LocalizedLevelItem2), screen_ops::elementOf(LocalizedLevelItem3), HelperTrans});
 
   if (BtnHelpObj) {
     if (platform::Tween* t = BtnHelpObj->tween(platform::TweenKind::Position)) t->setEnabled(false);
     BtnHelpObj->setLocalPosition({486.5901f, -3, 0});
   }
 
-  for (BtnItem& slot : BtnItems) {
-    hide({slot.obj});
-    slot.name.clear();
-  }
+  emptyItemBar(*this);
 
   if (liftStat.size() < 9) liftStat.resize(9);
   std::fill(liftStat.begin(), liftStat.begin() + 9, false);

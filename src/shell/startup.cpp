@@ -10,6 +10,18 @@
 
 namespace wobblix {
 
+// The controller is made here, with the shell, because it owns the shell's
+// screenshot sharer; the game itself never reaches into the shell.
+MainScript::MainScript(platform::System& system, platform::Screen& scr)
+    : sys(system),
+      screen(scr),
+      Btns(7),
+      BtnItems(10),
+      LiftBtns(9),
+      shareAppScript(std::make_unique<ShareApp>(*this)) {}
+
+MainScript::~MainScript() = default;
+
 using platform::Element;
 using platform::TweenKind;
 using screen_ops::hide;
@@ -139,6 +151,8 @@ void MainScript::Start() {
   updateLocalScaleLocalizedItems = false;
   showHelper = false;
   dumbTimer = 0;
+
+  LoadLevelInProgress();
 }
 
 void MainScript::Update(float dt) {

@@ -164,13 +164,17 @@ std::string consoleState(ConsoleHost& host) {
     if (e->shownInTree()) shown.push_back(std::string(field));
   }
   j["shown"] = std::move(shown);
+  // The code places and turns the pointer's pivot; the pointer itself only
+  // hangs from it at the layout's fixed offset, so the pivot is where a
+  // player sees the hint point.
   Json pointer;
   pointer["shown"] = visible(g.HelperTrans);
   if (g.HelperTrans != nullptr) {
-    const Vec3 p = g.HelperTrans->localPosition();
+    platform::Element* pivot = g.HelperTrans->parent() != nullptr ? g.HelperTrans->parent() : g.HelperTrans;
+    const Vec3 p = pivot->localPosition();
     pointer["x"] = shortestDouble(p.x);
     pointer["y"] = shortestDouble(p.y);
-    pointer["angle"] = shortestDouble(g.HelperTrans->rotation().z);
+    pointer["angle"] = shortestDouble(pivot->rotation().z);
   }
   j["pointer"] = std::move(pointer);
   Json store = Json::object();
@@ -182,6 +186,8 @@ std::string consoleState(ConsoleHost& host) {
     if (s.hasKey(key)) store[key] = s.getString(key);
   }
   j["store"] = std::move(store);
+  // A level in progress that Continue offers.
+  j["resume"] = g.levelInProgress.has_value();
   Json music;
   if (g.Audio != nullptr) {
     music["clip"] = g.Audio->clip() ? Json(g.Audio->clip()->name()) : Json(nullptr);

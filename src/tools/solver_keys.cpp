@@ -111,14 +111,6 @@ std::vector<std::int32_t> readInts(KeyReader& r) {
   return v;
 }
 
-bool sameKeys(const OrderedDict<bool>& dict, const std::vector<std::string>& names) {
-  if (dict.size() != names.size()) return false;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (dict.at(i).first != names[i]) return false;
-  }
-  return true;
-}
-
 void writeCommon(KeyWriter& w, const State& s) {
   w.num(s.cell);
   writeFlags(w, s.flags);
@@ -145,18 +137,22 @@ std::uint32_t Interner::id(std::string_view s) {
   return it->second;
 }
 
-std::uint32_t Interner::sequence(const OrderedDict<bool>& dict) {
+template <class KeyAt>
+std::uint32_t Interner::sequenceOf(std::size_t count, const KeyAt& keyAt) {
   // A level's flags keep their keys for its whole life, so the last few
   // sequences almost always match without building the joined key.
   for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
-    if (sameKeys(dict, sequences_[*it])) return *it;
+    const std::vector<std::string>& names = sequences_[*it];
+    bool same = names.size() == count;
+    for (std::size_t i = 0; same && i < count; ++i) same = keyAt(i) == names[i];
+    if (same) return *it;
   }
   std::string joined;
   std::vector<std::string> names;
-  for (const auto& [name, value] : dict) {
-    joined += name;
+  for (std::size_t i = 0; i < count; ++i) {
+    joined += keyAt(i);
     joined += kSeparator;
-    names.push_back(name);
+    names.push_back(keyAt(i));
   }
   auto [it, added] =
       sequenceIds_.try_emplace(std::move(joined), static_cast<std::uint32_t>(sequences_.size()));
@@ -164,6 +160,14 @@ std::uint32_t Interner::sequence(const OrderedDict<bool>& dict) {
   recent_.push_back(it->second);
   if (recent_.size() > 8) recent_.erase(recent_.begin());
   return it->second;
+}
+
+std::uint32_t Interner::sequence(const OrderedDict<bool>& dict) {
+  return sequenceOf(dict.size(), [&dict](std::size_t i) -> const std::string& { return dict.at(i).first; });
+}
+
+std::uint32_t Interner::sequence(const std::vector<std::string>& keys, std::size_t count) {
+  return sequenceOf(count, [&keys](std::size_t i) -> const std::string& { return keys[i]; });
 }
 
 std::string encode(const State& s) {

@@ -31,11 +31,16 @@ class Interner {
   [[nodiscard]] const std::string& name(std::uint32_t id) const { return names_[id]; }
   // The id of a dictionary's keys, in their order.
   std::uint32_t sequence(const OrderedDict<bool>& dict);
+  // The same for the names of the first `count` entries.
+  std::uint32_t sequence(const std::vector<std::string>& keys, std::size_t count);
   [[nodiscard]] const std::vector<std::string>& sequenceNames(std::uint32_t id) const {
     return sequences_[id];
   }
 
  private:
+  template <class KeyAt>
+  std::uint32_t sequenceOf(std::size_t count, const KeyAt& keyAt);
+
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

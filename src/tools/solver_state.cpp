@@ -12,14 +12,6 @@ namespace {
 // Lines at most this many; a search that logs more starts a new game.
 constexpr std::size_t kLogLimit = 200000;
 
-bool shown(const platform::Element* e) {
-  return e != nullptr && e->shown();
-}
-
-void setShown(platform::Element* e, bool on) {
-  if (e != nullptr) e->setShown(on);
-}
-
 std::int32_t toMs(float seconds) {
   return static_cast<std::int32_t>(std::lround(static_cast<double>(seconds) * 1000));
 }
@@ -94,8 +86,6 @@ void Session::restartLevel() {
   g.RunHandler("BtnOK");
   g.RunHandler("BtnPlay");
   g.RunHandler("BtnStartLvl" + std::to_string(level_));
-  flagsNames_ = -1;
-  layoutFlags_ = flagSet(g.flagsDic);
   pendingMs_.clear();
   if (headless_->pendingTimedCalls() == 1 && !g.showedLinks.empty()) {
     pendingMs_.push_back(toMs(g.showedLinks[0].delay));
@@ -121,149 +111,102 @@ std::string Session::command(const Step& step) const {
   return buf;
 }
 
-FlagSet Session::flagSet(const OrderedDict<bool>& dict) {
+FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values) {
   FlagSet f;
-  // The game only ever adds flags while a level runs, so a flags dictionary
-  // of the size last seen still holds the same keys.
-  const bool flags = &dict == &game().flagsDic;
-  if (flags && flagsNames_ >= 0 &&
-      names_.sequenceNames(static_cast<std::uint32_t>(flagsNames_)).size() == dict.size()) {
-    f.names = static_cast<std::uint32_t>(flagsNames_);
-  } else {
-    f.names = names_.sequence(dict);
-    if (flags) flagsNames_ = f.names;
-  }
-  f.values.resize(dict.size());
-  std::uint8_t* out = f.values.data();
-  for (std::size_t i = 0, n = dict.size(); i < n; ++i) out[i] = dict.at(i).second ? 1 : 0;
+  f.names = count == 0 ? names_.sequence({}, 0) : names_.sequence(*bools.names, count);
+  const std::vector<bool>& from = values != nullptr ? *values : bools.values;
+  f.values.resize(count);
+  for (std::size_t i = 0; i < count; ++i) f.values[i] = from[i] ? 1 : 0;
   return f;
 }
 
-void Session::putFlags(OrderedDict<bool>& dict, const FlagSet& flags) {
-  const std::vector<std::string>& keys = names_.sequenceNames(flags.names);
-  const bool isFlags = &dict == &game().flagsDic;
-  const bool known =
-      isFlags && flagsNames_ == static_cast<std::int64_t>(flags.names) && dict.size() == keys.size();
-  if (known || names_.sequence(dict) == flags.names) {
-    for (std::size_t i = 0; i < keys.size(); ++i) dict.at(i).second = flags.values[i] != 0;
-  } else {
-    dict.clear();
-    for (std::size_t i = 0; i < keys.size(); ++i) dict.set(keys[i], flags.values[i] != 0);
-  }
-  if (isFlags) flagsNames_ = flags.names;
+NamedBools Session::namedBools(const FlagSet& flags) {
+  if (flags.names >= sharedNames_.size()) sharedNames_.resize(flags.names + 1);
+  auto& names = sharedNames_[flags.names];
+  if (!names) names = std::make_shared<const std::vector<std::string>>(names_.sequenceNames(flags.names));
+  NamedBools out;
+  out.names = names;
+  out.values.assign(flags.values.begin(), flags.values.end());
+  return out;
 }
 
 State Session::capture() {
-  const MainScript& g = headless_->game();
+  const LevelState l = captureLevel(headless_->game());
   State s;
-  s.cell = names_.id(g.CurrCell.str());
-  s.flags = flagSet(g.flagsDic);
-  s.layoutFlags = layoutFlags_;
-  for (const std::string& item : g.items) s.items.push_back(names_.id(item));
+  s.cell = names_.id(l.cell);
+  s.flags = flagSet(l.flags, l.flags.size(), nullptr);
+  s.layoutFlags = flagSet(l.flags, l.layoutFlags.size(), &l.layoutFlags);
+  for (const std::string& item : l.items) s.items.push_back(names_.id(item));
   // The picked-up names hide scene objects by membership alone; only the
   // coin also leaves the list when it is spent, one entry at a time, so only
   // its count can matter. Names given again on each visit would otherwise
   // make a new state of every visit.
   const std::uint32_t coin = names_.id("3-монетка");
-  for (const std::string& name : g.pickUpedItems) s.picked.push_back(names_.id(name));
+  for (const std::string& name : l.picked) s.picked.push_back(names_.id(name));
   std::sort(s.picked.begin(), s.picked.end());
   s.picked.erase(std::unique(s.picked.begin(), s.picked.end(),
                              [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
                  s.picked.end());
-  s.keyPoints = flagSet(g.keyPointsDic);
-  for (const std::string& key : clockerCells_) {
-    const Cell* c = g.CellsDic.find(key);
-    s.ticks.push_back(c != nullptr && c->clocker ? c->clocker->tick : 0);
+  s.keyPoints = flagSet(l.keyPoints, l.keyPoints.size(), nullptr);
+  for (const auto& [cell, tick] : l.ticks) s.ticks.push_back(tick);
+  s.bomb = l.bomb;
+  s.lastLiftBtn = l.lastLiftBtn;
+  s.lvlEnded = l.lvlEnded;
+  s.showEndCredits = l.showEndCredits;
+  s.showRate = l.showRate;
+  s.showHelper = l.showHelper;
+  s.found = l.found;
+  for (std::size_t k = 0; k < l.slotsShown.size() && k < 16; ++k) {
+    if (l.slotsShown[k]) s.slotsShown |= static_cast<std::uint16_t>(1u << k);
   }
-  s.bomb = g.bomb;
-  s.lastLiftBtn = g.lastLiftBtn;
-  s.lvlEnded = g.LvlEnded;
-  s.showEndCredits = g.ShowEndCredits;
-  s.showRate = g.showRate;
-  s.showHelper = g.showHelper;
-  s.found = g.findedItemsStack;
-  for (std::size_t k = 0; k < g.BtnItems.size() && k < 16; ++k) {
-    if (shown(g.BtnItems[k].obj)) s.slotsShown |= static_cast<std::uint16_t>(1u << k);
-  }
-  s.think = shown(g.BtnThink);
-  s.thinkBubble = shown(g.ThinkObj1);
-  s.activeButton = shown(g.BtnActiveItems);
-  s.liftPanel = shown(g.LiftBtnsObj);
-  s.liftOk = shown(g.LiftOKBtns);
-  s.liftCloud = shown(g.LiftCloudObj);
-  s.nextShown = shown(g.BtnNext);
+  s.think = l.think;
+  s.thinkBubble = l.thinkBubble;
+  s.activeButton = l.activeButton;
+  s.liftPanel = l.liftPanel;
+  s.liftOk = l.liftOk;
+  s.liftCloud = l.liftCloud;
+  s.nextShown = l.nextShown;
+  // The game keeps only the call its last layout asked for; the solver
+  // follows every call, stale ones included, to the millisecond.
   s.pendingMs = pendingMs_;
   return s;
 }
 
 void Session::restore(const State& s) {
   MainScript& g = game();
-  const std::string& cell = names_.name(s.cell);
-  g.CurrCell = cell;
-  putFlags(g.flagsDic, s.layoutFlags);
-  g.items.resize(s.items.size());
-  for (std::size_t k = 0; k < s.items.size(); ++k) g.items[k] = names_.name(s.items[k]);
-  g.pickUpedItems.resize(s.picked.size());
-  for (std::size_t k = 0; k < s.picked.size(); ++k) g.pickUpedItems[k] = names_.name(s.picked[k]);
-  putFlags(g.keyPointsDic, s.keyPoints);
-  for (std::size_t i = 0; i < clockerCells_.size() && i < s.ticks.size(); ++i) {
-    if (Cell* c = g.CellsDic.find(clockerCells_[i]); c != nullptr && c->clocker)
-      c->clocker->tick = s.ticks[i];
-  }
-  g.bomb = s.bomb;
-  g.lastLiftBtn = s.lastLiftBtn;
-  g.LvlEnded = s.lvlEnded;
-  g.ShowEndCredits = s.showEndCredits;
-  g.showRate = s.showRate;
-  g.showHelper = s.showHelper;
-  g.findedItemsStack = s.found;
-  for (std::size_t k = 0; k < g.BtnItems.size(); ++k) {
-    MainScript::BtnItem& slot = g.BtnItems[k];
-    const std::string* sprite = k < g.items.size() ? g.BtnSpriteNamesDic.find(g.items[k]) : nullptr;
-    slot.name = sprite != nullptr ? *sprite : std::string();
-    slot.id = static_cast<std::int32_t>(k);
-    if (sprite != nullptr && slot.sprite != nullptr) slot.sprite->setSprite(*sprite);
-    setShown(slot.obj, k < 16 && ((s.slotsShown >> k) & 1u) != 0);
-  }
-
-  // The buttons as the last layout left them, then the flags an active
-  // object changed since.
-  g.UpdateBtns(cell);
-  putFlags(g.flagsDic, s.flags);
-  layoutFlags_ = s.layoutFlags;
-  g.sys.cancelInvokes();
-  for (std::int32_t ms : s.pendingMs) g.sys.invoke("DelayNext", static_cast<float>(ms) / 1000.0f);
+  LevelState l;
+  l.level = level_;
+  l.cell = names_.name(s.cell);
+  l.flags = namedBools(s.flags);
+  l.layoutFlags.assign(s.layoutFlags.values.begin(), s.layoutFlags.values.end());
+  for (std::uint32_t id : s.items) l.items.push_back(names_.name(id));
+  for (std::uint32_t id : s.picked) l.picked.push_back(names_.name(id));
+  l.keyPoints = namedBools(s.keyPoints);
+  for (std::size_t i = 0; i < clockerCells_.size() && i < s.ticks.size(); ++i)
+    l.ticks.emplace_back(clockerCells_[i], s.ticks[i]);
+  l.bomb = s.bomb;
+  l.lastLiftBtn = s.lastLiftBtn;
+  l.liftStat = g.liftStat;  // only the cloud's picture depends on them
+  l.skin = g.skin.str();    // only what the player sees depends on it
+  l.lvlEnded = s.lvlEnded;
+  l.showEndCredits = s.showEndCredits;
+  l.showRate = s.showRate;
+  l.showHelper = s.showHelper;
+  l.found = s.found;
+  for (std::size_t k = 0; k < g.BtnItems.size(); ++k)
+    l.slotsShown.push_back(k < 16 && ((s.slotsShown >> k) & 1u) != 0);
+  l.think = s.think;
+  l.thinkBubble = s.thinkBubble;
+  l.activeButton = s.activeButton;
+  l.liftPanel = s.liftPanel;
+  l.liftOk = s.liftOk;
+  l.liftCloud = s.liftCloud;
+  l.nextShown = s.nextShown;
+  l.pendingMs = s.pendingMs;
+  // A hint probe's route, the stuck timer and the scene objects' pictures
+  // are none of the solver's states: they start over.
+  restoreLevel(g, l);
   pendingMs_ = s.pendingMs;
-  if (s.nextShown && !s.showEndCredits) g.DelayNext();
-
-  setShown(g.BtnThink, s.think);
-  setShown(g.ThinkObj1, s.thinkBubble);
-  setShown(g.ThinkObj2, s.thinkBubble);
-  setShown(g.BtnActiveItems, s.activeButton);
-  setShown(g.LiftBtnsObj, s.liftPanel);
-  setShown(g.LiftOKBtns, s.liftOk);
-  setShown(g.LiftCloudObj, s.liftCloud);
-  setShown(g.LiftCloudImageObj, s.liftCloud);
-  if (s.showHelper) {
-    g.ShowTutorialPointer();
-  } else {
-    setShown(g.HelperTrans, false);
-  }
-
-  // What a hint probe or an ending left behind.
-  g.isHelping = false;
-  g.helpPath.clear();
-  g.rewardedVideoFinished = false;
-  g.shareWaitCount = 0;
-  g.dumbTimer = 0;
-  g.scroll2 = false;
-  g.scrollEnd2 = false;
-  g.endingCreditsPaused = false;
-  for (platform::Element* e : {g.ExitPanelObj, g.Exit2PanelObj, g.RatePanelObj, g.SharePanelObj,
-                               g.ShareBannerPanel, g.EndingCreditsObj, g.EndingCreditsFonObj}) {
-    setShown(e, false);
-  }
-  g.CheckHelpButton();
 }
 
 std::vector<Step> Session::available() const {
@@ -291,11 +234,8 @@ bool Session::apply(const Step& step, Ending* ending) {
     pendingMs_ = std::move(left);
   } else {
     const std::size_t before = headless_->pendingTimedCalls();
-    const bool t1on = g.T1on;
     if (!headless_->tap(taps_[static_cast<std::size_t>(step.tap)].element)) return false;
-    // Every move cross-fades, so T1on flips exactly when the player moved
-    // and UpdateBtns laid out the new cell.
-    trackLayout(g.T1on != t1on, before);
+    trackPending(before);
   }
 
   if (level_ <= 3) {
@@ -332,9 +272,8 @@ int Session::sameAs(const Step& step) const {
   return first.str == "0-next" && first.id == 0 ? arrowTap_ : -1;
 }
 
-void Session::trackLayout(bool moved, std::size_t pendingBefore) {
+void Session::trackPending(std::size_t pendingBefore) {
   MainScript& g = game();
-  if (moved) layoutFlags_ = flagSet(g.flagsDic);
   const std::size_t now = headless_->pendingTimedCalls();
   if (now == pendingBefore + 1 && !g.showedLinks.empty()) {
     pendingMs_.push_back(toMs(g.showedLinks[0].delay));

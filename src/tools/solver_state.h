@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level_state.h"
 #include "game/main_script.h"
 #include "host/headless_game.h"
 #include "tools/solver_keys.h"
@@ -78,9 +79,10 @@ class Session {
  private:
   Session() = default;
   bool start(std::string* error);
-  void trackLayout(bool moved, std::size_t pendingBefore);
-  FlagSet flagSet(const OrderedDict<bool>& dict);
-  void putFlags(OrderedDict<bool>& dict, const FlagSet& flags);
+  void trackPending(std::size_t pendingBefore);
+  // The first `count` entries, with their own values or `values`.
+  FlagSet flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values);
+  NamedBools namedBools(const FlagSet& flags);
 
   int level_ = 0;
   std::string winKey_;  // the store key a win of levels 1 to 3 writes
@@ -93,9 +95,8 @@ class Session {
   int firstSlotTap_ = -1;
   std::vector<std::string> clockerCells_;
   Interner names_;
+  std::vector<std::shared_ptr<const std::vector<std::string>>> sharedNames_;  // by sequence id
   // What the game does not keep in fields of its own.
-  FlagSet layoutFlags_;
-  std::int64_t flagsNames_ = -1;  // the key sequence flagsDic holds, when known
   std::vector<std::int32_t> pendingMs_;
   std::size_t logSeen_ = 0;
 };

@@ -1,12 +1,16 @@
 // headless_audio.cpp -- audio sources that play nothing and remember everything
 #include "engine/headless/headless_audio.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace wobblix::engine {
 
 HeadlessAudioSource::HeadlessAudioSource(std::string name, const AudioSettings& settings)
-    : name_(std::move(name)), volume_(settings.volume), mute_(settings.mute), loop_(settings.loop) {}
+    : BasicAudioSource(std::move(name)) {
+  volume_ = settings.volume;
+  mute_ = settings.mute;
+  loop_ = settings.loop;
+}
 
 void HeadlessAudioSource::setClip(const platform::Clip* clip) {
   if (clip != clip_) playing_ = false;
@@ -26,10 +30,6 @@ void HeadlessAudioSource::playOneShot(const platform::Clip* clip) {
 void HeadlessAudioSource::stop() {
   playing_ = false;
   record(Event::Kind::Stop, clip_);
-}
-
-void HeadlessAudioSource::setVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void HeadlessAudioSource::record(Event::Kind kind, const platform::Clip* clip) {

@@ -10,7 +10,7 @@
 
 namespace wobblix::engine {
 
-class HeadlessAudioSource final : public platform::AudioSource {
+class HeadlessAudioSource final : public BasicAudioSource {
  public:
   struct Event {
     enum class Kind { Play, OneShot, Stop };
@@ -24,7 +24,6 @@ class HeadlessAudioSource final : public platform::AudioSource {
   HeadlessAudioSource(std::string name, const AudioSettings& settings);
 
   void setClip(const platform::Clip* clip) override;
-  [[nodiscard]] const platform::Clip* clip() const override { return clip_; }
   // Without a clip nothing plays and nothing is recorded.
   void play() override;
   void playOneShot(const platform::Clip* clip) override;
@@ -32,14 +31,6 @@ class HeadlessAudioSource final : public platform::AudioSource {
   // Nothing ends by itself here: a source plays from play() until stop() or a
   // change of clip.
   [[nodiscard]] bool playing() const override { return playing_; }
-  void setMute(bool mute) override { mute_ = mute; }
-  [[nodiscard]] bool mute() const override { return mute_; }
-  void setVolume(float volume) override;
-  [[nodiscard]] float volume() const override { return volume_; }
-  void setLoop(bool loop) override { loop_ = loop; }
-  [[nodiscard]] bool loop() const override { return loop_; }
-
-  [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] const std::vector<Event>& history() const { return history_; }
   // Clip names, in the order they were started.
   [[nodiscard]] std::vector<std::string> plays() const { return clipsOf(Event::Kind::Play); }
@@ -51,12 +42,7 @@ class HeadlessAudioSource final : public platform::AudioSource {
   [[nodiscard]] std::vector<std::string> clipsOf(Event::Kind kind) const;
   void record(Event::Kind kind, const platform::Clip* clip);
 
-  std::string name_;
-  const platform::Clip* clip_ = nullptr;
   bool playing_ = false;
-  float volume_;
-  bool mute_;
-  bool loop_;
   std::vector<Event> history_;
 };
 

@@ -24,8 +24,8 @@ struct GameOptions {
   // Documents beside the store (in memory, or in dataDir); false keeps none,
   // so nothing of a level is ever saved (the solver explores without it).
   bool documents = true;
-  std::string language = "English";
-  bool echoLog = false;  // also write log lines to stderr
+  std::string language{};  // empty: the one chosen last time (in the store), else English
+  bool echoLog = false;    // also write log lines to stderr
   int screenWidth = 1280;
   int screenHeight = 720;
 };
@@ -55,6 +55,10 @@ class HeadlessGame {
   // in the tree and the button enabled. False when nothing was pressed.
   bool tap(platform::Element* element) { return host_->tap(element); }
   bool tap(std::string_view field) { return tap(boundElement(field)); }
+  // A finger at a point of the layout's screen, x right and y down from the
+  // top-left corner (GameHost::elementAt); what it lands on, and its tap.
+  [[nodiscard]] SceneElement* elementAt(Vec2 point) const { return host_->elementAt(point); }
+  bool touch(Vec2 point) { return host_->touch(point); }
   // Seconds of game time so far.
   [[nodiscard]] double time() const { return core_.scheduler.now(); }
 

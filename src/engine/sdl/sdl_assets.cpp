@@ -3,8 +3,12 @@
 
 #include <SDL_image.h>
 
+#include <climits>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/durable_file.h"
+#include "engine/picture_header.h"
 
 namespace wobblix::engine::sdl {
 
@@ -39,13 +43,23 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
                                  std::initializer_list<const char*> exts, bool rgbWhenOpaque) {
   const std::string path = findFile(dir_, folder, name, exts);
   if (path.empty()) return nullptr;
-  SurfacePtr s = asRgba(SurfacePtr(IMG_Load(path.c_str())), rgbWhenOpaque);
-  if (!s) {
-    const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
-    if (reported_.insert(shown).second) {
-      log_(shown + ": cannot read the picture (" + IMG_GetError() + "); drawing a placeholder");
-    }
-  }
+  const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
+  auto refuse = [&](const std::string& why) -> SurfacePtr {
+    if (reported_.insert(shown).second)
+      log_(shown + ": cannot read the picture (" + why + "); drawing a placeholder");
+    return nullptr;
+  };
+  std::string bytes;
+  std::string why;
+  if (readPlayerFile(path, &bytes, &why) != FileRead::Found) return refuse(why);
+  // The header says how much decoding would take; a file that asks too much
+  // is refused before a byte of it is decoded.
+  why = pictureRefusal(bytes, pixelBudget_);
+  if (!why.empty()) return refuse(why);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return refuse(SDL_GetError());
+  SurfacePtr s = asRgba(SurfacePtr(IMG_Load_RW(rw, 1)), rgbWhenOpaque);
+  if (!s) return refuse(IMG_GetError());
   return s;
 }
 

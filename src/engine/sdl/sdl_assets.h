@@ -1,11 +1,13 @@
 // sdl_assets.h -- pictures and sprites by name from assets/, or their placeholders
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/picture_header.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/sdl_placeholders.h"
 
@@ -15,8 +17,9 @@ namespace wobblix::engine::sdl {
 //   pictures/NAME.png or NAME.jpg   cell pictures, costumes, object, help and floor pictures
 //   sprites/NAME.png                sprites of the UI atlas
 //   sounds/NAME.ogg or NAME.wav     clips (read by SdlAudio)
-// A file that is there but cannot be read is reported once in the log and
-// drawn as its placeholder.
+// A file that is there but cannot be read, or whose header asks for more
+// pixels than the budget (checked before decoding), is reported once in the
+// log and drawn as its placeholder.
 class AssetLoader {
  public:
   using LogFn = std::function<void(std::string_view)>;
@@ -39,6 +42,8 @@ class AssetLoader {
   [[nodiscard]] bool hasSpriteFile(std::string_view name) const;
 
   [[nodiscard]] const std::string& assetsDir() const { return dir_; }
+  // The most pixels a picture file may declare; the layout sets it.
+  void setPixelBudget(std::uint64_t pixels) { pixelBudget_ = pixels; }
 
  private:
   // The decoded file, or nullptr when there is none or it is unreadable.
@@ -49,6 +54,7 @@ class AssetLoader {
   const PlaceholderArt& art_;
   LogFn log_;
   std::set<std::string, std::less<>> reported_;
+  std::uint64_t pixelBudget_ = kDefaultPicturePixelBudget;
 };
 
 }  // namespace wobblix::engine::sdl

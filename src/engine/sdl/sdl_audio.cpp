@@ -138,10 +138,11 @@ double SdlSound::seconds() {
 // ---------------------------------------------------------------- sources
 
 SdlAudioSource::SdlAudioSource(SdlAudio& audio, std::string name, int channel)
-    : audio_(audio), name_(std::move(name)), channel_(channel) {}
+    : BasicAudioSource(std::move(name)), audio_(audio), channel_(channel) {}
 
 SdlAudioSource::~SdlAudioSource() {
   if (audio_.device_) stop();
+  std::erase(audio_.held_, this);
 }
 
 int SdlAudioSource::mixerVolume() const {
@@ -169,6 +170,19 @@ void SdlAudioSource::setClip(const platform::Clip* clip) {
 
 void SdlAudioSource::play() {
   if (clip_ == nullptr) return;
+  SdlSound& sound = audio_.sound(clip_->name());
+  if (audio_.holding_ && audio_.device_ && !sound.chunk_ && !sound.music_) {
+    if (playing()) stop();
+    held_ = true;
+    if (std::find(audio_.held_.begin(), audio_.held_.end(), this) == audio_.held_.end())
+      audio_.held_.push_back(this);
+    return;
+  }
+  held_ = false;
+  start();
+}
+
+void SdlAudioSource::start() {
   SdlSound& sound = audio_.sound(clip_->name());
   if (!audio_.device_) {
     silentUntil_ =
@@ -206,6 +220,7 @@ void SdlAudioSource::playOneShot(const platform::Clip* clip) {
 
 void SdlAudioSource::stop() {
   silentUntil_ = 0;
+  held_ = false;
   if (!audio_.device_) return;
   if (audio_.musicOwner_ == this) {
     Mix_HaltMusic();
@@ -220,18 +235,19 @@ void SdlAudioSource::stop() {
 }
 
 bool SdlAudioSource::playing() const {
+  if (held_) return true;
   if (!audio_.device_) return silentUntil_ > SDL_GetTicks64();
   if (audio_.musicOwner_ == this && Mix_PlayingMusic() != 0) return true;
   return Mix_Playing(channel_) != 0;
 }
 
 void SdlAudioSource::setMute(bool mute) {
-  mute_ = mute;
+  BasicAudioSource::setMute(mute);
   applyVolume();
 }
 
 void SdlAudioSource::setVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  BasicAudioSource::setVolume(volume);
   applyVolume();
 }
 
@@ -267,6 +283,18 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlAudio::release() {
+  holding_ = false;
+  std::vector<SdlAudioSource*> waiting;
+  waiting.swap(held_);
+  for (SdlAudioSource* s : waiting) {
+    // A clip changed or a stop since the play leaves nothing to start.
+    if (!s->held_ || s->clip_ == nullptr) continue;
+    s->held_ = false;
+    s->start();
   }
 }
 

@@ -64,38 +64,29 @@ class SdlSound {
 // following this source's mute and volume; a music clip takes the mixer's one
 // music stream. Without an audio device every call keeps its state and plays
 // nothing.
-class SdlAudioSource final : public platform::AudioSource {
+class SdlAudioSource final : public BasicAudioSource {
  public:
   SdlAudioSource(SdlAudio& audio, std::string name, int channel);
   ~SdlAudioSource() override;
 
   void setClip(const platform::Clip* clip) override;
-  [[nodiscard]] const platform::Clip* clip() const override { return clip_; }
   void play() override;
   void playOneShot(const platform::Clip* clip) override;
   void stop() override;
   [[nodiscard]] bool playing() const override;
   void setMute(bool mute) override;
-  [[nodiscard]] bool mute() const override { return mute_; }
   void setVolume(float volume) override;
-  [[nodiscard]] float volume() const override { return volume_; }
-  void setLoop(bool loop) override { loop_ = loop; }
-  [[nodiscard]] bool loop() const override { return loop_; }
-
-  [[nodiscard]] const std::string& name() const { return name_; }
   // The mixer level 0..128 this source plays at now (0 when muted).
   [[nodiscard]] int mixerVolume() const;
 
  private:
+  friend class SdlAudio;
   void applyVolume();
+  void start();  // play() once sounds may be decoded
 
   SdlAudio& audio_;
-  std::string name_;
   int channel_;
-  const platform::Clip* clip_ = nullptr;
-  bool mute_ = false;
-  float volume_ = 1;
-  bool loop_ = false;
+  bool held_ = false;  // play() was asked while SdlAudio holds sounds back
   // Without a device: when the clip that play() started ends, in SDL ticks
   // (0 while nothing plays, UINT64_MAX for a loop).
   std::uint64_t silentUntil_ = 0;
@@ -116,6 +107,14 @@ class SdlAudio final : public AudioDevice {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   [[nodiscard]] bool hasDevice() const { return device_; }
+
+  // While held, play() of a sound that is not decoded yet is remembered
+  // instead of decoded: the desktop game holds sounds until its first frame
+  // is on the screen, since making up the menu music takes longer than
+  // drawing the menu. The source reports it as playing meanwhile.
+  // release() starts what was asked for, in the order asked.
+  void hold() { holding_ = true; }
+  void release();
   // Bytes of decoded effects held now.
   [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
@@ -143,7 +142,9 @@ class SdlAudio final : public AudioDevice {
   std::string soundsDir_;
   LogFn log_;
   bool device_ = false;
-  std::size_t decoded_ = 0;  // bytes of every decoded chunk
+  bool holding_ = false;
+  std::vector<SdlAudioSource*> held_;  // sources whose play() waits for release()
+  std::size_t decoded_ = 0;            // bytes of every decoded chunk
   std::map<std::string, std::unique_ptr<SdlSound>, std::less<>> sounds_;
   // Which source started what is playing on each one-shot channel.
   std::vector<const SdlAudioSource*> oneShotOwner_;

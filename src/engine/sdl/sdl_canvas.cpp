@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace wobblix::engine::sdl {
 
@@ -49,12 +50,10 @@ bool insidePolygon(float px, float py, const std::vector<Point>& pts) {
 
 Canvas::Canvas(int width, int height, Rgba fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   px_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-  for (std::size_t i = 0; i < px_.size(); i += 4) {
-    px_[i] = fill.r;
-    px_[i + 1] = fill.g;
-    px_[i + 2] = fill.b;
-    px_[i + 3] = fill.a;
-  }
+  if (fill == Rgba{0, 0, 0, 0}) return;
+  putRow(0, width_, 0, fill);
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  for (int y = 1; y < height_; ++y) std::memcpy(&px_[y * row], px_.data(), row);
 }
 
 Rgba Canvas::at(int x, int y) const {
@@ -63,16 +62,15 @@ Rgba Canvas::at(int x, int y) const {
   return {px_[i], px_[i + 1], px_[i + 2], px_[i + 3]};
 }
 
-void Canvas::put(int x, int y, Rgba c) {
-  std::uint8_t* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-  d[0] = c.r;
-  d[1] = c.g;
-  d[2] = c.b;
-  d[3] = c.a;
+void Canvas::putRow(int x0, int x1, int y, Rgba c) {
+  std::uint32_t word = 0;
+  const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+  std::memcpy(&word, bytes, 4);
+  auto* d = &px_[(static_cast<std::size_t>(y) * width_ + x0) * 4];
+  for (int x = x0; x < x1; ++x, d += 4) std::memcpy(d, &word, 4);
 }
 
-void Canvas::blend(int x, int y, Rgba c, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+void Canvas::blendPartly(int x, int y, Rgba c, float coverage) {
   const int a = static_cast<int>(static_cast<float>(c.a) * std::min(coverage, 1.0f) + 0.5f);
   if (a == 0) return;
   std::uint8_t* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -107,7 +105,11 @@ void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
   const int x1 = std::min(x + w, width_);
   const int y1 = std::min(y + h, height_);
   for (int py = y0; py < y1; ++py) {
-    for (int px = x0; px < x1; ++px) blend(px, py, c, 1);
+    if (c.a == 255 && x1 > x0) {
+      putRow(x0, x1, py, c);
+    } else {
+      for (int px = x0; px < x1; ++px) blend(px, py, c, 1);
+    }
   }
 }
 
@@ -130,7 +132,11 @@ void Canvas::fillShape(float x0, float y0, float x1, float y1, Inside inside, Co
       const auto fx1 = static_cast<float>(ex), fy1 = static_cast<float>(ey);
       if (core(fx0, fy0) && core(fx1, fy0) && core(fx0, fy1) && core(fx1, fy1)) {
         for (int py = by; py < ey; ++py) {
-          for (int px = bx; px < ex; ++px) blend(px, py, c, 1);
+          if (c.a == 255) {
+            putRow(bx, ex, py, c);
+          } else {
+            for (int px = bx; px < ex; ++px) blend(px, py, c, 1);
+          }
         }
         continue;
       }

@@ -49,7 +49,16 @@ class Canvas {
   // top-left corner at (x, y); used for glyphs.
   void blendMask(int x, int y, int w, int h, const std::uint8_t* mask, int pitch, Rgba c);
 
-  void blend(int x, int y, Rgba c, float coverage);
+  // Inline for its common case, an opaque colour wholly covering the
+  // pixel: full-screen placeholders blend every one of their pixels.
+  void blend(int x, int y, Rgba c, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    if (c.a == 255 && coverage >= 1) {
+      put(x, y, c);
+      return;
+    }
+    blendPartly(x, y, c, coverage);
+  }
   // Composites another canvas over this one with its top-left corner at (x, y).
   void draw(const Canvas& src, int x, int y);
 
@@ -61,7 +70,17 @@ class Canvas {
   // without testing every pixel.
   template <class Inside, class Core, class Hole>
   void fillShape(float x0, float y0, float x1, float y1, Inside inside, Core core, Hole hole, Rgba c);
-  void put(int x, int y, Rgba c);
+  void put(int x, int y, Rgba c) {
+    std::uint8_t* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    d[0] = c.r;
+    d[1] = c.g;
+    d[2] = c.b;
+    d[3] = c.a;
+  }
+  // One row of pixels [x0, x1) of row y, all set to c (already clipped).
+  void putRow(int x0, int x1, int y, Rgba c);
+  // blend() for the pixels it does not handle inline (in bounds).
+  void blendPartly(int x, int y, Rgba c, float coverage);
 
   int width_;
   int height_;

@@ -23,6 +23,10 @@ namespace {
 // as the program itself can see.
 const auto kProgramStart = std::chrono::steady_clock::now();
 
+double msSinceStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 // Video drivers whose event wait sleeps in the kernel; on the others SDL's
 // wait polls every millisecond, and a coarser sleep of our own is cheaper.
 bool driverWaitsForEvents() {
@@ -80,16 +84,32 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
       !o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+
+  // The desktop pairs the window with its launcher and icon by this name,
+  // the launcher's file name; SDL reads it when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
 #endif
 
   g->echo_ = o.echoLog;
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
+  // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
+  // shows on stderr instead of being guessed at.
+  double stepStart = msSinceStart();
+  auto traced = [&g, &stepStart](const char* step) {
+    if (!g->trace_) return;
+    const double now = msSinceStart();
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms (at %.1f ms)\n", step, now - stepStart, now);
+    stepStart = now;
+  };
+  traced("until create");
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
   g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
   g->session_.started = true;
+  traced("SDL video, events, timer");
   // SDL falls back to a window nobody sees when no real driver works; that
   // is a display only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -100,9 +120,9 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     return fail(Failure::NoDisplay,
                 std::string("no display to open a window on (only SDL's ") + driver + " driver works)");
   }
-  // A click is a press and a release; the pointer's travel in between
-  // changes nothing on screen, so it wakes nothing.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  // A finger's travel changes nothing on screen, so it wakes nothing; the
+  // mouse's moves the hover, and waitForInput sleeps on through the moves
+  // that do not.
   SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
   WindowOptions wo;
@@ -113,16 +133,21 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   std::string fault;
   g->window_ = GameWindow::open(wo, &fault);
   if (!g->window_) return fail(Failure::Broken, fault);
+  traced("window and renderer");
 
   SdlGame& game = *g;
   auto log = [&game](std::string_view line) { game.logLine(line); };
   g->fonts_ = std::make_unique<FontSet>();
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
+  traced("font library and font");
   g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  traced("picture cache");
   g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_->hold();
+  traced("audio device");
 
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
@@ -140,9 +165,12 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
       g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
+  traced("system and settings");
   g->core_.texts.setLanguage(o.language);
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
+  traced("layout, texts, wake and start");
+  g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
   for (const SceneElement* e : g->scene().inLayoutOrder()) {
     for (auto kind :
@@ -151,6 +179,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     }
     if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
   }
+  traced("roles, tweens and buttons");
   if (o.immediateInput) {
     // Added after the renderer's own watch, so touch positions arrive
     // already in the virtual screen's fractions.
@@ -187,13 +216,38 @@ void SdlGame::noteRoles() {
 // ---------------------------------------------------------------- input
 
 SceneElement* SdlGame::hit(float x, float y) const {
-  const Vec2 v = host_->scene().virtualSize();
-  return host_->scene().hitTest({x - v.x / 2, v.y / 2 - y});
+  return host_->elementAt({x, y});
 }
 
+namespace {
+
+void hold(SceneElement* e, bool held) {
+  if (ButtonWidget* b = e ? e->buttonWidget() : nullptr) b->setHeld(held);
+}
+
+}  // namespace
+
 void SdlGame::pointerDown(std::int64_t pointer, float x, float y) {
+  for (const auto& [p, e] : pressed_) {
+    if (p == pointer) hold(e, false);
+  }
   std::erase_if(pressed_, [pointer](const auto& p) { return p.first == pointer; });
-  if (SceneElement* e = hit(x, y)) pressed_.emplace_back(pointer, e);
+  if (SceneElement* e = hit(x, y)) {
+    pressed_.emplace_back(pointer, e);
+    // Shows at once that the press landed, before the release runs it.
+    hold(e, true);
+  }
+}
+
+bool SdlGame::hoverAt(std::optional<Vec2> at) {
+  mouse_ = at;
+  SceneElement* over = at ? hit(at->x, at->y) : nullptr;
+  ButtonWidget* button = over && over->shownInTree() ? over->buttonWidget() : nullptr;
+  if (button == hovered_) return false;
+  if (hovered_) hovered_->setHovered(false);
+  hovered_ = button;
+  if (hovered_) hovered_->setHovered(true);
+  return true;
 }
 
 // A press counts when it is released over the element it began on, as a
@@ -204,6 +258,7 @@ void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
   if (it == pressed_.end()) return;
   SceneElement* began = it->second;
   pressed_.erase(it);
+  hold(began, false);
   if (hit(x, y) == began) tap(began);
 }
 
@@ -218,6 +273,14 @@ void SdlGame::handle(const SDL_Event& ev) {
       if (ev.key.repeat != 0) break;
       if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
       if (ev.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+        hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_LEAVE) hoverAt(std::nullopt);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events too; their mouse echo is dropped.
@@ -279,27 +342,47 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 // ---------------------------------------------------------------- frames
 
 bool SdlGame::moving() const {
-  if (backPending_ || host_->game().idleSeconds() <= 0) return true;
+  if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
+  if (textures_->postponed() > 0) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }
   for (const ButtonWidget* b : buttons_) {
-    if (!(b->currentColor() == b->defaultColor())) return true;
+    if (!b->settled()) return true;
   }
   return false;
 }
 
 void SdlGame::drawAndPresent() {
+  const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
+  // The window shows the screen's first pictures as soon as they are made;
+  // what the budget leaves comes with the next frame, a few milliseconds on.
+  textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
   renderer_->draw(host_->scene());
+  textures_->setMakingBudget(0);
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr,
+                 "wobblix: start-up %-28s %6.1f ms (%zu textures made, %zu left for the next frame)\n",
+                 "first draw", msSinceStart() - drawStart,
+                 textures_->pictureCount() + textures_->spriteCount() + textures_->textCount(),
+                 textures_->postponed());
+  }
   // The share's capture runs after presenting, when a hardware back buffer
   // no longer holds the frame: it is read now, while it surely does.
-  if (core_.scheduler.pendingEndOfFrame() > 0) system_->captureFrame();
+  const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
+  if (endOfFrameWork) system_->captureFrame();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
+  if (!drewFirstFrame_) audio_->release();
   drewFirstFrame_ = true;
   drawnLevel_ = game().level();
+  redrawOwed_ = false;
   host_->endFrame();
+  // That work may change the screen after it was presented (the share takes
+  // its banner down once captured); the change must be drawn, not wait for
+  // the next input.
+  if (endOfFrameWork) redrawOwed_ = true;
   system_->dropCapture();
   textures_->endFrame();
 }
@@ -314,8 +397,17 @@ void SdlGame::traceFrame() {
   };
   if (!drewFirstFrame_) {
     const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, monotonic %lld ns)\n",
-                 ms(kProgramStart), window_->rendererName().c_str(), static_cast<long long>(clock));
+    std::fprintf(stderr, "wobblix: first frame %.1f ms after start (%s renderer, %s, monotonic %lld ns)\n",
+                 ms(kProgramStart), window_->rendererName().c_str(),
+                 window_->fullscreen() ? "full screen" : "windowed", static_cast<long long>(clock));
+  }
+  // The first frame may leave large placeholders for the next; this is the
+  // first with every picture of the screen in it.
+  if (!drewCompleteFrame_ && textures_->postponed() == 0) {
+    drewCompleteFrame_ = true;
+    const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    std::fprintf(stderr, "wobblix: first complete frame %.1f ms after start (monotonic %lld ns)\n",
+                 ms(kProgramStart), static_cast<long long>(clock));
   }
   const int level = game().level();
   if (level != 0 && level != drawnLevel_ && lastTap_ != std::chrono::steady_clock::time_point{}) {
@@ -346,12 +438,19 @@ void SdlGame::preloadLevel() {
 void SdlGame::frame(float seconds) {
   const bool back = backPending_;
   backPending_ = false;
+  const double updateStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   host_->update(seconds, back);
+  if (trace_ && !drewFirstFrame_) {
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "first frame step",
+                 msSinceStart() - updateStart);
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) {
     if (!immediateInput_) handle(ev);
   }
   inputArrived_ = false;
+  // What is under a resting pointer changes as the screen does.
+  if (mouse_) hoverAt(mouse_);
   if (preload_) preloadLevel();
   drawAndPresent();
 }
@@ -361,16 +460,31 @@ void SdlGame::runFor(float seconds) {
   for (long i = 0; i < frames; ++i) frame(1.0f / 60);
 }
 
+// Mouse moves that leave the hover where it was are taken off the queue
+// here; true when some other event waits, or a move changed the hover.
+bool SdlGame::inputWaiting() {
+  SDL_PumpEvents();
+  SDL_Event ev;
+  bool changed = false;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+    if (ev.motion.which == SDL_TOUCH_MOUSEID) continue;
+    changed |= hoverAt(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+  }
+  return changed || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 void SdlGame::waitForInput(double seconds) {
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(seconds, 0.0) * 1000);
   if (driverWaitsForEvents()) {
-    const Uint64 now = SDL_GetTicks64();
-    if (until > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30)));
+    for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint64>(until - now, 1u << 30))) == 0)
+        return;
+      if (inputWaiting()) return;
+    }
     return;
   }
   while (SDL_GetTicks64() < until) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (inputWaiting()) return;
     SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - SDL_GetTicks64(), 20)));
   }
 }

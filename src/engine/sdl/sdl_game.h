@@ -34,7 +34,7 @@ struct SdlGameOptions {
   std::string dataDir;
   bool memoryStore = false;  // keep the settings in memory only (scripts, tests)
   std::string cacheDir;      // the temporary-cache folder; empty: the user's cache folder
-  std::string language = "English";
+  std::string language{};    // empty: the one chosen last time (in the store), else English
   // No window on any screen: SDL's offscreen video driver, and the dummy
   // audio driver unless SDL_AUDIODRIVER names one. Runs without a display.
   bool offscreen = false;
@@ -127,6 +127,9 @@ class SdlGame {
   [[nodiscard]] bool inputArrived() const { return inputArrived_; }
 
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // What the first frame may spend making textures (see
+  // TextureCache::setMakingBudget): about the backdrop of the menu.
+  static constexpr double kFirstFrameMakingMs = 4;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
 
@@ -147,6 +150,10 @@ class SdlGame {
   void preloadLevel();
   void traceFrame();
   void waitForInput(double seconds);
+  bool inputWaiting();
+  // Moves the hover to the button under the mouse at that window point
+  // (nullopt: the mouse is not over the window); true when it changed.
+  bool hoverAt(std::optional<Vec2> at);
   void noteRoles();
   void logLine(std::string_view line);
 
@@ -177,7 +184,11 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
+  // End-of-frame work ran after the last frame was presented, and what it
+  // changed has not been drawn yet.
+  bool redrawOwed_ = false;
   std::chrono::steady_clock::time_point lastTap_;
   bool loopStarted_ = false;
   Uint64 lastPass_ = 0;     // the performance counter at the last loopStep
@@ -185,14 +196,16 @@ class SdlGame {
   bool preload_ = false;
   int preloadedLevel_ = 0;
   std::vector<std::pair<std::int64_t, SceneElement*>> pressed_;
+  std::optional<Vec2> mouse_;  // the mouse's last point, in virtual pixels
+  ButtonWidget* hovered_ = nullptr;
   std::vector<std::pair<const ElementTween*, const SceneElement*>> tweens_;
   std::vector<const ButtonWidget*> buttons_;
 };
 
 struct DesktopOptions {
   std::string assetsDir = WOBBLIX_ASSETS_DIR;
-  std::string dataDir;  // empty: SDL's preference folder
-  std::string language = "English";
+  std::string dataDir;     // empty: SDL's preference folder
+  std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
 };

@@ -7,6 +7,9 @@ namespace wobblix::engine::sdl {
 
 inline constexpr const char* kOrganisation = "Quorvane";
 inline constexpr const char* kGameName = "Wobblix";
+// The installed launcher's name (without ".desktop"), which is also the
+// icon's and the AppStream component's.
+inline constexpr const char* kDesktopId = "com.quorvane.Wobblix";
 
 // The folder of the settings file: dataDir when given (created if missing),
 // else SDL's preference folder for the organisation and the game. "" when

@@ -74,6 +74,7 @@ std::optional<int> musicNumber(std::string_view clipName) {
 }
 
 std::vector<std::int16_t> placeholderTone(std::string_view name) {
+  if (name.starts_with(kClickPrefix)) return placeholderClick();
   static constexpr std::array<int, 10> kPentatonic = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
   const std::uint32_t h = nameHash(name);
   const int first = 60 + kPentatonic[h % 10];
@@ -85,6 +86,20 @@ std::vector<std::int16_t> placeholderTone(std::string_view name) {
   const std::vector<float> env = envelope(noteLen);
   addNote(buf, 0, env, frequency(first), wave, 0.4f);
   addNote(buf, noteLen, env, frequency(second), wave, 0.4f);
+  return toPcm(buf);
+}
+
+std::vector<std::int16_t> placeholderClick() {
+  // A high tick that dies in a few milliseconds, over a touch of its octave
+  // below, so it reads as a key landing rather than a note.
+  const std::size_t length = kPlaceholderRate * 30 / 1000;
+  std::vector<float> buf(length, 0.0f);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = static_cast<float>(i) / kPlaceholderRate;
+    const float fall = std::exp(-t * 220.0f);
+    buf[i] =
+        0.5f * fall * (oscillator(Wave::Sine, 2400.0f * t) + 0.5f * oscillator(Wave::Triangle, 1200.0f * t));
+  }
   return toPcm(buf);
 }
 

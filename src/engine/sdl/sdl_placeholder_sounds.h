@@ -18,7 +18,13 @@ inline constexpr int kPlaceholderRate = 22050;
 // A short two-note blip followed by a little silence, its pitches, timbre
 // and length derived from the name, so every effect sounds different and a
 // looped one ticks rather than drones.
+// A clip whose name starts with kClickPrefix ("ui-click") is a button's
+// click instead: placeholderClick().
 [[nodiscard]] std::vector<std::int16_t> placeholderTone(std::string_view name);
+
+inline constexpr std::string_view kClickPrefix = "ui-click";
+// A dry tick of 30 ms, the sound of a button landing.
+[[nodiscard]] std::vector<std::int16_t> placeholderClick();
 
 // A loop of a few bars for music clip 0 (the menus) to 4 (level 4): its own
 // key, mode and tempo each, ending where it starts so it loops without a click.

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/sdl_placeholder_kit.h"
@@ -178,7 +181,24 @@ void padlock(Canvas& c) {
       {{w * 0.47f, h * 0.64f}, {w * 0.53f, h * 0.64f}, {w * 0.55f, h * 0.8f}, {w * 0.45f, h * 0.8f}}, edge);
 }
 
-void flag(Canvas& c, std::string_view name) {
+// The short code a flag of the language menu carries ("flag-French" ->
+// "FR"), so the player reads which language is on; "" for other flags.
+std::string languageCode(std::string_view flagName) {
+  static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
+      {"English", "EN"}, {"Russian", "RU"}, {"Spain", "ES"}, {"French", "FR"},
+      {"China", "ZH"},   {"Japan", "JA"},   {"Korean", "KO"}};
+  if (!flagName.starts_with("flag-")) return "";
+  const std::string_view language = flagName.substr(5);
+  for (const auto& [name, code] : kCodes) {
+    if (name == language) return std::string(code);
+  }
+  std::string code;
+  for (char ch : language.substr(0, 2))
+    code += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return code;
+}
+
+void flag(Canvas& c, FontSet* fonts, std::string_view name) {
   const float w = static_cast<float>(c.width());
   const float h = static_cast<float>(c.height());
   c.line({w * 0.15f, h * 0.08f}, {w * 0.15f, h * 0.95f}, std::max(2.0f, w * 0.05f), Rgba{90, 70, 50, 255});
@@ -190,6 +210,12 @@ void flag(Canvas& c, std::string_view name) {
                    {w * 0.9f, y0 + h * 0.19f},
                    {w * 0.18f, y0 + h * 0.16f}},
                   hsl(base.hue + 120.0f * static_cast<float>(i), 0.55f, 0.55f));
+  }
+  const std::string code = languageCode(name);
+  if (!code.empty()) {
+    c.fillRoundRect(w * 0.3f, h * 0.2f, w * 0.48f, h * 0.42f, h * 0.06f, Rgba{255, 228, 140, 255});
+    drawText(fonts, c, code, w * 0.3f, h * 0.2f, w * 0.48f, h * 0.42f, kInk, static_cast<int>(h * 0.34f),
+             true, false);
   }
 }
 
@@ -433,7 +459,7 @@ Canvas PlaceholderArt::sprite(std::string_view name, int w, int h) const {
   } else if (contains(n, {"lock"})) {
     padlock(c);
   } else if (contains(n, {"flag"})) {
-    flag(c, name);
+    flag(c, fonts_, name);
   } else if (contains(n, {"glow"})) {
     glow(c);
   } else if (is("logo")) {

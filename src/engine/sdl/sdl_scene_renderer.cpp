@@ -39,8 +39,17 @@ void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float 
                             std::optional<Clip> clip, ButtonTint* pending) {
   if (!e.shown()) return;
   const Affine2 t = parent * Affine2::trs(e.localPosition(), e.rotation().z, e.localScale());
+  const float parentAlpha = alpha;
   alpha *= e.alpha();
   if (alpha <= 0.002f) return;
+  if (e.modal() && sink_ == &items_) {
+    // Set aside and drawn after everything else.
+    sink_ = &modalItems_;
+    sink_->push_back(Item{&e, Affine2{}, alpha, e.dim(), std::nullopt, true});
+    collect(e, parent, parentAlpha, tint, clip, pending);
+    sink_ = &items_;
+    return;
+  }
   tint = tint * e.color();
   if (const ScrollViewWidget* view = e.scrollView()) {
     // The window stays where it was laid out while the content slides: in
@@ -77,7 +86,7 @@ void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float 
       mine = mine * pending->color;
       pending->waiting = false;
     }
-    items_.push_back(Item{&e, t, alpha, mine, clip});
+    sink_->push_back(Item{&e, t, alpha, mine, clip});
   }
   for (const SceneElement* child : e.children()) collect(*child, t, alpha, tint, clip, pending);
 }
@@ -99,7 +108,7 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
     case ElementKind::Sprite: {
       const SpriteWidget* s = e.spriteWidget();
       if (s == nullptr || s->spriteName().empty()) return nullptr;
-      const DrawTexture* tex = textures_.sprite(s->spriteName(), *size, bakedAlpha);
+      const DrawTexture* tex = textures_.sprite(s->drawnName(), *size, bakedAlpha);
       if (tex && (size->x < 1 || size->y < 1))
         *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
       return tex;
@@ -128,8 +137,9 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
 }
 
 bool SceneRenderer::hidesAllBelow(const Item& item) {
+  if (item.veil) return false;
   if (item.element->kind() != ElementKind::Picture || item.clip || item.alpha < 0.999f ||
-      item.tint.a < 0.999f) {
+      item.tint.a < 0.999f || outOfSight(item)) {
     return false;
   }
   const PictureWidget* p = item.element->pictureWidget();
@@ -223,7 +233,42 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
   }
 }
 
+// Whether a picture or sprite of known size falls wholly outside the screen
+// (or its clip): its texture need not be made yet. The menu board waits
+// below the screen for its entrance, and is drawn when it slides in.
+bool SceneRenderer::outOfSight(const Item& item) const {
+  const SceneElement& e = *item.element;
+  if (e.kind() != ElementKind::Picture && e.kind() != ElementKind::Sprite) return false;
+  const Vec2 size = e.size();
+  if (size.x < 1 || size.y < 1) return false;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vec2 corner : {Vec2{-size.x / 2, -size.y / 2}, Vec2{size.x / 2, -size.y / 2},
+                      Vec2{-size.x / 2, size.y / 2}, Vec2{size.x / 2, size.y / 2}}) {
+    const Vec2 p = item.transform.apply(corner);
+    const float sx = virtual_.x / 2 + p.x;
+    const float sy = virtual_.y / 2 - p.y;
+    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+  }
+  Clip view{0, 0, virtual_.x, virtual_.y};
+  if (item.clip) {
+    view = {std::max(view.x0, item.clip->x0), std::max(view.y0, item.clip->y0),
+            std::min(view.x1, item.clip->x1), std::min(view.y1, item.clip->y1)};
+  }
+  return x1 <= view.x0 || y1 <= view.y0 || x0 >= view.x1 || y0 >= view.y1;
+}
+
 void SceneRenderer::drawItem(const Item& item) {
+  if (item.veil) {
+    applyClip(std::nullopt);
+    const Color c = item.tint;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, to8(c.r), to8(c.g), to8(c.b), to8(c.a * item.alpha));
+    const SDL_FRect all{0, 0, virtual_.x, virtual_.y};
+    SDL_RenderFillRectF(renderer_, &all);
+    ++drawn_;
+    return;
+  }
+  if (outOfSight(item)) return;
   Vec2 size;
   float scale = 1;
   const SceneElement& e = *item.element;
@@ -255,7 +300,10 @@ void SceneRenderer::draw(const Scene& scene) {
   virtual_ = scene.virtualSize();
   textures_.beginFrame();
   items_.clear();
+  modalItems_.clear();
+  sink_ = &items_;
   for (const SceneElement* root : scene.roots()) collect(*root, Affine2{}, 1, Color{}, std::nullopt, nullptr);
+  items_.insert(items_.end(), modalItems_.begin(), modalItems_.end());
 
   std::size_t first = 0;
   for (std::size_t i = items_.size(); i-- > 0;) {

@@ -15,9 +15,11 @@ namespace wobblix::engine::sdl {
 // the tree: its picture, sprite or label, placed by its transform composed
 // down from the roots, faded by its alpha times its parents', tinted by its
 // colour times its parents' and by the current colour of the button it is
-// the face of, and clipped by the windows of the scroll views above it. The
-// renderer draws in the scene's virtual pixels; the window's logical size
-// maps them to the output.
+// the face of, and clipped by the windows of the scroll views above it. A
+// modal element and its subtree are drawn last, over a full-screen veil of
+// its dim colour, so nothing it covers shows over it. The renderer draws in
+// the scene's virtual pixels; the window's logical size maps them to the
+// output.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(textures) {}
@@ -40,6 +42,7 @@ class SceneRenderer {
     float alpha;
     Color tint;
     std::optional<Clip> clip;
+    bool veil = false;  // the full-screen dim behind a modal element, in tint
   };
 
   struct ButtonTint {
@@ -55,6 +58,7 @@ class SceneRenderer {
   const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
                                std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
+  [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
                 Color tint);
@@ -64,6 +68,8 @@ class SceneRenderer {
   TextureCache& textures_;
   Vec2 virtual_{1280, 720};
   std::vector<Item> items_;
+  std::vector<Item> modalItems_;
+  std::vector<Item>* sink_ = &items_;
   std::optional<Clip> currentClip_;
   std::size_t drawn_ = 0;
   std::size_t hidden_ = 0;

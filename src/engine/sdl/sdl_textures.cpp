@@ -2,6 +2,7 @@
 #include "engine/sdl/sdl_textures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -75,6 +76,24 @@ bool allOpaque(const SDL_Surface* s) {
   }
   return true;
 }
+
+// Adds the time from its making to its end to a frame's texture-making
+// time. A texture that took no measurable time still counts, so a budget is
+// never left unspent by the first texture made.
+class MakingTimer {
+ public:
+  explicit MakingTimer(double& spentMs) : spentMs_(spentMs) {}
+  ~MakingTimer() {
+    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
+    spentMs_ += std::max(1e-3, took.count());
+  }
+  MakingTimer(const MakingTimer&) = delete;
+  MakingTimer& operator=(const MakingTimer&) = delete;
+
+ private:
+  double& spentMs_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 int sizeOr(float v, int fallback) {
   return v >= 1 ? static_cast<int>(std::lround(v)) : fallback;
@@ -181,15 +200,23 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
   return true;
 }
 
+bool TextureCache::mayMake(long pixels) {
+  if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
+  ++postponed_;
+  return false;
+}
+
 const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   if (auto it = pictures_.find(name); it != pictures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
-  Entry& e = pictures_[std::string(name)];
-  e.lastUsed = frame_;
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
+  Entry& e = pictures_[std::string(name)];
+  e.lastUsed = frame_;
   bool made = false;
   if (SurfacePtr file = loader_.pictureFile(name)) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
@@ -207,6 +234,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   auto key = std::make_tuple(std::string(name), w, h);
   if (auto it = sprites_.find(key); it != sprites_.end())
     return it->second.draw.texture ? &it->second.draw : nullptr;
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
   bool made = false;
   if (SurfacePtr file = loader_.spriteFile(name)) {
@@ -228,6 +257,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
+  if (!mayMake(static_cast<long>(w) * h)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = fadedSprites_[key];
   e.lastUsed = frame_;
   SurfacePtr s = loader_.sprite(name, w, h);
@@ -248,6 +279,9 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
+  // About the size of the lines it will take, without laying them out.
+  if (!mayMake(static_cast<long>(pixelSize) * pixelSize * static_cast<long>(text.size()) / 2)) return nullptr;
+  const MakingTimer timer(spentMs_);
   Entry& e = texts_[key];
   e.lastUsed = frame_;
   const int wrapAlign = align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -273,6 +307,8 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
 
 void TextureCache::beginFrame() {
   ++frame_;
+  spentMs_ = 0;
+  postponed_ = 0;
 }
 
 void TextureCache::endFrame() {

@@ -38,6 +38,7 @@ class TextureCache {
   // Releasing at least this much texture memory in a frame hands free heap
   // pages back to the system.
   static constexpr std::size_t kTrimBytes = 256 * 1024;
+  static constexpr long kSmallTexturePixels = 128 * 128;
 
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
@@ -67,6 +68,18 @@ class TextureCache {
   void beginFrame();
   void endFrame();
 
+  // While above 0, a frame spends at most about this many milliseconds
+  // making textures it has not got yet: once that much went into making
+  // them, the rest asked for in the frame are not made (the calls return
+  // nullptr) and counted in postponed(), to be made by the next frame. The
+  // first texture of a frame is always made, and so are small ones (icons,
+  // up to kSmallTexturePixels), which cost next to nothing. The desktop
+  // game's first frame uses it, so the window shows the menu's backdrop and
+  // corner buttons before its large placeholders are drawn. 0: no limit.
+  void setMakingBudget(double milliseconds) { budgetMs_ = milliseconds; }
+  // Textures the last drawn frame left for later.
+  [[nodiscard]] std::size_t postponed() const { return postponed_; }
+
   // Makes the picture now and keeps it, drawn or not, until unpinAll().
   // For measuring what loading a whole level up front would cost.
   void pin(std::string_view name, Vec2 size);
@@ -85,6 +98,10 @@ class TextureCache {
   };
   using TextKey = std::tuple<std::string, int, int, int, bool>;
 
+  // Whether the budget lets one more texture of about that many pixels be
+  // made now; counts the ones it does not.
+  bool mayMake(long pixels);
+
   // drawnWidth × drawnHeight: the size the picture is drawn at, which the
   // software renderer gets it at (0 × 0: its own).
   bool fill(Entry& e, SurfacePtr surface, int drawnWidth = 0, int drawnHeight = 0);
@@ -100,6 +117,9 @@ class TextureCache {
   AssetLoader& loader_;
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
+  double budgetMs_ = 0;
+  double spentMs_ = 0;  // making textures, this frame
+  std::size_t postponed_ = 0;
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;

@@ -34,6 +34,7 @@ class GameWindow {
   // Whether presenting waits for the display, so the loop needs no pacing.
   [[nodiscard]] bool vsync() const { return vsync_; }
   [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+  [[nodiscard]] bool fullscreen() const;
   void toggleFullscreen();
 
   ~GameWindow();

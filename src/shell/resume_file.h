@@ -1,0 +1,35 @@
+// resume_file.h -- the level in progress as a JSON document ("resume.json"), and whether it still fits the
+// level
+//
+// One object: "format" (kResumeFormat), "level", "cell", the flags and key
+// points as [name, value] pairs in their order, the items, the clockers as
+// [cell, ticks] pairs, the countdown, the lift, the costume, the hint, and
+// under "screen" what was shown. Every key is required and no other is
+// allowed; a document of a newer format is refused as such, not guessed at.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/level_state.h"
+
+namespace wobblix {
+
+class MainScript;
+
+inline constexpr int kResumeFormat = 1;
+inline constexpr const char* kResumeDocument = "resume.json";
+
+std::string encodeResume(const LevelState& s);
+
+// The state, or nullopt with *why (one short phrase, for the log).
+std::optional<LevelState> decodeResume(std::string_view text, std::string* why);
+
+// Why the state cannot be played by this build ("" when it can): a level,
+// cell, flag, item, key point or clocker it names that the level's content
+// does not have, or a value out of its range. Builds the level's content
+// aside; the controller is not changed.
+std::string levelStateFault(const MainScript& g, const LevelState& s);
+
+}  // namespace wobblix
