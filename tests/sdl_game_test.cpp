@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/localization.h"
 #include "engine/sdl/sdl_png.h"
 #include "sdl_test_support.h"
 
@@ -149,7 +150,25 @@ class DesktopGame : public ::testing::Test {
 
   ScratchDir cache{"cache"};
   FontSet fonts;
-  PlaceholderArt art{&fonts};
+  // The same words and pictures as the game's own placeholders, in the
+  // language a fresh game starts in.
+  Localization texts = shippedTexts();
+  PlaceholderArt art = shippedArt(&fonts, &texts);
+
+  static Localization shippedTexts() {
+    Localization t;
+    std::string error;
+    EXPECT_TRUE(t.loadFile(std::string(WOBBLIX_ASSETS_DIR) + "/localization.json", &error)) << error;
+    EXPECT_TRUE(t.content().loadFolder(WOBBLIX_ASSETS_DIR, t.languages(), &error)) << error;
+    return t;
+  }
+  static PlaceholderArt shippedArt(FontSet* fonts, const Localization* texts) {
+    PlaceholderArt a(fonts);
+    std::string error;
+    EXPECT_TRUE(a.glyphs().loadFolder(WOBBLIX_ASSETS_DIR, &error)) << error;
+    a.setTexts(texts);
+    return a;
+  }
 };
 
 TEST_F(DesktopGame, MainMenuShowsItsButtonsAndToggles) {
@@ -216,7 +235,10 @@ TEST_F(DesktopGame, LevelOneCellShowsItsPictureButtonsInventoryAndThought) {
   }
   ASSERT_EQ(m.CurrCell, "001");
   img = g->capture();
-  EXPECT_GT(colourCovers(img, {view.x, view.y, view.w, view.h / 12}, cellPalette("001").wall), 0.9);
+  // The top of the wall right of the place's name.
+  EXPECT_GT(colourCovers(img, {view.x + view.w * 4 / 10, view.y, view.w * 4 / 10, view.h / 12},
+                         cellPalette("001").wall),
+            0.9);
   int arrows = 0;
   for (const auto& b : m.Btns) {
     if (b.obj == nullptr || !b.obj->shownInTree()) continue;

@@ -57,14 +57,27 @@ TEST_F(Placeholders, FontIsThereWithCyrillic) {
   EXPECT_TRUE(TTF_GlyphIsProvided32(f, U'ю'));
 }
 
-TEST_F(Placeholders, LettersDejaVuLacksComeFromTheFallbackFace) {
-  if (!std::filesystem::exists(kFallbackFontPath)) GTEST_SKIP() << "no " << kFallbackFontPath;
+TEST_F(Placeholders, LettersTheFirstFaceLacksComeFromTheNextFaceThatHasThem) {
   EXPECT_EQ(fonts_->fontFor("Play", 32), fonts_->font(32));
   EXPECT_EQ(fonts_->fontFor("Играть", 32), fonts_->font(32));
-  TTF_Font* japanese = fonts_->fontFor("プレイ", 32);
-  ASSERT_NE(japanese, nullptr);
-  EXPECT_NE(japanese, fonts_->font(32));
-  EXPECT_TRUE(TTF_GlyphIsProvided32(japanese, U'プ'));
+  for (const char* text : {"プレイ", "开始游戏", "플레이"}) {
+    SCOPED_TRACE(text);
+    TTF_Font* f = fonts_->fontFor(text, 32);
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f, fonts_->font(32));
+    EXPECT_TRUE(fonts_->covers(text));
+    const std::string s = text;
+    for (std::size_t at = 0; at < s.size();) {
+      const auto lead = static_cast<unsigned char>(s[at]);
+      const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t cp = lead & (0xFF >> (n + 1));
+      for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+      EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)));
+      at += n;
+    }
+  }
+  // A letter no face has is reported, not silently boxed.
+  EXPECT_FALSE(fonts_->covers("\U000E0001"));
 }
 
 TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
@@ -76,9 +89,9 @@ TEST_F(Placeholders, CellPictureFillsTheScreenInTheKeysColours) {
     const CellPalette p = cellPalette(key);
     for (auto [x, y] : {std::pair{5, 5}, {1270, 10}, {40, 450}}) EXPECT_EQ(c.at(x, y), p.wall);
     for (auto [x, y] : {std::pair{5, 715}, {1270, 600}}) EXPECT_EQ(c.at(x, y), p.floor);
-    // The key is written large in the middle of the wall.
+    // No key written large over the scene: it sits small in a corner.
     const int inked = countPixels(c, [&](Rgba px) { return colourDistance(px, p.ink) < 60; });
-    EXPECT_GT(inked, 10000);
+    EXPECT_LT(inked, 4000);
   }
   // In a scene view of another size the picture takes that size.
   const Canvas narrow = art.picture("001", PictureRole::Cell, 960, 720);
@@ -158,18 +171,6 @@ TEST_F(Placeholders, EverySpriteTheGameNamesIsDrawn) {
     EXPECT_EQ(c.height(), 80);
     EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 30; }), 400) << name;
   }
-}
-
-TEST_F(Placeholders, ItemTilesDifferAndCarryTheirNames) {
-  const Canvas key = art.sprite("1-ключ", 100, 100);
-  const Canvas ball = art.sprite("1-мяч", 100, 100);
-  EXPECT_EQ(key.at(50, 15).a, 255);
-  EXPECT_GT(colourDistance(key.at(15, 85), ball.at(15, 85)), 20);
-  const CellPalette p = cellPalette("1-ключ");
-  EXPECT_GT(countPixels(key, [&](Rgba px) { return colourDistance(px, p.ink) < 60; }), 150);
-  EXPECT_EQ(displayName("4-ключ-от-сейфа"), "ключ от сейфа");
-  EXPECT_EQ(displayName("1-лампа_горит"), "лампа горит");
-  EXPECT_EQ(displayName("Boy-C"), "Boy C");
 }
 
 TEST_F(Placeholders, ObjectsHaveTheirSizeAndAnchorsAreInvisible) {

@@ -89,6 +89,8 @@ class MainScript final : public platform::Game {
   [[nodiscard]] double idleSeconds() const override;
   [[nodiscard]] std::vector<platform::SlotList> slotLists() const override;
   [[nodiscard]] int level() const override { return CurrentLvl; }
+  [[nodiscard]] std::string cell() const override { return CurrentLvl == 0 ? std::string() : CurrCell.str(); }
+  [[nodiscard]] std::string cellPicture() const override;
   [[nodiscard]] LevelPictures levelPictures() const override;
 
   // ---------------------------------------------------------------- quest runtime

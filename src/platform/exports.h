@@ -57,6 +57,11 @@ class Game {
   [[nodiscard]] virtual std::vector<SlotList> slotLists() const = 0;
   // The level being played, 1 to 4, or 0 in the menus.
   [[nodiscard]] virtual int level() const = 0;
+  // The key of the cell the player is in, "" in the menus; the host names
+  // the scene with it (a cell picture may be shared by several cells).
+  [[nodiscard]] virtual std::string cell() const { return {}; }
+  // The name of that cell's picture, "" in the menus.
+  [[nodiscard]] virtual std::string cellPicture() const { return {}; }
   // Every picture the current level may show: its cell pictures and costumes,
   // and its item pictures (entries may be nullptr). Empty in the menus.
   struct LevelPictures {

@@ -256,6 +256,12 @@ std::vector<platform::SlotList> MainScript::slotLists() const {
   return {{"BtnsObj", Btns.size()}, {"BtnsItemObj", BtnItems.size()}, {"LiftBtnsObj", LiftBtns.size()}};
 }
 
+std::string MainScript::cellPicture() const {
+  if (CurrentLvl == 0) return {};
+  const Cell* c = CellsDic.find(CurrCell.str());
+  return c == nullptr ? std::string() : c->texture.str();
+}
+
 platform::Game::LevelPictures MainScript::levelPictures() const {
   if (CurrentLvl < 1 || CurrentLvl > 4) return {};
   const auto k = static_cast<std::size_t>(CurrentLvl - 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/file_documents.h"
@@ -137,10 +138,18 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
 
   SdlGame& game = *g;
   auto log = [&game](std::string_view line) { game.logLine(line); };
-  g->fonts_ = std::make_unique<FontSet>();
+  // An assets folder of its own may list its own fonts; else the shipped list.
+  FontList fonts = FontList::shipped();
+  if (std::filesystem::exists(o.assetsDir + "/" + std::string(FontList::kFile)) &&
+      !FontList::load(o.assetsDir, &fonts, &fault)) {
+    return fail(Failure::Broken, fault);
+  }
+  g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
   traced("font library and font");
   g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
+  if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
+  g->art_->setTexts(&g->core_.texts);
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
@@ -354,12 +363,18 @@ bool SdlGame::moving() const {
   return false;
 }
 
+void SdlGame::drawScene() {
+  // The placeholders of the cell pictures say where the player is.
+  art_->setScene(game().level(), game().cell(), game().cellPicture());
+  renderer_->draw(host_->scene());
+}
+
 void SdlGame::drawAndPresent() {
   const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   // The window shows the screen's first pictures as soon as they are made;
   // what the budget leaves comes with the next frame, a few milliseconds on.
   textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
-  renderer_->draw(host_->scene());
+  drawScene();
   textures_->setMakingBudget(0);
   if (trace_ && !drewFirstFrame_) {
     std::fprintf(stderr,
@@ -530,7 +545,7 @@ int SdlGame::run() {
 // ---------------------------------------------------------------- screenshots
 
 platform::Image SdlGame::capture() {
-  renderer_->draw(host_->scene());
+  drawScene();
   system_->captureFrame();
   platform::Image img = system_->readFrame();
   system_->dropCapture();

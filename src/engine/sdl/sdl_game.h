@@ -146,6 +146,7 @@ class SdlGame {
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
+  void drawScene();
   void drawAndPresent();
   void preloadLevel();
   void traceFrame();

@@ -1,4 +1,4 @@
-// sdl_placeholder_costumes.cpp -- the boy's costumes: a simple figure with the costume's name
+// sdl_placeholder_costumes.cpp -- the boy's costumes: a simple figure, dressed as the costume says
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -25,18 +25,23 @@ Canvas PlaceholderArt::costume(std::string_view name, int w, int h) const {
     oy = static_cast<float>(h) * 0.97f - bh;
   }
   const float fw = bw;
-  const float fh = bh * 0.9f;  // the name goes below the figure
+  const float fh = bh;
   const float s = std::min(fw, fh);
   const Rgba skin{245, 214, 178, 255};
-  const Hsl shirtHsl = calmHsl(name);
-  const Rgba shirt = hsl(shirtHsl.hue, 0.5f, 0.55f);
-  const Rgba trousers = hsl(shirtHsl.hue + 180, 0.25f, 0.35f);
+  // The costumes by what the boy wears: "Boy-C" nothing, "Boy-B" only the
+  // trousers, "Boy-A" only the shirt, "Boy" both; "Boy-D" and "Boy-E" run.
+  const bool noShirt = name == "Boy-C" || name == "Boy-B";
+  const bool noTrousers = name == "Boy-C" || name == "Boy-A";
+  const bool running = name == "Boy-D" || name == "Boy-E";
+  const Rgba shirt = noShirt ? skin : Rgba{70, 130, 200, 255};
+  const Rgba trousers = noTrousers ? skin : Rgba{60, 70, 90, 255};
   const Rgba edge{40, 40, 50, 255};
   const float o = std::max(1.5f, s * 0.02f);
   const float limb = fw * 0.12f;
   auto at = [&](float x, float y) { return Point{ox + fw * x, oy + fh * y}; };
   const Point lHip = at(0.42f, 0.6f), rHip = at(0.58f, 0.6f);
-  const Point lFoot = at(0.38f, 0.95f), rFoot = at(0.62f, 0.95f);
+  const float stride = running ? (name == "Boy-E" ? 0.24f : 0.16f) : 0.04f;
+  const Point lFoot = at(0.42f - stride, 0.95f), rFoot = at(0.58f + stride, 0.95f);
   const Point lSh = at(0.3f, 0.3f), rSh = at(0.7f, 0.3f);
   const Point lHand = at(0.16f, 0.56f), rHand = at(0.84f, 0.56f);
   const Point head = at(0.5f, 0.13f);
@@ -55,7 +60,11 @@ Canvas PlaceholderArt::costume(std::string_view name, int w, int h) const {
   c.line(rSh, rHand, limb * 0.8f, skin);
   c.fillRoundRect(body.x, body.y, fw * 0.44f, fh * 0.38f, fw * 0.1f, shirt);
   c.fillEllipse(head.x, head.y, headR, headR, skin);
-  text(c, name, ox, oy + fh, fw, bh - fh, edge, 28, true, false);
+  if (noTrousers) {
+    // Underpants, so the figure reads as undressed rather than as a doll.
+    c.fillRoundRect(lHip.x - limb * 0.7f, lHip.y - fh * 0.05f, rHip.x - lHip.x + limb * 1.4f, fh * 0.1f,
+                    limb * 0.3f, Rgba{235, 235, 240, 255});
+  }
   return c;
 }
 

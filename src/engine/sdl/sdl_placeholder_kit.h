@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/sdl/sdl_canvas.h"
+#include "engine/sdl/sdl_handles.h"
 
 namespace wobblix::engine::sdl {
 
@@ -69,6 +70,31 @@ inline constexpr Rgba kRed{215, 45, 40, 255};
 // Text centred in the box, as large as fits up to maxSize pixels.
 void drawText(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
               int maxSize, bool bold, bool wrap);
+
+// How a text breaks into lines that fit w × h: the largest size from
+// maxSize down to minSize at which it fits (fits false: not even at
+// minSize), and its lines at that size. size 0 without fonts.
+struct Wrapped {
+  int size = 0;
+  int lineSkip = 0;
+  std::vector<std::string> lines;
+  bool fits = false;
+};
+Wrapped layoutWrapped(FontSet* fonts, std::string_view s, float w, float h, int maxSize, int minSize,
+                      bool bold);
+
+// Text broken into lines that fit w (between words, and between the letters
+// of scripts written without spaces, or of a word too long for a line),
+// centred in the box at the largest size from maxSize down to minSize whose
+// lines all fit h; at minSize the lines that do not fit are left out.
+// Returns the size used, 0 when nothing was drawn.
+int drawWrapped(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
+                int maxSize, int minSize, bool bold);
+// The width and height a one-line text takes at that size (0 × 0 without fonts).
+Point textSize(FontSet* fonts, std::string_view s, int size, bool bold);
+// Composites an ARGB8888 surface scaled into the box, keeping its aspect
+// and centred in it.
+void drawScaled(Canvas& c, SDL_Surface* s, float x, float y, float w, float h);
 
 // Shapes more than one kind of placeholder draws.
 void paper(Canvas& c);

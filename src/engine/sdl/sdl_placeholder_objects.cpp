@@ -35,20 +35,28 @@ Canvas PlaceholderArt::object(std::string_view name, int w, int h) const {
   }
   const float fw = static_cast<float>(w);
   const float fh = static_cast<float>(h);
+  if (glyphInto(c, name, fw * 0.06f, fh * 0.06f, fw * 0.88f, fh * 0.88f)) return c;
+  // No emoji fits: a tile in the table's colour with the name written on it.
   const float s = std::min(fw, fh);
   const float lw = std::max(2.0f, s * 0.04f);
-  const Rgba fill = withAlpha(placeholderColor(name), 232);
-  const Rgba edge = cellPalette(name).ink;
-  if (nameHash(name) % 2 == 0) {
-    c.fillEllipse(fw / 2, fh / 2, fw / 2 - lw, fh / 2 - lw, fill);
-    c.strokeEllipse(fw / 2, fh / 2, fw / 2 - lw, fh / 2 - lw, lw, edge);
-    text(c, displayName(name), fw * 0.17f, fh * 0.17f, fw * 0.66f, fh * 0.66f, edge, 40, true, true);
-  } else {
-    c.fillRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.15f, fill);
-    c.strokeRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.15f, lw, edge);
-    text(c, displayName(name), fw * 0.08f, fh * 0.08f, fw * 0.84f, fh * 0.84f, edge, 40, true, true);
-  }
+  const PlaceholderLook* look = glyphs_.find(name);
+  const Rgba fill = look != nullptr && look->hasColor ? Rgba{look->r, look->g, look->b, 240}
+                                                      : withAlpha(placeholderColor(name), 240);
+  c.fillRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.15f, fill);
+  c.strokeRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.15f, lw, kInk);
+  drawWrapped(fonts_, c, displayName(name), fw * 0.1f, fh * 0.1f, fw * 0.8f, fh * 0.8f, kInk,
+              static_cast<int>(s * 0.22f), 12, true);
   return c;
+}
+
+PlaceholderArt::Box PlaceholderArt::itemNameBox(int w, int h) {
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  const float pad = std::min(fw, fh) * 0.08f;
+  // A wide slot has the picture at its left and the name beside it; a
+  // square one (the thought bubble) the picture above the name.
+  if (fw > fh * 1.6f) return {fh * 0.76f, 1, fw - fh * 0.76f - pad * 0.4f, fh - 2};
+  return {pad * 0.5f, fh * 0.5f, fw - pad, fh * 0.5f - pad * 0.3f};
 }
 
 Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
@@ -56,13 +64,32 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
   const float fw = static_cast<float>(w);
   const float fh = static_cast<float>(h);
   const float s = std::min(fw, fh);
-  const float lw = std::max(2.0f, s * 0.045f);
-  const CellPalette p = cellPalette(name);
-  c.fillRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.18f, p.wall);
-  c.strokeRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.18f, lw, p.ink);
-  c.fillEllipse(fw * 0.2f, fh * 0.2f, s * 0.11f, s * 0.11f, p.ink);
-  text(c, name.substr(0, 1), fw * 0.09f, fh * 0.09f, s * 0.22f, s * 0.22f, p.wall, 40, true, false);
-  text(c, displayName(name), fw * 0.1f, fh * 0.3f, fw * 0.8f, fh * 0.62f, p.ink, 40, true, true);
+  const float lw = std::max(1.5f, s * 0.035f);
+  c.fillRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.16f, Rgba{250, 246, 234, 245});
+  c.strokeRoundRect(lw, lw, fw - 2 * lw, fh - 2 * lw, s * 0.16f, lw, Rgba{110, 90, 60, 255});
+  const std::string shown = displayName(name);
+  const bool wide = fw > fh * 1.6f;
+  const float pad = s * 0.08f;
+  float gx = pad, gy = pad + fh * 0.04f, gw = fh * 0.76f - 1.5f * pad, gh = fh * 0.76f - 1.5f * pad;
+  if (!wide) {
+    gx = fw * 0.25f;
+    gy = pad;
+    gw = fw * 0.5f;
+    gh = fh * 0.5f - pad;
+  }
+  const Box t = itemNameBox(w, h);
+  if (!glyphInto(c, name, gx, gy, gw, gh)) {
+    const PlaceholderLook* look = glyphs_.find(name);
+    const Rgba fill =
+        look != nullptr && look->hasColor ? Rgba{look->r, look->g, look->b, 255} : placeholderColor(name);
+    c.fillRoundRect(gx, gy, gw, gh, std::min(gw, gh) * 0.2f, fill);
+    c.strokeRoundRect(gx, gy, gw, gh, std::min(gw, gh) * 0.2f, lw, kInk);
+    // The initial of the name stands for the picture.
+    std::size_t n = 1;
+    while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) ++n;
+    drawText(fonts_, c, shown.substr(0, n), gx, gy, gw, gh, kInk, static_cast<int>(gh * 0.7f), true, false);
+  }
+  drawWrapped(fonts_, c, shown, t.x, t.y, t.w, t.h, Rgba{40, 34, 28, 255}, kItemNameMax, kItemNameMin, false);
   return c;
 }
 

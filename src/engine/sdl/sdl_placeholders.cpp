@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/localization.h"
 #include "engine/sdl/sdl_placeholder_kit.h"
+#include "engine/sdl/sdl_text.h"
 
 namespace wobblix::engine::sdl {
 
@@ -36,12 +38,61 @@ CellPalette cellPalette(std::string_view key) {
   return {hsl(c.hue, c.sat, c.light), hsl(c.hue, c.sat, c.light - 0.14f), hsl(c.hue, c.sat + 0.1f, 0.3f)};
 }
 
-std::string displayName(std::string_view name) {
-  if (isItemName(name)) name.remove_prefix(2);
-  std::string out(name);
-  std::replace(out.begin(), out.end(), '-', ' ');
-  std::replace(out.begin(), out.end(), '_', ' ');
-  return out;
+void PlaceholderArt::setScene(int level, std::string cellKey, std::string cellPicture) {
+  level_ = level;
+  cell_ = std::move(cellKey);
+  cellPicture_ = std::move(cellPicture);
+}
+
+std::string PlaceholderArt::language() const {
+  return texts_ == nullptr ? std::string() : texts_->language();
+}
+
+std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, PictureRole role) const {
+  switch (role) {
+    case PictureRole::Cell:
+      if (name != cellPicture_) return std::nullopt;
+      return language() + "|" + std::to_string(level_) + "|" + cell_;
+    case PictureRole::Object:
+      // The words are drawn by the label, the picture is the same in every
+      // language, except a tile, which writes its name.
+      return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::string() : language();
+    case PictureRole::Costume:
+    case PictureRole::Panel:
+      break;
+  }
+  return std::string();
+}
+
+std::string PlaceholderArt::spriteStamp(std::string_view name) const {
+  return isItemName(name) ? language() : std::string();
+}
+
+std::string PlaceholderArt::label(std::string_view name, PictureRole role) const {
+  if (role != PictureRole::Object || texts_ == nullptr || !texts_->content().hasName(name)) return {};
+  return texts_->displayName(name);
+}
+
+std::string PlaceholderArt::displayName(std::string_view name) const {
+  if (texts_ == nullptr) return ContentTexts::plainName(name);
+  return texts_->displayName(name);
+}
+
+bool PlaceholderArt::glyphInto(Canvas& c, std::string_view name, float x, float y, float w, float h) const {
+  const PlaceholderLook* look = glyphs_.find(name);
+  if (look == nullptr || look->glyph.empty() || fonts_ == nullptr) return false;
+  SurfacePtr pictures = fonts_->renderEmoji(look->glyph);
+  if (!pictures) return false;
+  if (look->hasColor) {
+    const float r = std::min(w, h) / 2;
+    c.fillEllipse(x + w / 2, y + h / 2, r * 0.98f, r * 0.98f, Rgba{look->r, look->g, look->b, 210});
+    c.strokeEllipse(x + w / 2, y + h / 2, r * 0.96f, r * 0.96f, std::max(1.5f, r * 0.06f),
+                    Rgba{255, 255, 255, 200});
+    drawScaled(c, pictures.get(), x + w * 0.17f, y + h * 0.17f, w * 0.66f, h * 0.66f);
+  } else {
+    drawScaled(c, pictures.get(), x, y, w, h);
+  }
+  return true;
 }
 
 Canvas PlaceholderArt::picture(std::string_view name, PictureRole role, int w, int h) const {

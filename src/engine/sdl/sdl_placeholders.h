@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/placeholder_glyphs.h"
 #include "engine/sdl/sdl_canvas.h"
 #include "engine/sdl/sdl_handles.h"
+
+namespace wobblix::engine {
+class Localization;
+}
 
 namespace wobblix::engine::sdl {
 
@@ -15,10 +21,10 @@ class FontSet;
 
 // What a picture shows, which decides the look of its placeholder.
 enum class PictureRole {
-  Cell,     // a full-screen cell picture: its key, large, on a calm colour
+  Cell,     // a full-screen cell picture: the place, the frame's caption, the key in a corner
   Costume,  // a costume of the boy: a simple figure
-  Object,   // a scene object, active object or floor picture: a labelled shape
-  Panel,    // a help panel picture: a sheet of paper with its name
+  Object,   // a scene object, active object or floor picture: its emoji, or a tile
+  Panel,    // a help panel picture: a sheet of paper with a question mark
 };
 
 // The colours of a cell's placeholder picture, all derived from the key alone
@@ -45,15 +51,44 @@ inline constexpr int kCellPictureHeight = 720;
 [[nodiscard]] Rgba placeholderColor(std::string_view name);
 [[nodiscard]] CellPalette cellPalette(std::string_view key);
 
-// The text an item tile or object label shows: the name without its level
-// prefix ("1-"), hyphens and underscores as spaces.
-[[nodiscard]] std::string displayName(std::string_view name);
-
 // Draws the placeholders. fonts may be nullptr or unusable: shapes are then
-// drawn without their text. Every call draws afresh; callers cache.
+// drawn without their text. Every call draws afresh; callers cache, and ask
+// the stamps whether a kept drawing still says the right words.
 class PlaceholderArt {
  public:
   explicit PlaceholderArt(FontSet* fonts) : fonts_(fonts) {}
+
+  // The words the placeholders show, in the tables' current language: the
+  // display names, places and captions of the content. nullptr (the start):
+  // pictures without words. The tables outlive the art.
+  void setTexts(const Localization* texts) { texts_ = texts; }
+  // Which emoji an item or object shows (loaded by the owner).
+  PlaceholderGlyphs& glyphs() { return glyphs_; }
+  [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
+  // Where the player is: the placeholder of that cell's picture tells its
+  // place, caption and key. level 0: the menus.
+  void setScene(int level, std::string cellKey, std::string cellPicture);
+
+  // What a drawing of the picture depends on besides its name and size:
+  // when the stamp differs from the one it was drawn under, it is redrawn.
+  // std::nullopt: any drawing of it will do (a cell picture still fading
+  // out after the player has moved on keeps what it said).
+  [[nodiscard]] std::optional<std::string> pictureStamp(std::string_view name, PictureRole role) const;
+  [[nodiscard]] std::string spriteStamp(std::string_view name) const;
+  // The name a placeholder picture shows upright under itself, where no
+  // button covers it (a scene object's display name); "" for none.
+  [[nodiscard]] std::string label(std::string_view name, PictureRole role) const;
+  // A content name as the player reads it, in the current language.
+  [[nodiscard]] std::string displayName(std::string_view name) const;
+
+  // Where an item tile of w × h writes its name (x, y, w, h), and the sizes
+  // it writes it at: never below 16 pixels, the least a phone player reads.
+  struct Box {
+    float x, y, w, h;
+  };
+  [[nodiscard]] static Box itemNameBox(int w, int h);
+  static constexpr int kItemNameMin = 16;
+  static constexpr int kItemNameMax = 20;
 
   // A picture of the given role, w × h pixels (the size of the element that
   // shows it); a cell picture without a size is the full virtual screen.
@@ -69,12 +104,23 @@ class PlaceholderArt {
   [[nodiscard]] Canvas panel(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas itemTile(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas labelledBox(std::string_view name, int w, int h, Rgba fill) const;
+  // The look-table picture of a name drawn into the box (emoji scaled to
+  // fit, on a tinted ground when the table gives a colour); false when the
+  // name has no emoji or the font cannot draw it.
+  bool glyphInto(Canvas& c, std::string_view name, float x, float y, float w, float h) const;
 
   // Text centred in the box, as large as fits up to maxSize pixels.
   void text(Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color, int maxSize,
             bool bold, bool wrap) const;
 
+  [[nodiscard]] std::string language() const;
+
   FontSet* fonts_;
+  const Localization* texts_ = nullptr;
+  PlaceholderGlyphs glyphs_;
+  int level_ = 0;
+  std::string cell_;
+  std::string cellPicture_;
 };
 
 // An RGBA32 surface holding a copy of the canvas; nullptr when out of memory.

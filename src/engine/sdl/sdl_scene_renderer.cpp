@@ -294,6 +294,47 @@ void SceneRenderer::drawItem(const Item& item) {
   if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
   drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
   ++drawn_;
+  if (const PictureWidget* p = e.pictureWidget(); p != nullptr && p->texture() != nullptr) {
+    const std::string label = textures_.pictureLabel(p->texture()->name());
+    if (!label.empty()) drawLabel(label, item.transform, size, alpha * item.tint.a);
+  }
+}
+
+void SceneRenderer::drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha) {
+  // The element's box on the screen (y down), whatever its turn and scale.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vec2 corner : {Vec2{-size.x / 2, -size.y / 2}, Vec2{size.x / 2, -size.y / 2},
+                      Vec2{-size.x / 2, size.y / 2}, Vec2{size.x / 2, size.y / 2}}) {
+    const Vec2 p = t.apply(corner);
+    const float sx = virtual_.x / 2 + p.x;
+    const float sy = virtual_.y / 2 - p.y;
+    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+  }
+  const int wrap = static_cast<int>(std::clamp(x1 - x0, 150.0f, 300.0f));
+  const DrawTexture* tex = textures_.text(label, kLabelPixels, wrap, TextAlign::Center, true);
+  if (tex == nullptr) return;
+  // A wrapped text's texture is as wide as the wrap; its letters are the
+  // part the cache kept.
+  const auto w = static_cast<float>(tex->kept.w);
+  const auto h = static_cast<float>(tex->height);
+  // Under the thing, clear of the pick-up button that sits on its middle;
+  // above it when the bottom of the screen has no room.
+  float y = y1 + 6;
+  if (y + h > virtual_.y - 4) y = y0 - 6 - h;
+  const float margin = virtual_.x * kLabelMarginShare;
+  const float x = std::clamp((x0 + x1) / 2 - w / 2, margin, std::max(margin, virtual_.x - margin - w));
+  y = std::clamp(y, 4.0f, std::max(4.0f, virtual_.y - 4 - h));
+  applyClip(std::nullopt);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 20, 24, 34, to8(0.62f * alpha));
+  const SDL_FRect back{std::round(x - 8), std::round(y - 2), std::round(w + 16), std::round(h + 4)};
+  SDL_RenderFillRectF(renderer_, &back);
+  SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(tex->texture, to8(alpha));
+  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  const SDL_FRect dst{std::round(x), std::round(y) + static_cast<float>(tex->kept.y), w,
+                      static_cast<float>(tex->kept.h)};
+  SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
 }
 
 void SceneRenderer::draw(const Scene& scene) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/affine.h"
@@ -22,6 +23,11 @@ namespace wobblix::engine::sdl {
 // output.
 class SceneRenderer {
  public:
+  // The names under placeholder pictures: at least 16 pixels of the layout,
+  // and inside the part of the screen the side strips leave free.
+  static constexpr int kLabelPixels = 18;
+  static constexpr float kLabelMarginShare = 0.135f;
+
   SceneRenderer(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(textures) {}
 
   // Clears and draws the whole frame; does not present it.
@@ -60,6 +66,8 @@ class SceneRenderer {
   [[nodiscard]] bool hidesAllBelow(const Item& item);
   [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
+  // The name a placeholder picture carries, upright under its box.
+  void drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha);
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
                 Color tint);
   void applyClip(const std::optional<Clip>& clip);

@@ -24,17 +24,23 @@ char32_t nextCodePoint(std::string_view s, std::size_t* at) {
 bool provides(TTF_Font* f, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const char32_t cp = nextCodePoint(text, &at);
-    if (cp > U' ' && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) == 0) return false;
+    // Variation selectors and joiners choose how the letter before them is
+    // drawn; a face need not have a picture of its own for them.
+    const bool modifier = cp == U'\uFE0F' || cp == U'\uFE0E' || cp == U'\u200D';
+    if (cp > U' ' && !modifier && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) == 0) return false;
   }
   return true;
 }
 
 }  // namespace
 
-FontSet::FontSet(std::string regularPath, std::string boldPath, std::string fallbackPath)
-    : regularPath_(std::move(regularPath)),
-      boldPath_(std::move(boldPath)),
-      fallbackPath_(std::move(fallbackPath)) {
+FontSet::FontSet(FontList list) : list_(std::move(list)) {
+  boldOk_.assign(list_.text.size(), true);
+  faceOk_.assign(list_.text.size(), true);
+  if (list_.text.empty()) {
+    error_ = "no font is listed";
+    return;
+  }
   if (TTF_Init() != 0) {
     error_ = std::string("cannot start the font library: ") + TTF_GetError();
     return;
@@ -43,52 +49,71 @@ FontSet::FontSet(std::string regularPath, std::string boldPath, std::string fall
   ok_ = true;
   if (font(16) == nullptr) {
     ok_ = false;
-    error_ = "cannot open the font " + regularPath_ + ": " + TTF_GetError();
+    error_ = "cannot open the font " + list_.text.front().regular + ": " + TTF_GetError();
   }
 }
 
 FontSet::~FontSet() {
   fonts_.clear();
-  fallbacks_.clear();
+  emoji_.reset();
   if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
-  if (!ok_) return nullptr;
+TTF_Font* FontSet::faceFont(std::size_t face, int pixelSize, bool bold, int outline) {
+  if (!ttfStarted_ || face >= list_.text.size() || !faceOk_[face]) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
   outline = std::clamp(outline, 0, 16);
-  if (bold && !boldOk_) bold = false;
-  auto key = std::make_tuple(pixelSize, bold, outline);
+  if (bold && (!boldOk_[face] || list_.text[face].bold.empty())) bold = false;
+  auto key = std::make_tuple(face, pixelSize, bold, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  FontPtr f(TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), pixelSize));
-  if (!f && bold) {
-    boldOk_ = false;
-    return font(pixelSize, false, outline);
+  const FontFace& f = list_.text[face];
+  FontPtr opened(TTF_OpenFont(bold ? f.bold.c_str() : f.regular.c_str(), pixelSize));
+  if (!opened && bold) {
+    boldOk_[face] = false;
+    return faceFont(face, pixelSize, false, outline);
   }
-  if (!f) return nullptr;
-  TTF_SetFontWrappedAlign(f.get(), TTF_WRAPPED_ALIGN_CENTER);
-  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
-  return fonts_.emplace(key, std::move(f)).first->second.get();
+  if (!opened) {
+    faceOk_[face] = false;
+    return nullptr;
+  }
+  TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
+  if (outline > 0) TTF_SetFontOutline(opened.get(), outline);
+  return fonts_.emplace(key, std::move(opened)).first->second.get();
+}
+
+TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
+  return faceFont(0, pixelSize, bold, outline);
 }
 
 TTF_Font* FontSet::fontFor(std::string_view text, int pixelSize, bool bold, int outline) {
-  TTF_Font* f = font(pixelSize, bold, outline);
-  if (f == nullptr || !fallbackOk_ || provides(f, text)) return f;
-  pixelSize = std::clamp(pixelSize, 4, 512);
-  outline = std::clamp(outline, 0, 16);
-  auto key = std::make_pair(pixelSize, outline);
-  auto it = fallbacks_.find(key);
-  if (it == fallbacks_.end()) {
-    FontPtr opened(TTF_OpenFont(fallbackPath_.c_str(), pixelSize));
-    if (!opened) {
-      fallbackOk_ = false;
-      return f;
-    }
-    TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
-    if (outline > 0) TTF_SetFontOutline(opened.get(), outline);
-    it = fallbacks_.emplace(key, std::move(opened)).first;
+  TTF_Font* first = font(pixelSize, bold, outline);
+  if (first == nullptr || provides(first, text)) return first;
+  for (std::size_t face = 1; face < list_.text.size(); ++face) {
+    TTF_Font* f = faceFont(face, pixelSize, bold, outline);
+    if (f != nullptr && provides(f, text)) return f;
   }
-  return provides(it->second.get(), text) ? it->second.get() : f;
+  return first;
+}
+
+bool FontSet::covers(std::string_view text) {
+  if (!ok_) return false;
+  for (std::size_t face = 0; face < list_.text.size(); ++face) {
+    TTF_Font* f = faceFont(face, 16, false, 0);
+    if (f != nullptr && provides(f, text)) return true;
+  }
+  return false;
+}
+
+SurfacePtr FontSet::renderEmoji(std::string_view glyphs) {
+  if (!ttfStarted_ || glyphs.empty() || list_.emoji.regular.empty()) return nullptr;
+  if (!emojiTried_) {
+    emojiTried_ = true;
+    // The face holds one size of bitmaps; any size asked for selects it.
+    emoji_.reset(TTF_OpenFont(list_.emoji.regular.c_str(), 109));
+  }
+  if (!emoji_ || !provides(emoji_.get(), glyphs)) return nullptr;
+  const std::string s(glyphs);
+  return SurfacePtr(TTF_RenderUTF8_Blended(emoji_.get(), s.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth,

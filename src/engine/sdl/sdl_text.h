@@ -1,4 +1,4 @@
-// sdl_text.h -- the game's font at any pixel size, over SDL2_ttf
+// sdl_text.h -- the game's fonts at any pixel size, over SDL2_ttf
 #pragma once
 
 #include <map>
@@ -6,28 +6,22 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "engine/font_list.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace wobblix::engine::sdl {
 
-// Debian's DejaVu (package fonts-dejavu-core), which covers Cyrillic.
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kDefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// For the letters DejaVu lacks (Chinese, Japanese, Korean): Debian's
-// fonts-droid-fallback, when it is installed.
-inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-
-// Opens the font files lazily, one TTF_Font per size and weight. Without a
-// usable regular font ok() is false and every render returns nullptr, so
-// callers draw their shapes without text. A missing bold face falls back to
-// the regular one. A text with a letter the regular face lacks is drawn in
-// the fallback face, when that one has it. Not thread-safe; lives on the
-// main thread.
+// Opens the font files of a font list lazily, one TTF_Font per face, size
+// and weight. Without a usable first face ok() is false and every render
+// returns nullptr, so callers draw their shapes without text. A missing bold
+// file falls back to the face's regular one. A text is drawn in the first
+// face that has all its letters (the first face when none has). Not
+// thread-safe; lives on the main thread.
 class FontSet {
  public:
-  explicit FontSet(std::string regularPath = kDefaultFontPath, std::string boldPath = kDefaultBoldFontPath,
-                   std::string fallbackPath = kFallbackFontPath);
+  explicit FontSet(FontList list = FontList::shipped());
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -38,9 +32,16 @@ class FontSet {
   // nullptr when the font cannot be opened at that size. outline > 0 gives
   // the face that draws only a rim of that many pixels around each glyph.
   TTF_Font* font(int pixelSize, bool bold = false, int outline = 0);
-  // The face to draw a text in: the regular (or bold) one, or the fallback
-  // when only that one has all its letters.
+  // The face to draw a text in: the first one that has all its letters.
   TTF_Font* fontFor(std::string_view text, int pixelSize, bool bold = false, int outline = 0);
+  // Whether some face has every letter of the text (spaces and line breaks
+  // need none).
+  [[nodiscard]] bool covers(std::string_view text);
+
+  // The colour pictures of the emoji face, side by side at the face's own
+  // size (its bitmaps come in one size; callers scale them). nullptr when
+  // there is no emoji face or it lacks one of them.
+  SurfacePtr renderEmoji(std::string_view glyphs);
 
   // UTF-8 text in one colour on a transparent ARGB8888 surface; wrapped at
   // wrapWidth pixels when that is above 0, lines aligned by wrapAlign
@@ -53,16 +54,18 @@ class FontSet {
   int fitSize(std::string_view text, int maxSize, int w, int h, bool bold = false, bool wrap = false);
 
  private:
-  std::string regularPath_;
-  std::string boldPath_;
-  std::string fallbackPath_;
+  // nullptr when the face cannot be opened (it is not tried again).
+  TTF_Font* faceFont(std::size_t face, int pixelSize, bool bold, int outline);
+
+  FontList list_;
   bool ttfStarted_ = false;
   bool ok_ = false;
-  bool boldOk_ = true;
-  bool fallbackOk_ = true;
   std::string error_;
-  std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
-  std::map<std::pair<int, int>, FontPtr> fallbacks_;
+  std::vector<bool> boldOk_;  // per face: its bold file opens
+  std::vector<bool> faceOk_;  // per face: its regular file opens
+  std::map<std::tuple<std::size_t, int, bool, int>, FontPtr> fonts_;
+  FontPtr emoji_;
+  bool emojiTried_ = false;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -207,9 +207,19 @@ bool TextureCache::mayMake(long pixels) {
 }
 
 const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
+  const PictureRole r = role(name);
+  bool pinned = false;
   if (auto it = pictures_.find(name); it != pictures_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.draw.texture ? &it->second.draw : nullptr;
+    const std::optional<std::string> stamp =
+        it->second.placeholder ? loader_.art().pictureStamp(name, r) : std::nullopt;
+    if (!stamp || *stamp == it->second.stamp) {
+      it->second.lastUsed = frame_;
+      return it->second.draw.texture ? &it->second.draw : nullptr;
+    }
+    // A placeholder that says what it no longer should (another language,
+    // another cell showing the same picture) is drawn again.
+    pinned = it->second.pinned;
+    pictures_.erase(it);
   }
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
@@ -217,11 +227,15 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   const MakingTimer timer(spentMs_);
   Entry& e = pictures_[std::string(name)];
   e.lastUsed = frame_;
+  e.pinned = pinned;
   bool made = false;
   if (SurfacePtr file = loader_.pictureFile(name)) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
   } else {
-    const Canvas art = loader_.art().picture(name, role(name), w, h);
+    e.placeholder = true;
+    e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
+    const Canvas art = loader_.art().picture(name, r, w, h);
+    ++placeholdersDrawn_;
     made = fill(e, viewOf(art));
   }
   if (!made) return nullptr;
@@ -232,8 +246,12 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   const int w = sizeOr(size.x, 64);
   const int h = sizeOr(size.y, 64);
   auto key = std::make_tuple(std::string(name), w, h);
-  if (auto it = sprites_.find(key); it != sprites_.end())
-    return it->second.draw.texture ? &it->second.draw : nullptr;
+  const std::string stamp = loader_.art().spriteStamp(name);
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    if (!it->second.placeholder || it->second.stamp == stamp)
+      return it->second.draw.texture ? &it->second.draw : nullptr;
+    sprites_.erase(it);  // an item tile in the language the player left
+  }
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
@@ -241,7 +259,10 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   if (SurfacePtr file = loader_.spriteFile(name)) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
   } else {
+    e.placeholder = true;
+    e.stamp = stamp;
     const Canvas art = loader_.art().sprite(name, w, h);
+    ++placeholdersDrawn_;
     made = fill(e, viewOf(art));
   }
   if (!made) return nullptr;
@@ -253,14 +274,19 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
   const int w = sizeOr(size.x, 64);
   const int h = sizeOr(size.y, 64);
   auto key = std::make_tuple(std::string(name), w, h, static_cast<int>(alpha));
+  const std::string stamp = loader_.art().spriteStamp(name);
   if (auto it = fadedSprites_.find(key); it != fadedSprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.draw.texture ? &it->second.draw : nullptr;
+    if (it->second.stamp == stamp) {
+      it->second.lastUsed = frame_;
+      return it->second.draw.texture ? &it->second.draw : nullptr;
+    }
+    fadedSprites_.erase(it);
   }
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   const MakingTimer timer(spentMs_);
   Entry& e = fadedSprites_[key];
   e.lastUsed = frame_;
+  e.stamp = stamp;
   SurfacePtr s = loader_.sprite(name, w, h);
   if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
   for (int y = 0; y < s->h; ++y) {
@@ -303,6 +329,12 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
   }
   if (!fill(e, std::move(fillText))) return nullptr;
   return &e.draw;
+}
+
+std::string TextureCache::pictureLabel(std::string_view name) const {
+  auto it = pictures_.find(name);
+  if (it == pictures_.end() || !it->second.placeholder) return {};
+  return loader_.art().label(name, role(name));
 }
 
 void TextureCache::beginFrame() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -63,6 +64,10 @@ class TextureCache {
   const DrawTexture* text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
                           bool outline);
 
+  // The name a picture drawn as a placeholder shows under itself (see
+  // PlaceholderArt::label); "" for a picture from a file, or not yet made.
+  [[nodiscard]] std::string pictureLabel(std::string_view name) const;
+
   // Around every drawn frame: what the frame asks for counts as used now;
   // after it, what the frame did not ask for is released.
   void beginFrame();
@@ -88,11 +93,15 @@ class TextureCache {
   [[nodiscard]] std::size_t pictureCount() const { return pictures_.size(); }
   [[nodiscard]] std::size_t textCount() const { return texts_.size(); }
   [[nodiscard]] std::size_t spriteCount() const { return sprites_.size(); }
+  // How many pictures and sprites the placeholder art has drawn so far.
+  [[nodiscard]] std::size_t placeholdersDrawn() const { return placeholdersDrawn_; }
 
  private:
   struct Entry {
     DrawTexture draw;
     TexturePtr owned;
+    bool placeholder = false;    // drawn by the placeholder art, not read from a file
+    std::string stamp;           // the words it was drawn with (PlaceholderArt's stamps)
     std::uint64_t lastUsed = 0;  // the last frame that drew it
     bool pinned = false;
   };
@@ -120,6 +129,7 @@ class TextureCache {
   double budgetMs_ = 0;
   double spentMs_ = 0;  // making textures, this frame
   std::size_t postponed_ = 0;
+  std::size_t placeholdersDrawn_ = 0;
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
