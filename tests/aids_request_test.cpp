@@ -35,9 +35,12 @@ class HintRequest : public testing_aids::HintGame {
 };
 
 TEST_F(HintRequest, HelpButtonOpensTheSharePanelAndAcceptingGrantsTheHint) {
+  // The help button cannot be tapped under an open panel; its handler still
+  // closes the others.
   g().ExitPanelObj->setShown(true);
+  EXPECT_FALSE(headless->tap(g().BtnHelpObj));
   g().SharePanelObj->setShown(true);
-  ASSERT_TRUE(headless->tap(g().BtnHelpObj));
+  g().HelpPls();
   EXPECT_TRUE(g().HelpPanelObj2_Share->shown());
   EXPECT_FALSE(g().ExitPanelObj->shown());
   EXPECT_FALSE(g().SharePanelObj->shown());

@@ -93,7 +93,11 @@ TEST_P(PlayLevel2, FromTheLevelSelectToTheEndAndTheRatePrompt) {
   EXPECT_EQ(p.g().CurrentLvl, 2);
   EXPECT_EQ(p.cell(), "102");
   EXPECT_FALSE(Playthrough::visible(p.g().GUI_Sprite_LevelSelect));
-  // ...and leaves it at the next press, for a level select that opens level 3.
+  // ...which holds the taps until it is answered; the arrow then leaves, for
+  // a level select that opens level 3.
+  EXPECT_FALSE(p.game().tap(p.g().BtnNext)) << "the arrow is under the rate panel";
+  ASSERT_TRUE(p.game().tap(p.game().scene().find("UI Root/Panels/RatePanel/BtnNo")));
+  EXPECT_EQ(p.g().CurrentLvl, 2);
   ASSERT_TRUE(p.game().tap(p.g().BtnNext));
   p.game().run(0.1f);
   EXPECT_EQ(p.g().CurrentLvl, 0);

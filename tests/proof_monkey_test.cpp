@@ -158,7 +158,9 @@ class Monkey {
     for (SceneElement* e : game_->scene().inLayoutOrder()) {
       platform::Button* b = e->button();
       if (b == nullptr) continue;
-      if (shown == (e->shownInTree() && b->enabled())) out.push_back(e);
+      // Under an open panel a button cannot be reached, as with a finger.
+      const bool reachable = e->shownInTree() && b->enabled() && !game_->scene().coveredByModal(e);
+      if (shown == reachable) out.push_back(e);
     }
     return out;
   }
@@ -195,12 +197,12 @@ class Monkey {
 
   std::string tapBound(const char* field) {
     platform::Element* e = game_->boundElement(field);
-    if (e == nullptr || !e->shownInTree()) return tapShown();
+    if (e == nullptr || !e->shownInTree() || game_->scene().coveredByModal(e)) return tapShown();
     EXPECT_TRUE(game_->tap(e)) << field;
     return std::string("tap ") + field;
   }
 
-  // A tap on a hidden or disabled button is no tap at all.
+  // A tap on a hidden, disabled or covered button is no tap at all.
   std::string tapHidden() {
     const std::vector<SceneElement*> hidden = buttons(false);
     if (hidden.empty()) return tapShown();

@@ -76,6 +76,7 @@ TEST_P(Panels, TakeEveryTapAndLetOnlyTheirOwnButtonsWork) {
     if (hit == panel) {
       EXPECT_FALSE(h->touch(pointOf(*e))) << e->path();
     }
+    EXPECT_FALSE(h->tap(e)) << e->path() << " tapped by name under the " << c.what;
   }
   EXPECT_EQ(snapshot(g), before);
   EXPECT_TRUE(panel->shownInTree());

@@ -208,7 +208,7 @@ std::string helpText(const std::string& defaultAssetsDir) {
          "Commands:\n"
          "  (none)          the desktop game (needs a display; F11 toggles full screen)\n"
          "  console         the game in text: one command per line on standard input,\n"
-         "                  one answer line each (press, tap, frame, back, state, look, quit)\n"
+         "                  one answer line each (press, tap, touch, frame, back, state, look, quit)\n"
          "  dump-level N    level N (1 to 4) as built, as one JSON document\n"
          "  solve N         every state of level N (1 to 4) through the real game, as JSON:\n"
          "                  whether it can be won, a shortest win, dead ends, hint coverage\n"

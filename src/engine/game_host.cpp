@@ -76,19 +76,11 @@ void GameHost::endFrame() {
 }
 
 SceneElement* GameHost::elementAt(Vec2 point) const {
-  const Scene& scene = *layout_->scene;
-  const Vec2 v = scene.virtualSize();
-  return scene.hitTest({point.x - v.x / 2, v.y / 2 - point.y});
+  return layout_->scene->elementAt(point);
 }
 
 bool GameHost::tap(platform::Element* element) {
-  if (!element || !element->shownInTree()) return false;
-  platform::Button* button = element->button();
-  if (!button || !button->enabled()) return false;
-  // Before the handler, so a tap that mutes the effects is still heard.
-  layout_->scene->playClick();
-  button->press();
-  return true;
+  return layout_->scene->tap(element);
 }
 
 }  // namespace wobblix::engine

@@ -42,14 +42,9 @@ class GameHost {
     endFrame();
   }
 
-  // A tap: presses the element's button if the element is shown in the tree
-  // and its button is enabled, with the layout's click sound. False when
-  // nothing was pressed.
+  // A tap and what a finger at a point lands on: Scene::tap and
+  // Scene::elementAt of the layout's scene.
   bool tap(platform::Element* element);
-  // What a finger at that point of the layout's screen lands on, by the hit
-  // test every tap goes through: x right and y down from the top-left
-  // corner, in the layout's virtual pixels (1280 x 720 in the shipped one).
-  // nullptr when it lands on nothing touchable.
   [[nodiscard]] SceneElement* elementAt(Vec2 point) const;
   // A finger down and up at that point: the tap of what it lands on.
   bool touch(Vec2 point) { return tap(elementAt(point)); }

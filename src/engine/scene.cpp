@@ -228,6 +228,29 @@ SceneElement* Scene::topModal() const {
   return found;
 }
 
+SceneElement* Scene::elementAt(Vec2 p) const {
+  return hitTest({p.x - virtualSize_.x / 2, virtualSize_.y / 2 - p.y});
+}
+
+bool Scene::coveredByModal(const platform::Element* element) const {
+  const SceneElement* modal = topModal();
+  if (!modal) return false;
+  for (const SceneElement* e = dynamic_cast<const SceneElement*>(element); e; e = e->parentElement()) {
+    if (e == modal) return false;
+  }
+  return true;
+}
+
+bool Scene::tap(platform::Element* element) const {
+  if (!element || !element->shownInTree() || coveredByModal(element)) return false;
+  platform::Button* button = element->button();
+  if (!button || !button->enabled()) return false;
+  // Before the handler, so a tap that mutes the effects is still heard.
+  playClick();
+  button->press();
+  return true;
+}
+
 SceneElement* Scene::hitTest(Vec2 point) const {
   SceneElement* topmost = nullptr;
   if (SceneElement* modal = topModal()) {

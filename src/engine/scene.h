@@ -178,6 +178,17 @@ class Scene {
   // The modal element that takes the taps now (the last in layout order of
   // those shown in the tree), or nullptr.
   [[nodiscard]] SceneElement* topModal() const;
+  // What a finger at that point of the screen lands on, by hitTest: x right
+  // and y down from the top-left corner, in virtual pixels (1280 x 720 in
+  // the shipped layout). nullptr when it lands on nothing touchable.
+  [[nodiscard]] SceneElement* elementAt(Vec2 topLeftPoint) const;
+  // A player's tap on an element, the one road of every tap (finger, mouse,
+  // console): presses its button with the click sound when the element is
+  // shown in the tree, its button enabled, and no open modal element covers
+  // it. False when nothing was pressed.
+  bool tap(platform::Element* element) const;
+  // The element is outside the modal element that takes the taps now.
+  [[nodiscard]] bool coveredByModal(const platform::Element* element) const;
 
   // ---------------------------------------------------------------- buttons
   // The look every button made from now on starts with.

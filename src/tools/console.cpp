@@ -92,35 +92,67 @@ std::string tap(MainScript& g, const std::string& name, bool* failed) {
   platform::Button* b = e->button();
   if (b == nullptr) return "error: " + name + " is not a button";
   if (!b->enabled()) return "error: " + name + " is disabled";
+  engine::Scene* scene = sceneOf(g);
+  if (scene != nullptr && scene->coveredByModal(e)) return "error: " + name + " is under an open panel";
   *failed = false;
-  b->press();
+  // The road of a player's tap, click included, where the scene is there.
+  if (scene == nullptr || !scene->tap(e)) b->press();
   return "ok";
 }
 
-const Cell* currentCell(MainScript& g) {
-  if (g.CurrentLvl == 0 || g.CurrCell.empty()) return nullptr;
-  return g.CellsDic.find(g.CurrCell);
+// "X Y": a point of the layout's screen, x right and y down from the
+// top-left corner, inside it.
+bool parsePoint(const std::string& s, Vec2 size, Vec2* out) {
+  std::istringstream in(s);
+  std::string xs;
+  std::string ys;
+  std::string rest;
+  if (!(in >> xs >> ys) || (in >> rest)) return false;
+  float v[2] = {0, 0};
+  const std::string* parts[2] = {&xs, &ys};
+  for (int i = 0; i < 2; ++i) {
+    const char* end = parts[i]->data() + parts[i]->size();
+    auto [p, ec] = std::from_chars(parts[i]->data(), end, v[i]);
+    if (ec != std::errc() || p != end || !std::isfinite(v[i])) return false;
+  }
+  if (v[0] < 0 || v[1] < 0 || v[0] > size.x || v[1] > size.y) return false;
+  *out = {v[0], v[1]};
+  return true;
+}
+
+// A finger at a point, through the hit test every tap takes. The answer
+// names what was pressed, or why nothing was.
+std::string touch(MainScript& g, const std::string& arg, bool* failed) {
+  engine::Scene* scene = sceneOf(g);
+  *failed = true;
+  if (scene == nullptr) return "error: touch needs the game's scene";
+  const Vec2 size = scene->virtualSize();
+  Vec2 at;
+  if (!parsePoint(arg, size, &at)) {
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return "error: touch wants X Y inside the screen, 0 to " + whole(size.x) + " and 0 to " + whole(size.y) +
+           " (x right, y down from the top-left corner), got \"" + arg + "\"";
+  }
+  *failed = false;
+  engine::SceneElement* e = scene->elementAt(at);
+  if (e == nullptr) return "ok: nothing there";
+  const engine::ButtonWidget* b = e->buttonWidget();
+  if (b == nullptr) return e->modal() ? "ok: the open panel holds the tap" : "ok: nothing there";
+  std::string what = describeButton(g, *e);
+  if (what.starts_with("press ")) what.erase(0, 6);
+  if (!b->enabled()) return "ok: " + what + " does nothing";
+  scene->tap(e);
+  return "ok: pressed " + what;
 }
 
 const char* kPickUpNames[] = {"BtnPickUp", "BtnPickUp2", "BtnPickUp3", "BtnPickUp4"};
-
-// The pick-up button (0 to 3) that UpdateBtns gave to showedLinks[k], or -1:
-// use links take the free pick-ups in order.
-int pickUpFor(const MainScript& g, std::size_t k) {
-  int used = 0;
-  for (std::size_t i = 0; i < g.showedLinks.size() && i < 7; ++i) {
-    if (g.showedLinks[i].str != "0-use") continue;
-    if (i == k) return used < 4 ? used : -1;
-    ++used;
-  }
-  return -1;
-}
 
 }  // namespace
 
 std::string consoleState(ConsoleHost& host) {
   MainScript& g = host.game();
   Json j;
+  j["language"] = g.sys.languageName();
   j["CurrentLvl"] = g.CurrentLvl;
   j["CurrCell"] = g.CurrCell.isNull() ? Json(nullptr) : Json(g.CurrCell.str());
   j["items"] = g.items;
@@ -198,100 +230,6 @@ std::string consoleState(ConsoleHost& host) {
   return j.dump();
 }
 
-std::string consoleLook(ConsoleHost& host) {
-  MainScript& g = host.game();
-  std::ostringstream o;
-  auto panel = [&](platform::Element* e, const char* text) {
-    if (visible(e)) o << "; panel: " << text;
-  };
-  const Cell* cell = currentCell(g);
-  if (cell == nullptr) {
-    if (visible(g.EndingCreditsObj)) {
-      o << "ending credits";
-    } else if (visible(g.CreditsObj)) {
-      o << "credits (press BtnBack)";
-    } else if (visible(g.GUI_Sprite_LevelSelect)) {
-      o << "level select: press BtnStartLvl1";
-      platform::Element* open[] = {g.GUI_BtnLvl2Obj, g.GUI_BtnLvl3Obj, g.GUI_BtnLvl4Obj};
-      for (int n = 0; n < 3; ++n) {
-        o << (visible(open[n]) ? ", BtnStartLvl" + std::to_string(n + 2)
-                               : ", level " + std::to_string(n + 2) + " locked");
-      }
-      o << ", BtnBack";
-    } else if (visible(g.GUI_Sprite_Menu)) {
-      o << "main menu: press BtnPlay, BtnCredits, BtnExit";
-    } else {
-      o << "menus";
-    }
-  } else {
-    o << "level " << g.CurrentLvl << " cell " << g.CurrCell.str();
-    if (g.LvlEnded) o << " (level over: any button leaves)";
-    o << "; tap:";
-    bool any = false;
-    platform::Element* pickUps[] = {g.BtnPickUp, g.BtnPickUp2, g.BtnPickUp3, g.BtnPickUp4};
-    const auto& links = cell->links ? *cell->links : std::vector<Link>{};
-    auto describe = [&](const ShowedLink& s) {
-      if (s.id < 0 || s.id >= static_cast<int>(links.size())) return std::string("?");
-      const Link& l = links[static_cast<std::size_t>(s.id)];
-      return l.action.str() + " → " + l.target.str();
-    };
-    for (std::size_t k = 0; k < g.showedLinks.size() && k < 7; ++k) {
-      if (k < g.Btns.size() && visible(g.Btns[k].obj)) {
-        o << " Btns[" << k << "] " << describe(g.showedLinks[k]) << ",";
-        any = true;
-      } else if (const int p = pickUpFor(g, k); p >= 0 && visible(pickUps[p])) {
-        o << " " << kPickUpNames[p] << " " << describe(g.showedLinks[k]) << ",";
-        any = true;
-      }
-    }
-    if (visible(g.BtnNext) && !g.showedLinks.empty()) {
-      o << " BtnNext " << describe(g.showedLinks[0]) << ",";
-      any = true;
-    }
-    for (std::size_t k = 0; k < g.BtnItems.size(); ++k) {
-      if (visible(g.BtnItems[k].obj)) {
-        o << " BtnItems[" << k << "] " << g.BtnItems[k].name << ",";
-        any = true;
-      }
-    }
-    if (visible(g.BtnThink)) {
-      o << " BtnThink" << (cell->think.empty() ? "" : " (thinks of " + cell->think.str() + ")") << ",";
-      any = true;
-    }
-    if (visible(g.BtnActiveItems)) {
-      o << " BtnActiveItems,";
-      any = true;
-    }
-    for (std::size_t k = 0; k < g.LiftBtns.size(); ++k) {
-      if (visible(g.LiftBtns[k].obj)) {
-        o << " LiftBtns[" << k << "] floor " << k + 1 << ",";
-        any = true;
-      }
-    }
-    if (visible(g.LiftOKBtns)) o << " (press LiftOK to ride),";
-    std::string s = o.str();
-    if (any) {
-      s.pop_back();
-    } else {
-      s += " nothing";
-    }
-    o.str(s);
-    o.seekp(0, std::ios::end);
-    o << "; items: ";
-    if (g.items.empty()) o << "none";
-    for (std::size_t k = 0; k < g.items.size(); ++k) o << (k ? ", " : "") << g.items[k];
-    if (visible(g.ThinkObj1) && !cell->think.empty()) o << "; thinks of " << cell->think.str();
-    if (g.isHelping && !g.helpPath.empty()) o << "; hint: route to " << g.helpPath.back();
-  }
-  panel(g.ExitPanelObj, "leave the level? (BtnOK / BtnNO)");
-  panel(g.Exit2PanelObj, "quit the game? (BtnOK2 / BtnNO2)");
-  panel(g.RatePanelObj, "rate the game? (RateOk / RateNo)");
-  panel(g.SharePanelObj, "share? (ShareOk / ShareNo)");
-  panel(g.HelpPanelObj, "hint? (HelpOk / HelpNo)");
-  panel(g.HelpPanelObj2_Share, "share for a hint? (Help2_ShareOk / HelpNo)");
-  return o.str();
-}
-
 std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* failed) {
   *failed = false;
   const std::string line = trim(raw);
@@ -308,6 +246,7 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
     return "ok";
   }
   if (cmd == "tap") return tap(g, arg, failed);
+  if (cmd == "touch") return touch(g, arg, failed);
   if (cmd == "frame") {
     float seconds = 0;
     if (!parseSeconds(arg, &seconds)) return fail("frame wants seconds, got \"" + arg + "\"");

@@ -6,6 +6,11 @@
 
 #include "game/main_script.h"
 
+namespace wobblix::engine {
+class Scene;
+class SceneElement;
+}  // namespace wobblix::engine
+
 namespace wobblix::tools {
 
 // What the console drives: a running game on some backend.
@@ -31,8 +36,19 @@ int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out);
 // One command; the answer without its line feed. Sets *failed on an error.
 std::string consoleCommand(ConsoleHost& host, const std::string& line, bool* failed);
 
-// The `state` answer and the `look` answer.
+// The `state` answer and the `look` answer. `look` tells the screen as a
+// player sees it, in the game's current language: the level, the place and
+// the caption of the cell, the objects and texts on it, an open panel's
+// question, every button a finger can reach with its tap name and what it
+// does ("Btns[1] go right"), what the boy carries and thinks of, and where
+// the hint hand points.
 std::string consoleState(ConsoleHost& host);
 std::string consoleLook(ConsoleHost& host);
+
+// The scene the game's elements live in; nullptr when they are not the
+// engine's.
+engine::Scene* sceneOf(MainScript& g);
+// One button as `look` tells it: its tap name and what it does.
+std::string describeButton(MainScript& g, const engine::SceneElement& e);
 
 }  // namespace wobblix::tools

@@ -36,7 +36,7 @@ game=$usr/bin/wobblix
 # from it.
 "$game" --help | grep -qF -- "$usr/share/wobblix" || fail "--help does not name the installed assets"
 out=$(printf 'press BtnPlay\npress BtnStartLvl1\nframe 1\nlook\n' | "$game" console)
-[[ "$out" == *"level 1 cell 000-1;"* ]] || fail "the installed console did not start level 1: $out"
+[[ "$out" == *"(cell 000-1)"* ]] || fail "the installed console did not start level 1: $out"
 # A broken installed layout is what the game reports: it reads no other copy.
 echo '{' >"$usr/share/wobblix/layout.json"
 if err=$(echo look | "$game" console 2>&1); then fail "a broken installed layout was not noticed"; fi

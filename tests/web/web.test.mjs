@@ -7,21 +7,26 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  PAGE_DIR, consoleLine, launch, look, open, phonePage, ready, removeDir, requirePage, startServer,
+  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, startServer,
   state, tempDir, touch, until,
 } from './harness.mjs';
 
 requirePage();
 const FINISH_PAGE = fileURLToPath(new URL('../../web/finish_page.mjs', import.meta.url));
 
+// Whether the screen shows the element a controller field names.
+async function shows(page, field) {
+  return (await state(page)).shown.includes(field);
+}
+
 function noFaults(page) {
   assert.deepEqual(page.faults, [], 'the page had errors');
 }
 
 async function toLevelOne(page) {
-  await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+  await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
   await touch(page, 'BtnPlay');
-  await until('the level select', async () => (await look(page)).startsWith('level select'));
+  await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
   await touch(page, 'BtnStartLvl1');
   await until('level 1', async () => (await state(page)).CurrentLvl === 1);
 }
@@ -81,24 +86,24 @@ describe('the web build on a phone', () => {
     const context = await browser.createBrowserContext();
     const page = await phonePage(context);
     await open(page, url);
-    await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnPlay');  // the back key counts only after a gesture
-    await until('the level select', async () => (await look(page)).startsWith('level select'));
+    await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
     await touch(page, 'BtnBack');
-    await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     const address = page.url();
     await page.goBack();
-    await until('the quit panel', async () => (await look(page)).includes('quit the game?'));
+    await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
     assert.equal(page.url(), address, 'the back key left the page');
     await touch(page, 'BtnNO2');
-    await until('the quit panel to close', async () => !(await look(page)).includes('quit the game?'));
+    await until('the quit panel to close', async () => !(await shows(page, 'Exit2PanelObj')));
     await toLevelOne(page);
     await page.keyboard.press('Escape');
-    await until('the leave-level panel', async () => (await look(page)).includes('leave the level?'));
+    await until('the leave-level panel', () => shows(page, 'ExitPanelObj'));
     await touch(page, 'BtnNO');
-    await until('the panel to close', async () => !(await look(page)).includes('leave the level?'));
+    await until('the panel to close', async () => !(await shows(page, 'ExitPanelObj')));
     await page.goBack();
-    await until('the leave-level panel', async () => (await look(page)).includes('leave the level?'));
+    await until('the leave-level panel', () => shows(page, 'ExitPanelObj'));
     assert.equal(page.url(), address);
     noFaults(page);
     await context.close();
@@ -108,9 +113,9 @@ describe('the web build on a phone', () => {
     const context = await browser.createBrowserContext();
     const page = await phonePage(context);
     await open(page, url);
-    await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnExit');
-    await until('the quit panel', async () => (await look(page)).includes('quit the game?'));
+    await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
     await touch(page, 'BtnOK2');
     await page.waitForSelector('#wobblix-quit', { visible: true });
     assert.match(await page.$eval('#wobblix-quit-text', (e) => e.textContent), /close this tab/);
@@ -140,9 +145,9 @@ describe('the web build on a phone', () => {
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
                                                     browserContextId: context.id });
     await open(page, url);
-    await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnShare');
-    await until('the share panel', async () => (await look(page)).includes('share?'));
+    await until('the share panel', () => shows(page, 'SharePanelObj'));
     await touch(page, 'ShareOk');
     await until('ShareImage.png', async () => readdirSync(downloads).includes('ShareImage.png'), 15000);
     const png = readFileSync(path.join(downloads, 'ShareImage.png'));
@@ -164,7 +169,7 @@ describe('the web build on a phone', () => {
     await open(page, url);
     assert.equal((await page.evaluate(() => window.wobblix.status())).storage, 'memory');
     assert.ok(page.logLines.some((l) => l.includes('settings are kept for this visit only')));
-    await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'SoundsOff');
     await until('a toggle in memory', async () => {
       const { store } = await state(page);
@@ -184,7 +189,7 @@ describe('the settings in the browser', () => {
       let browser = await launch(profile);
       let page = await phonePage(browser);
       await open(page, url);
-      await until('the main menu', async () => (await look(page)).startsWith('main menu'));
+      await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
       const off = (s) => ({ soundsOff: s.store.soundsOff ?? 0, musicOff: s.store.musicOff ?? 0 });
       const was = off(await state(page));
       await touch(page, 'SoundsOff');
@@ -233,7 +238,7 @@ describe('the offline copy', () => {
 
       await page.reload({ waitUntil: 'load' });
       await ready(page);
-      assert.match(await look(page), /^main menu/);
+      assert.ok(await shows(page, 'GUI_Sprite_Menu'));
       assert.equal(await page.evaluate(() => document.documentElement.dataset.build), undefined);
 
       // The next build, served where the first was.
