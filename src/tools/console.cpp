@@ -31,11 +31,12 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool parseSeconds(const std::string& s, float* out) {
+// A decimal number, the whole string, as from_chars reads it.
+bool parseFloat(const std::string& s, float* out) {
   const char* end = s.data() + s.size();
 #if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), end, *out);
-  const bool read = ec == std::errc() && p == end;
+  return ec == std::errc() && p == end;
 #else
   // The web build's C++ library reads no floating point with from_chars;
   // strtof reads the same decimal forms once its extras (a plus sign,
@@ -43,9 +44,12 @@ bool parseSeconds(const std::string& s, float* out) {
   const bool plain = !s.empty() && s.find_first_not_of("0123456789.-eE") == std::string::npos;
   char* p = nullptr;
   if (plain) *out = std::strtof(s.c_str(), &p);
-  const bool read = plain && p == end;
+  return plain && p == end;
 #endif
-  return read && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
+}
+
+bool parseSeconds(const std::string& s, float* out) {
+  return parseFloat(s, out) && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
 }
 
 // "Btns[3]" -> ("Btns", 3); anything else -> (name, -1).
@@ -111,9 +115,7 @@ bool parsePoint(const std::string& s, Vec2 size, Vec2* out) {
   float v[2] = {0, 0};
   const std::string* parts[2] = {&xs, &ys};
   for (int i = 0; i < 2; ++i) {
-    const char* end = parts[i]->data() + parts[i]->size();
-    auto [p, ec] = std::from_chars(parts[i]->data(), end, v[i]);
-    if (ec != std::errc() || p != end || !std::isfinite(v[i])) return false;
+    if (!parseFloat(*parts[i], &v[i]) || !std::isfinite(v[i])) return false;
   }
   if (v[0] < 0 || v[1] < 0 || v[0] > size.x || v[1] > size.y) return false;
   *out = {v[0], v[1]};
