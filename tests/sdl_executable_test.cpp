@@ -2,6 +2,7 @@
 // settings survive a restart, and a machine without a display is told how to play
 #ifdef WOBBLIX_HAVE_SDL
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -111,17 +112,26 @@ TEST_F(Executable, GameCommandKeepsItsFirstLaunchAcrossARestart) {
     for (std::string& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore = offscreen;
+    envStore.emplace_back("WOBBLIX_TRACE=1");
     for (char** e = environ; *e != nullptr; ++e) envStore.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
+    // Stopped only once its first frame is up: by then the game is in its
+    // loop, which turns the signal into a quit. The settings file alone is
+    // no sign of that on a restart, where it is there from the start.
+    const std::string trace = scratch.file("trace.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, WOBBLIX_BINARY, nullptr, nullptr, argv.data(), envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&pid, WOBBLIX_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(data.file("settings.json")) && std::chrono::steady_clock::now() < until) {
+    while (slurp(trace).find("first frame") == std::string::npos &&
+           std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);

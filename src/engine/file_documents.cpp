@@ -10,6 +10,14 @@ namespace wobblix::engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// As for the settings file: older than this, no other copy of the game is
+// still writing it.
+constexpr long kStaleTemporarySeconds = 600;
+
+}  // namespace
+
 std::string FileDocuments::pathOf(std::string_view name) const {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos) {
@@ -28,6 +36,9 @@ platform::Documents::ReadResult FileDocuments::read(std::string_view name, std::
     *why = "not a plain file name";
     return ReadResult::Unreadable;
   }
+  // Read once at start-up: the time to sweep what writes cut short by a
+  // crash left behind, as the settings file does.
+  removeStaleTemporaries(path, kStaleTemporarySeconds);
   switch (readPlayerFile(path, text, why)) {
     case FileRead::Found:
       return ReadResult::Found;

@@ -82,6 +82,7 @@ void MainScript::SaveLevelInProgress() {
     sys.log(std::string("resume: cannot save the level in progress to ") + kResumeDocument + ": " + why);
   }
   levelInProgress = std::move(s);
+  UpdateContinueButton();
 }
 
 void MainScript::DropLevelInProgress() {

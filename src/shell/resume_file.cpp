@@ -234,6 +234,12 @@ std::string encodeResume(const LevelState& s) {
 }
 
 std::optional<LevelState> decodeResume(std::string_view textIn, std::string* why) {
+  // The parser takes a NUL for the end of the text and would accept what
+  // stands before it.
+  if (textIn.find('\0') != std::string_view::npos) {
+    *why = "not JSON: it holds a NUL byte";
+    return std::nullopt;
+  }
   json doc;
   try {
     // Strict: one whole document, no comments, nothing after it.
