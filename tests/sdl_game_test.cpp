@@ -223,7 +223,10 @@ TEST_F(DesktopGame, LevelOneCellShowsItsPictureButtonsInventoryAndThought) {
   // its own colours, the next arrow at the bottom.
   const CellPalette first = cellPalette("000-1");
   EXPECT_GT(colourCovers(img, {view.x, view.y, view.w, view.h / 12}, first.wall), 0.9);
-  EXPECT_GT(colourCovers(img, {view.x, view.y + view.h * 9 / 10, view.w / 4, view.h / 12}, first.floor), 0.9);
+  // (Between the place's name in the corner and the next arrow.)
+  EXPECT_GT(colourCovers(img, {view.x + view.w * 3 / 10, view.y + view.h * 9 / 10, view.w / 8, view.h / 12},
+                         first.floor),
+            0.9);
   EXPECT_GT(spriteShows(
                 img, *dynamic_cast<SceneElement*>(m.Btns[0].sprite ? &m.Btns[0].sprite->element() : nullptr)),
             0.8);

@@ -168,9 +168,10 @@ TEST_F(Words, ACellPictureTellsThePlaceTheCaptionAndTheKeySmallInTheCorner) {
   const Canvas story = art.picture("003", PictureRole::Cell, 0, 0);
   const CellPalette p = cellPalette("003");
   auto notWall = [&](Rgba px) { return colourDistance(px, p.wall) > 60; };
-  EXPECT_GT(countPixels(story, 180, 16, 400, 56, notWall), 1500) << "the place";
+  auto notFloor = [&](Rgba px) { return colourDistance(px, p.floor) > 60; };
+  EXPECT_GT(countPixels(story, 180, 670, 420, 712, notFloor), 1500) << "the place";
   EXPECT_GT(countPixels(story, 300, 150, 980, 330, notWall), 20000) << "the caption";
-  EXPECT_GT(countPixels(story, 1040, 680, 1108, 716, notWall), 200) << "the key";
+  EXPECT_GT(countPixels(story, 1040, 680, 1108, 716, notFloor), 200) << "the key";
   // A cell with the boy has its place and no caption card.
   art.setScene(1, "007", "007");
   const Canvas room = art.picture("007", PictureRole::Cell, 0, 0);
@@ -181,7 +182,7 @@ TEST_F(Words, ACellPictureTellsThePlaceTheCaptionAndTheKeySmallInTheCorner) {
   PlaceholderArt bare(fonts_);
   bare.setScene(1, "003", "003");
   const Canvas quiet = bare.picture("003", PictureRole::Cell, 0, 0);
-  EXPECT_LT(countPixels(quiet, 180, 16, 400, 56, notWall), 10);
+  EXPECT_LT(countPixels(quiet, 180, 670, 420, 712, notFloor), 10);
 }
 
 TEST_F(Words, StampsChangeWithTheLanguageAndTheCellThatShowsAPicture) {
@@ -266,24 +267,27 @@ std::vector<std::string> everyText() {
   return out;
 }
 
+// A text is drawn in one face, so one face must have all its letters.
 TEST(ShippedFonts, CoverEveryLetterOfEveryText) {
   FontSet fonts;
   ASSERT_TRUE(fonts.ok()) << fonts.error();
-  std::set<std::string> missing;
+  std::vector<std::string> faults;
   for (const std::string& text : everyText()) {
-    // One letter at a time, so the fault names the letter, not the text.
+    if (fonts.covers(text)) continue;
+    std::string letters;
     for (std::size_t at = 0; at < text.size();) {
       const auto lead = static_cast<unsigned char>(text[at]);
       const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       const std::string letter = text.substr(at, n);
       at += n;
-      if (letter == "\n" || letter == " " || letter == "\t") continue;
-      if (!fonts.covers(letter)) missing.insert(letter + " (in \"" + text.substr(0, 40) + "\")");
+      if (!fonts.covers(letter)) letters += letter + " ";
     }
+    faults.push_back("\"" + text.substr(0, 40) + "\": " +
+                     (letters.empty() ? "no one face has all its letters" : "no face has " + letters));
   }
   std::string list;
-  for (const std::string& m : missing) list += "\n  " + m;
-  EXPECT_TRUE(missing.empty()) << "letters no shipped font has:" << list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << "texts the shipped fonts cannot draw:" << list;
 }
 
 TEST(ShippedFonts, AreInstalledByTheSetupScript) {

@@ -21,7 +21,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
 deb=$(ls "$scratch"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for want in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 \
-            fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-color-emoji; do
+            fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji; do
   [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"

@@ -113,10 +113,12 @@ bool breaksAnywhere(char32_t c) {
          (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-// Punctuation that must not start a line.
+// Punctuation, and the small kana and the long-vowel mark, that must not
+// start a line.
 bool closing(char32_t c) {
-  return c == U'。' || c == U'、' || c == U'，' || c == U'！' || c == U'？' || c == U'：' || c == U'…' ||
-         c == U'.' || c == U',' || c == U'!' || c == U'?' || c == U':' || c == U'」' || c == U'）';
+  static constexpr std::u32string_view kClosing =
+      U"。、，！？：…」』）.,!?:ーッャュョァィゥェォっゃゅょぁぃぅぇぉ";
+  return kClosing.find(c) != std::u32string_view::npos;
 }
 
 int widthOf(TTF_Font* f, const std::string& s) {

@@ -56,7 +56,7 @@ PlaceholderArt::Box PlaceholderArt::itemNameBox(int w, int h) {
   // A wide slot has the picture at its left and the name beside it; a
   // square one (the thought bubble) the picture above the name.
   if (fw > fh * 1.6f) return {fh * 0.76f, 1, fw - fh * 0.76f - pad * 0.4f, fh - 2};
-  return {pad * 0.5f, fh * 0.5f, fw - pad, fh * 0.5f - pad * 0.3f};
+  return {pad * 0.5f, fh * 0.44f, fw - pad, fh * 0.56f - pad * 0.3f};
 }
 
 Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
@@ -72,10 +72,10 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
   const float pad = s * 0.08f;
   float gx = pad, gy = pad + fh * 0.04f, gw = fh * 0.76f - 1.5f * pad, gh = fh * 0.76f - 1.5f * pad;
   if (!wide) {
-    gx = fw * 0.25f;
+    gx = fw * 0.28f;
     gy = pad;
-    gw = fw * 0.5f;
-    gh = fh * 0.5f - pad;
+    gw = fw * 0.44f;
+    gh = fh * 0.44f - pad;
   }
   const Box t = itemNameBox(w, h);
   if (!glyphInto(c, name, gx, gy, gw, gh)) {

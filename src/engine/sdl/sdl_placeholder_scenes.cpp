@@ -46,12 +46,15 @@ Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
   const float left = kVisibleLeft * k;
   const float right = kVisibleRight * k;
   if (!place.empty()) {
-    const int size = std::max(12, static_cast<int>(28 * k));
+    // In the bottom corner, below the arrows: the scene's objects and the
+    // thought bubble stand over the upper part of the picture.
+    const int size = std::max(12, static_cast<int>(26 * k));
     const Point t = textSize(fonts_, place, size, true);
-    const float bw = std::min(right - left - 40 * k, t.x + 28 * k);
-    card(c, left, 14 * k, bw, t.y + 12 * k, 170);
-    drawWrapped(fonts_, c, place, left + 14 * k, 20 * k, bw - 28 * k, t.y, Rgba{255, 240, 200, 255}, size,
-                size, true);
+    const float bw = std::min((right - left) * 0.6f, t.x + 28 * k);
+    const float top = static_cast<float>(h) - t.y - 22 * k;
+    card(c, left, top, bw, t.y + 12 * k, 170);
+    drawWrapped(fonts_, c, place, left + 14 * k, top + 6 * k, bw - 28 * k, t.y, Rgba{255, 240, 200, 255},
+                size, std::max(10, size * 2 / 3), true);
   }
   if (!caption.empty()) {
     // Frames without the boy tell what happens, in the upper middle, clear

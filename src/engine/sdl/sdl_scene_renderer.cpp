@@ -295,9 +295,24 @@ void SceneRenderer::drawItem(const Item& item) {
   drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
   ++drawn_;
   if (const PictureWidget* p = e.pictureWidget(); p != nullptr && p->texture() != nullptr) {
-    const std::string label = textures_.pictureLabel(p->texture()->name());
-    if (!label.empty()) drawLabel(label, item.transform, size, alpha * item.tint.a);
+    std::string label = textures_.pictureLabel(p->texture()->name());
+    if (!label.empty()) {
+      labels_.push_back({std::move(label), item.transform, size, alpha * item.tint.a});
+      labelLayer_ = layerOf(e);
+    }
   }
+}
+
+const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {
+  const SceneElement* layer = &e;
+  while (layer->parentElement() != nullptr && layer->parentElement()->parentElement() != nullptr)
+    layer = layer->parentElement();
+  return layer;
+}
+
+void SceneRenderer::flushLabels() {
+  for (const PendingLabel& l : labels_) drawLabel(l.text, l.transform, l.size, l.alpha);
+  labels_.clear();
 }
 
 void SceneRenderer::drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha) {
@@ -360,7 +375,15 @@ void SceneRenderer::draw(const Scene& scene) {
   currentClip_.reset();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (std::size_t i = first; i < items_.size(); ++i) drawItem(items_[i]);
+  labels_.clear();
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    // The names under the things go over everything else of their screen
+    // (the boy, the arrows, the bar), so nothing there covers them, and
+    // under the panels and screens laid over it.
+    if (!labels_.empty() && layerOf(*items_[i].element) != labelLayer_) flushLabels();
+    drawItem(items_[i]);
+  }
+  flushLabels();
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();
 }

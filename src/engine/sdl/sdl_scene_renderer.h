@@ -68,6 +68,19 @@ class SceneRenderer {
   void drawItem(const Item& item);
   // The name a placeholder picture carries, upright under its box.
   void drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha);
+  void flushLabels();
+  // The child of a root that holds the element: one screen's layer (the
+  // level, the menus, the panels).
+  static const SceneElement* layerOf(const SceneElement& e);
+
+  struct PendingLabel {
+    std::string text;
+    Affine2 transform;
+    Vec2 size;
+    float alpha;
+  };
+  std::vector<PendingLabel> labels_;
+  const SceneElement* labelLayer_ = nullptr;
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
                 Color tint);
   void applyClip(const std::optional<Clip>& clip);
