@@ -6,14 +6,15 @@
 Every character of every text file under the --texts paths (the
 localization tables, the layout, the level content with its item names)
 is kept, with printable ASCII, so a font keeps whatever any screen can
-draw. Each FONT is written to DIR under its own file name. Needs Debian's
+draw. Each FONT is written to DIR under its own file name; of a collection
+(.ttc) only the first face, which the game opens, is kept. Needs Debian's
 fonttools (python3-fonttools).
 """
 import argparse
 import os
 import sys
 
-from fontTools import subset
+from fontTools import subset, ttLib
 
 TEXT_SUFFIXES = (".json", ".cpp", ".h", ".txt")
 
@@ -49,7 +50,11 @@ def main():
         opts.notdef_outline = True
         opts.glyph_names = False
         try:
-            f = subset.load_font(font, opts)
+            # Of a collection the game opens the first face, the one kept.
+            if font.endswith((".ttc", ".otc")):
+                f = ttLib.TTFont(font, fontNumber=0, lazy=False)
+            else:
+                f = subset.load_font(font, opts)
             s = subset.Subsetter(opts)
             s.populate(text=text)
             s.subset(f)
