@@ -149,3 +149,27 @@ TEST(CommandLine, FullscreenAndWindowedReachTheWindow) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// The console keeps the log to itself, but a settings file it had to set
+// aside is said on standard error, by both of its backends.
+TEST(CommandLine, TheConsoleSaysOnStandardErrorThatTheSettingsWereSetAside) {
+  for (const char* render : {"", " --render"}) {
+    SCOPED_TRACE(render[0] != '\0' ? "rendering console" : "console");
+    const auto data =
+        std::filesystem::temp_directory_path() / ("wobblix-front-data-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json", std::ios::binary)
+        << std::string("{\"Lvl1\": 1}\0{\"Lvl2\": 1}", 23);
+    const Finished r = wobblix("console --data-dir '" + data.string() + "'" + render);
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.err.find("wobblix: settings: " + (data / "settings.json").string() + " was unreadable or corrupt"),
+        std::string::npos)
+        << r.err;
+  }
+}
+
+}  // namespace

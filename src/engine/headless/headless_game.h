@@ -1,6 +1,7 @@
 // headless_game.h -- a whole game with no window and no sound, stepped by the caller
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct GameOptions {
   bool documents = true;
   std::string language{};  // empty: the one chosen last time (in the store), else English
   bool echoLog = false;    // also write log lines to stderr
+  // Called with every warning (System::warn), start-up's included.
+  std::function<void(std::string_view)> warningSink{};
   int screenWidth = 1280;
   int screenHeight = 720;
 };

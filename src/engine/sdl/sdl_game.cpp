@@ -161,6 +161,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
   g->system_->setEcho(o.echoLog);
+  g->system_->setWarningSink(o.warningSink);
   g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
   if (o.urlOpener) g->system_->setUrlOpener(o.urlOpener);
   g->system_->setShareSheet(o.shareSheet);
@@ -170,7 +171,9 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     if (folder.empty()) {
       g->logLine(why + "; the settings are kept for this run only");
     } else {
-      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
+      SdlSystem& sys = *g->system_;
+      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json",
+                                                       [&sys](std::string_view line) { sys.warn(line); }));
       g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }

@@ -44,6 +44,8 @@ struct SdlGameOptions {
   int windowHeight = 720;
   bool openUrls = true;  // false: addresses are recorded, never opened
   bool echoLog = true;   // log lines to stderr
+  // Called with every warning (System::warn), start-up's included.
+  std::function<void(std::string_view)> warningSink{};
   // Every picture of a level made when it starts and kept until it is left,
   // instead of as the screen needs them: the comparison for the memory
   // figures, never for play. WOBBLIX_PRELOAD_PICTURES=1 in the environment
