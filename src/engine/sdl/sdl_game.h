@@ -132,8 +132,18 @@ class SdlGame {
   // What the first frame may spend making textures (see
   // TextureCache::setMakingBudget): about the backdrop of the menu.
   static constexpr double kFirstFrameMakingMs = 4;
+  // Heap blocks from this size up get mappings of their own (glibc).
+  static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
+
+  // The first save of the run that fails is told to the player once, in
+  // their language, over the top of the screen for a few seconds; play goes
+  // on (the change is kept until the game quits). The text, empty when none
+  // is shown.
+  [[nodiscard]] const std::string& notice() const { return notice_; }
+  static constexpr char kSaveFailedKey[] = "SAVE_FAILED";
+  static constexpr float kNoticeSeconds = 6;
 
  protected:
   SdlGame() = default;
@@ -159,6 +169,8 @@ class SdlGame {
   bool hoverAt(std::optional<Vec2> at);
   void noteRoles();
   void logLine(std::string_view line);
+  void noteFailedSave(float seconds);
+  void drawNotice();
 
   // Members in the order they are made; they go in the reverse order, the
   // game before its services and every texture before its renderer.
@@ -167,12 +179,16 @@ class SdlGame {
     ~SdlSession();
   } session_;
   std::vector<std::string> log_;
+  bool noticeGiven_ = false;
+  std::string notice_;
+  float noticeLeft_ = 0;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> renderer_;
+  TexturePtr noticeTexture_;
   std::unique_ptr<SdlAudio> audio_;
   EngineCore core_;
   std::unique_ptr<SdlSystem> system_;
