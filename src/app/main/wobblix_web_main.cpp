@@ -68,7 +68,7 @@ void WebHost::tick() {
   if (!due_ && !game_->inputArrived() && now < wakeAtMs_) return;
   due_ = false;
   const double wait = game_->loopStep();
-  web::countFrame();
+  web::countFrame(web::nowMs() - now);
   wakeAtMs_ = now + wait * 1000;
   afterFrame();
 }

@@ -36,6 +36,8 @@ std::function<std::string(const std::string&)>& consoleHandler() {
 }
 
 int framesDrawn = 0;
+constexpr int kKeptFrameTimes = 240;
+double frameTimes[kKeptFrameTimes] = {};
 
 void loopStep() {
   if (loopBody()) loopBody()();
@@ -54,7 +56,8 @@ void stopLoop() {
   emscripten_cancel_main_loop();
 }
 
-void countFrame() {
+void countFrame(double ms) {
+  frameTimes[framesDrawn % kKeptFrameTimes] = ms;
   ++framesDrawn;
 }
 
@@ -113,6 +116,13 @@ EMSCRIPTEN_KEEPALIVE void wobblix_web_back() {
 
 EMSCRIPTEN_KEEPALIVE int wobblix_web_frames() {
   return wobblix::engine::web::framesDrawn;
+}
+
+// How long frame n took, in milliseconds; 0 when it is no longer kept.
+EMSCRIPTEN_KEEPALIVE double wobblix_web_frame_ms(int n) {
+  using namespace wobblix::engine::web;
+  if (n < 0 || n >= framesDrawn || n < framesDrawn - kKeptFrameTimes) return 0;
+  return frameTimes[n % kKeptFrameTimes];
 }
 
 // The answer stays valid until the next call.

@@ -21,8 +21,9 @@ inline constexpr const char* kCacheFolder = "/tmp/wobblix-cache";
 // stopLoop(); returns at once (the page keeps running after main returns).
 void runLoop(std::function<void()> body);
 void stopLoop();
-// One more frame stepped and drawn (the page's count, for tests and tools).
-void countFrame();
+// One more frame stepped and drawn, in that many milliseconds (the page's
+// count and the last frames' times, for tests and benchmarks).
+void countFrame(double ms);
 // Milliseconds on the page's monotonic clock.
 double nowMs();
 

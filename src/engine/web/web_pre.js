@@ -268,6 +268,8 @@
     set('wobblix-again', playAgain);
   };
   page.firstFrame = function () {
+    // Milliseconds from the navigation's start.
+    shown['firstFrameAt'] = performance.now();
     document.documentElement.classList.add('wobblix-running');
     if (shown['_ready']) shown['_ready']();
   };
@@ -353,6 +355,9 @@
   shown['status'] = function () {
     var s = JSON.parse(JSON.stringify(page, function (k, v) { return typeof v === 'function' ? undefined : v; }));
     s.frames = Module['_wobblix_web_frames'] ? Module['_wobblix_web_frames']() : 0;
+    // The times of the last frames drawn, oldest first, in milliseconds.
+    s.frameMs = [];
+    for (var n = Math.max(0, s.frames - 240); n < s.frames; n++) s.frameMs.push(Module['_wobblix_web_frame_ms'](n));
     return s;
   };
   window['wobblix'] = shown;
