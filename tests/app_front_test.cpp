@@ -134,6 +134,9 @@ TEST(CommandLine, FullscreenAndWindowedReachTheWindow) {
                         Case{"--fullscreen --windowed", "windowed"}}) {
     SCOPED_TRACE(c.flags);
     const std::string err = (dir / "err").string();
+    // The last case's trace must not pass for this one's before the new
+    // game's redirection has emptied it.
+    std::filesystem::remove(err);
     const std::string script = (dir / "run.sh").string();
     std::ofstream(script) << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WOBBLIX_TRACE=1 '"
                           << WOBBLIX_BINARY << "' " << c.flags << " --data-dir '" << dir.string() << "' 2>'"
@@ -147,5 +150,29 @@ TEST(CommandLine, FullscreenAndWindowedReachTheWindow) {
   std::filesystem::remove_all(dir);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The console keeps the log to itself, but a settings file it had to set
+// aside is said on standard error, by both of its backends.
+TEST(CommandLine, TheConsoleSaysOnStandardErrorThatTheSettingsWereSetAside) {
+  for (const char* render : {"", " --render"}) {
+    SCOPED_TRACE(render[0] != '\0' ? "rendering console" : "console");
+    const auto data =
+        std::filesystem::temp_directory_path() / ("wobblix-front-data-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json", std::ios::binary)
+        << std::string("{\"Lvl1\": 1}\0{\"Lvl2\": 1}", 23);
+    const Finished r = wobblix("console --data-dir '" + data.string() + "'" + render);
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.err.find("wobblix: settings: " + (data / "settings.json").string() + " was unreadable or corrupt"),
+        std::string::npos)
+        << r.err;
+  }
+}
 
 }  // namespace

@@ -32,6 +32,7 @@ using HeadlessGame = host::HeadlessGame;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testing::FullDisk;
 using testing::readText;
 using testing::TempDir;
 using testing::writeText;
@@ -109,29 +110,6 @@ TEST_F(SettingsFile, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
-
-// A disk that fills up, even for root: no file of this process may grow
-// past a few bytes while it lasts.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved_;
-    tiny.rlim_cur = 4;
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileAndIsLoggedAndCounted) {
   auto s = open();

@@ -147,6 +147,7 @@ class Monkey {
 
   [[nodiscard]] const std::set<int>& levelsSeen() const { return levelsSeen_; }
   [[nodiscard]] std::size_t cellsSeen() const { return cellsSeen_.size(); }
+  [[nodiscard]] std::uint64_t taps() const { return taps_; }
 
  private:
   int pick(std::size_t n) {
@@ -191,6 +192,7 @@ class Monkey {
       return "nothing to tap; frame 0.5";
     }
     SceneElement* e = shown[static_cast<std::size_t>(pick(shown.size()))];
+    ++taps_;
     EXPECT_TRUE(game_->tap(e)) << e->path();
     return "tap " + e->path();
   }
@@ -198,6 +200,7 @@ class Monkey {
   std::string tapBound(const char* field) {
     platform::Element* e = game_->boundElement(field);
     if (e == nullptr || !e->shownInTree() || game_->scene().coveredByModal(e)) return tapShown();
+    ++taps_;
     EXPECT_TRUE(game_->tap(e)) << field;
     return std::string("tap ") + field;
   }
@@ -209,6 +212,7 @@ class Monkey {
     SceneElement* e = hidden[static_cast<std::size_t>(pick(hidden.size()))];
     MainScript& g = game_->game();
     const std::string before = summary(g);
+    ++taps_;
     EXPECT_FALSE(game_->tap(e)) << "hidden " << e->path() << " was pressed";
     EXPECT_EQ(summary(g), before) << "tapping hidden " << e->path() << " changed the game";
     return "tap hidden " + e->path();
@@ -238,6 +242,7 @@ class Monkey {
   std::string dataDir_;
   std::unique_ptr<HeadlessGame> game_;
   std::size_t logSeen_ = 0;
+  std::uint64_t taps_ = 0;
   std::set<int> levelsSeen_;
   std::set<std::string> cellsSeen_;
 };
@@ -296,6 +301,7 @@ TEST(ProofMonkey, RandomPlayKeepsTheGameWhole) {
   const std::uint64_t steps = fromEnvironment("WOBBLIX_MONKEY_STEPS", 20000);
   const std::vector<std::uint32_t> all = seeds();
   std::uint64_t taken = 0;
+  std::uint64_t tapped = 0;
   std::set<int> levels;
   std::size_t cells = 0;
   for (std::uint32_t seed : all) {
@@ -311,6 +317,7 @@ TEST(ProofMonkey, RandomPlayKeepsTheGameWhole) {
     }
     levels.insert(m.levelsSeen().begin(), m.levelsSeen().end());
     cells += m.cellsSeen();
+    tapped += m.taps();
   }
   // The walk must have gone somewhere to prove anything.
   if (all.size() > 1 && steps >= 20000) {
@@ -318,8 +325,9 @@ TEST(ProofMonkey, RandomPlayKeepsTheGameWhole) {
     EXPECT_GT(cells, 100u);
   }
   // The figures of a long run, for whoever starts one.
-  std::printf("monkey: %zu seeds, %llu steps, levels seen %zu, cells seen %zu\n", all.size(),
-              static_cast<unsigned long long>(taken), levels.size(), cells);
+  std::printf("monkey: %zu seeds, %llu steps, %llu of them taps, levels seen %zu, cells seen %zu\n",
+              all.size(), static_cast<unsigned long long>(taken), static_cast<unsigned long long>(tapped),
+              levels.size(), cells);
 }
 
 }  // namespace

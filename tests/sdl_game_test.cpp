@@ -16,6 +16,7 @@
 
 #include "engine/localization.h"
 #include "engine/sdl/sdl_png.h"
+#include "engine_test_util.h"
 #include "sdl_test_support.h"
 
 namespace wobblix::engine::sdl {
@@ -462,6 +463,21 @@ TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOn
   t.endFrame();
 }
 
+TEST_F(DesktopGame, LargeSpritesGoWhenUnusedAndIconsStay) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  const std::size_t before = t.spriteCount();
+  t.beginFrame();
+  ASSERT_NE(t.sprite("test-board", {960, 600}), nullptr);
+  ASSERT_NE(t.sprite("test-icon", {60, 60}), nullptr);
+  t.endFrame();
+  EXPECT_EQ(t.spriteCount(), before + 2);
+  t.beginFrame();
+  t.endFrame();
+  EXPECT_EQ(t.spriteCount(), before + 1) << "the board is made again when shown again; the icon is kept";
+}
+
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
   auto g = start();
   ASSERT_NE(g, nullptr);
@@ -603,6 +619,38 @@ TEST_F(DesktopGame, AnOpenPanelIsDrawnOverEverythingOnAVeil) {
   m.BtnNO2();
   g->runFor(0.5f);
   EXPECT_GT(spriteShows(g->capture(), *social), 0.8) << "the veil goes with the panel";
+}
+
+TEST_F(DesktopGame, AFailedSaveIsToldOnceInThePlayersLanguageAndPlayGoesOn) {
+  ScratchDir data{"data"};
+  auto g = start([&data](SdlGameOptions& o) {
+    o.memoryStore = false;
+    o.dataDir = data.str();
+    o.language = "Russian";
+  });
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), "");
+  const std::string russian = g->core().texts.text(SdlGame::kSaveFailedKey, "Russian");
+  ASSERT_NE(russian, g->core().texts.text(SdlGame::kSaveFailedKey, "English"));
+  {
+    engine::testing::FullDisk full;
+    g->game().press("MusicOff");
+  }
+  g->frame(1.0f / 60);
+  EXPECT_EQ(g->notice(), russian);
+  EXPECT_TRUE(g->moving()) << "the notice needs frames to go away";
+  g->game().press("BtnPlay");  // play goes on under it
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), russian);
+  g->runFor(SdlGame::kNoticeSeconds);
+  EXPECT_EQ(g->notice(), "");
+  {
+    engine::testing::FullDisk full;
+    g->game().press("MusicOff");
+  }
+  g->runFor(0.5f);
+  EXPECT_EQ(g->notice(), "") << "told once a run";
 }
 
 TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {

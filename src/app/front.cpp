@@ -32,12 +32,19 @@ using tools::SolveOptions;
 // The fronts read the parsed command line as their options.
 using Options = CommandLine;
 
+// The tools keep the log to themselves, but what went wrong for the user (a
+// settings file refused, a save that failed) is said where they look.
+void toStderr(std::string_view line) {
+  std::fprintf(stderr, "wobblix: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 class HeadlessHost final : public ConsoleHost {
  public:
   explicit HeadlessHost(std::unique_ptr<host::HeadlessGame> g) : game_(std::move(g)) {}
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  int failedSaves() override { return game_->system().failedSaves(); }
 
  private:
   std::unique_ptr<host::HeadlessGame> game_;
@@ -53,6 +60,7 @@ class SdlHost final : public ConsoleHost {
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
+  int failedSaves() override { return game_->system().failedSaves(); }
 
  private:
   std::unique_ptr<host::SdlGame> game_;
@@ -67,6 +75,7 @@ std::unique_ptr<host::SdlGame> startRendering(const Options& o) {
   so.offscreen = true;
   so.openUrls = false;
   so.echoLog = false;
+  so.warningSink = toStderr;
   std::string error;
   auto game = host::SdlGame::create(so, &error);
   if (!game) std::fprintf(stderr, "wobblix: %s\n", error.c_str());
@@ -79,6 +88,7 @@ std::unique_ptr<host::HeadlessGame> startHeadless(const Options& o) {
   go.assetsDir = o.assetsDir;
   go.dataDir = o.dataDir;
   go.language = o.lang;
+  go.warningSink = toStderr;
   std::string error;
   auto game = host::HeadlessGame::create(go, &error);
   if (!game) std::fprintf(stderr, "wobblix: %s\n", error.c_str());

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/durable_file.h"
+#include "engine/file_documents.h"
+#include "engine/file_store.h"
 #include "engine/json_file.h"
 #include "engine/memory_documents.h"
 #include "engine/memory_store.h"
@@ -52,6 +54,18 @@ void BasicSystem::atEndOfFrame(std::function<void()> routine) {
 
 std::optional<std::vector<std::uint8_t>> BasicSystem::encodePng(const platform::Image& image) {
   return engine::encodePng(image);
+}
+
+void BasicSystem::warn(std::string_view line) {
+  log(line);
+  if (warningSink_) warningSink_(line);
+}
+
+int BasicSystem::failedSaves() const {
+  int n = 0;
+  if (const auto* file = dynamic_cast<const FileStore*>(store_.get())) n += file->failedSaves();
+  if (const auto* files = dynamic_cast<const FileDocuments*>(documents_.get())) n += files->failedWrites();
+  return n;
 }
 
 bool BasicSystem::fileExists(const std::string& path) const {

@@ -1,6 +1,7 @@
 // basic_system.h -- the parts of platform::System that do not depend on the machine
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,13 @@ class BasicSystem : public platform::System {
   void setStore(std::unique_ptr<platform::Store> store) { store_ = std::move(store); }
   // In memory until a backend hands in others; nullptr keeps none at all.
   platform::Documents* documents() override { return documents_.get(); }
+
+  // Logged, and handed to the sink when there is one.
+  void warn(std::string_view line) override;
+  void setWarningSink(std::function<void(std::string_view)> sink) { warningSink_ = std::move(sink); }
+  // The saves of this run that failed: of the settings file and of the
+  // documents, when they are files (each failure was warned of).
+  [[nodiscard]] int failedSaves() const;
   void setDocuments(std::unique_ptr<platform::Documents> documents) { documents_ = std::move(documents); }
 
  protected:
@@ -73,6 +81,7 @@ class BasicSystem : public platform::System {
   std::string cacheDir_;
   std::unique_ptr<platform::Store> store_;
   std::unique_ptr<platform::Documents> documents_;
+  std::function<void(std::string_view)> warningSink_;
   float frameTime_ = 0;
   bool backKey_ = false;
 };

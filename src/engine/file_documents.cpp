@@ -56,7 +56,9 @@ bool FileDocuments::write(std::string_view name, std::string_view text, std::str
     *why = "not a plain file name";
     return false;
   }
-  return writeFileAtomically(path, text, why);
+  if (writeFileAtomically(path, text, why)) return true;
+  ++failedWrites_;
+  return false;
 }
 
 bool FileDocuments::remove(std::string_view name) {

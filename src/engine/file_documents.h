@@ -23,9 +23,12 @@ class FileDocuments final : public platform::Documents {
   [[nodiscard]] const std::string& folder() const { return folder_; }
   // The file a document is kept in, or "" for a refused name.
   [[nodiscard]] std::string pathOf(std::string_view name) const;
+  // How many writes of this run failed.
+  [[nodiscard]] int failedWrites() const { return failedWrites_; }
 
  private:
   std::string folder_;
+  int failedWrites_ = 0;
 };
 
 }  // namespace wobblix::engine

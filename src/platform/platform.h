@@ -308,6 +308,10 @@ class System {
   virtual Documents* documents() { return nullptr; }
 
   virtual void log(std::string_view line) = 0;
+  // A problem the person playing or running the game should learn of (a file
+  // refused and set aside, a save that failed): a log line, which a host may
+  // also show where that person is (the console's standard error).
+  virtual void warn(std::string_view line) { log(line); }
 };
 
 }  // namespace wobblix::platform

@@ -22,12 +22,12 @@ void setAside(MainScript& g, platform::Documents& docs, const std::string& why) 
   std::string failure;
   const std::string aside = docs.setAside(kResumeDocument, &failure);
   if (aside.empty()) {
-    g.sys.log(std::string("resume: ") + kResumeDocument + " cannot be continued (" + why +
-              ") and could not be moved aside (" + failure + "); no level to continue");
+    g.sys.warn(std::string("resume: ") + kResumeDocument + " cannot be continued (" + why +
+               ") and could not be moved aside (" + failure + "); no level to continue");
     return;
   }
-  g.sys.log(std::string("resume: ") + kResumeDocument + " cannot be continued (" + why + "); moved it to " +
-            aside + "; no level to continue");
+  g.sys.warn(std::string("resume: ") + kResumeDocument + " cannot be continued (" + why + "); moved it to " +
+             aside + "; no level to continue");
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void MainScript::SaveLevelInProgress() {
   } else if (!levelSaveFailed) {
     // Once, not on every move; play goes on, and the next move tries again.
     levelSaveFailed = true;
-    sys.log(std::string("resume: cannot save the level in progress to ") + kResumeDocument + ": " + why);
+    sys.warn(std::string("resume: cannot save the level in progress to ") + kResumeDocument + ": " + why);
   }
   levelInProgress = std::move(s);
   UpdateContinueButton();

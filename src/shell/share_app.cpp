@@ -58,7 +58,7 @@ const GameSettings* ShareApp::settings() {
     } else {
       error = std::string(kGameSettingsResource) + ": not found";
     }
-    if (!settings_) sys.log("settings refused, rating and sharing are off: " + error);
+    if (!settings_) sys.warn("settings refused, rating and sharing are off: " + error);
   }
   return settings_ ? &*settings_ : nullptr;
 }
@@ -95,7 +95,7 @@ void ShareApp::finishShare(bool shot) {
   }
   if (bytes) {
     if (!sys.writeFile(path, *bytes)) {
-      sys.log("share: could not write " + path);
+      sys.warn("share: could not write " + path);
     } else {
       if (shot) sys.log(path);
       if (platform::ShareSheet* sheet = sys.shareSheet()) {

@@ -50,8 +50,8 @@ void discover(MainScript& game, Element* container, const char* field, std::size
   for (Element* e : container->shownTouchablesInTree()) {
     const int slot = slotOf(*e, size);
     if (slot < 0) {
-      game.sys.log(std::string("layout fault: ") + field + " holds \"" + e->name() + "\", not a slot 0 to " +
-                   std::to_string(size - 1) + "; skipped");
+      game.sys.warn(std::string("layout fault: ") + field + " holds \"" + e->name() + "\", not a slot 0 to " +
+                    std::to_string(size - 1) + "; skipped");
       continue;
     }
     fill(slot, e);

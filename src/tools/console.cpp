@@ -32,7 +32,34 @@ std::string trim(const std::string& s) {
 bool parseSeconds(const std::string& s, float* out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, *out);
-  return ec == std::errc() && p == end && std::isfinite(*out) && *out >= 0 && *out <= 24 * 3600;
+  return ec == std::errc() && p == end && std::isfinite(*out) && *out >= 0;
+}
+
+// One line of `in`, without its line feed, into *line; a line longer than
+// kLongestConsoleLine is read to its end and dropped (*tooLong). False at the
+// end of the input.
+bool readLine(std::istream& in, std::string* line, bool* tooLong) {
+  line->clear();
+  *tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (*tooLong) continue;
+    if (line->size() == kLongestConsoleLine) {
+      *tooLong = true;
+      line->clear();
+      line->shrink_to_fit();
+      continue;
+    }
+    line->push_back(static_cast<char>(c));
+  }
 }
 
 // "Btns[3]" -> ("Btns", 3); anything else -> (name, -1).
@@ -237,6 +264,10 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
   if (cmd == "frame") {
     float seconds = 0;
     if (!parseSeconds(arg, &seconds)) return fail("frame wants seconds, got \"" + arg + "\"");
+    if (seconds > kLongestFrameSpan) {
+      return fail("frame steps at most " + std::to_string(static_cast<int>(kLongestFrameSpan)) +
+                  " seconds at a time, got " + arg + "; split it over several frame commands");
+    }
     // Counted down in double, so that the frames add up to the whole time
     // and "frame 0.5" lets a call due after half a second fire.
     double left = seconds;
@@ -267,7 +298,13 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
 int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out) {
   int status = 0;
   std::string line;
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (readLine(in, &line, &tooLong)) {
+    if (tooLong) {
+      out << "error: line longer than " << kLongestConsoleLine << " bytes, skipped\n" << std::flush;
+      status = 1;
+      continue;
+    }
     const std::string t = trim(line);
     if (t.empty() || t[0] == '#') continue;
     if (t == "quit") break;
@@ -275,6 +312,7 @@ int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out) {
     out << consoleCommand(host, t, &failed) << '\n' << std::flush;
     if (failed) status = 1;
   }
+  if (host.failedSaves() > 0) status = 1;
   return status;
 }
 

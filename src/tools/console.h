@@ -1,6 +1,7 @@
 // console.h -- `wobblix console`: the game in text, one command per line
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -27,10 +28,20 @@ class ConsoleHost {
     *error = "shot needs a rendering backend (console --render)";
     return false;
   }
+  // The saves of the run that failed so far (each was warned of).
+  virtual int failedSaves() { return 0; }
 };
 
+// The longest command line read; a longer one is skipped to its end, never
+// kept whole, and answered with an error that does not repeat it.
+inline constexpr std::size_t kLongestConsoleLine = 4096;
+// The longest span one `frame` command steps through: a day of game time
+// would be millions of frame steps, minutes of work.
+inline constexpr double kLongestFrameSpan = 600;
+
 // Reads commands from `in` until "quit" or the end, answering each with one
-// line on `out`. Returns 0, or 1 when any command answered an error.
+// line on `out`. Returns 0, or 1 when any command answered an error or a save
+// of the game failed.
 int runConsole(ConsoleHost& host, std::istream& in, std::ostream& out);
 
 // One command; the answer without its line feed. Sets *failed on an error.

@@ -19,10 +19,11 @@ bool HeadlessGame::open(const platform::GameModule& module, const GameOptions& o
   system_ = std::make_unique<HeadlessSystem>(core_, options.assetsDir);
   HeadlessSystem& system = *system_;
   system.setEcho(options.echoLog);
+  system.setWarningSink(options.warningSink);
   system.setScreenSize(options.screenWidth, options.screenHeight);
   if (!options.dataDir.empty()) {
     system.setStore(std::make_unique<FileStore>(options.dataDir + "/settings.json",
-                                                [&system](std::string_view line) { system.log(line); }));
+                                                [&system](std::string_view line) { system.warn(line); }));
     system.setDocuments(std::make_unique<FileDocuments>(options.dataDir));
   }
   if (!options.documents) system.setDocuments(nullptr);
@@ -46,6 +47,13 @@ void HeadlessGame::run(float seconds) {
   constexpr float kStep = 1.0f / 60;
   const long frames = std::lround(seconds * 60);
   for (long i = 0; i < frames; ++i) frame(kStep);
+}
+
+void HeadlessGame::forgetHistory() {
+  system_->clearLog();
+  for (const auto& [name, source] : scene().audioSources()) {
+    if (auto* recorded = record(source.get())) recorded->clearHistory();
+  }
 }
 
 HeadlessAudioSource* HeadlessGame::audio(std::string_view layoutName) {

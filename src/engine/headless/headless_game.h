@@ -1,6 +1,7 @@
 // headless_game.h -- a whole game with no window and no sound, stepped by the caller
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct GameOptions {
   bool documents = true;
   std::string language{};  // empty: the one chosen last time (in the store), else English
   bool echoLog = false;    // also write log lines to stderr
+  // Called with every warning (System::warn), start-up's included.
+  std::function<void(std::string_view)> warningSink{};
   int screenWidth = 1280;
   int screenHeight = 720;
 };
@@ -66,6 +69,10 @@ class HeadlessGame {
   HeadlessSystem& system() { return *system_; }
   platform::Store& store() { return system_->store(); }
   [[nodiscard]] const std::vector<std::string>& log() const { return system_->logLines(); }
+  // Forgets what was logged and what every audio source recorded, for a
+  // caller that has read them and runs long (the solver plays hundreds of
+  // thousands of moves in one game).
+  void forgetHistory();
   [[nodiscard]] const std::vector<std::string>& openedUrls() const { return system_->openedUrls(); }
   [[nodiscard]] bool quitRequested() const { return system_->quitRequested(); }
   [[nodiscard]] const std::vector<std::string>& filesWritten() const { return system_->filesWritten(); }

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/file_documents.h"
 #include "engine/file_store.h"
 #include "engine/memory_store.h"
@@ -93,6 +97,14 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
 #endif
 
   g->echo_ = o.echoLog;
+#ifdef __GLIBC__
+  // Pictures and their decoding buffers are megabytes that come and go
+  // with the screen. glibc would move such blocks from their own mappings
+  // into the heap once it had seen one freed, where a freed one stays
+  // resident between smaller blocks; kept in mappings, a freed picture goes
+  // straight back to the system.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
   // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
   // shows on stderr instead of being guessed at.
@@ -161,6 +173,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
   g->system_->setEcho(o.echoLog);
+  g->system_->setWarningSink(o.warningSink);
   g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
   if (!o.memoryStore) {
     std::string why;
@@ -168,7 +181,9 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     if (folder.empty()) {
       g->logLine(why + "; the settings are kept for this run only");
     } else {
-      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json", log));
+      SdlSystem& sys = *g->system_;
+      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json",
+                                                       [&sys](std::string_view line) { sys.warn(line); }));
       g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
@@ -336,6 +351,7 @@ std::optional<SDL_Point> SdlGame::windowPointOf(const platform::Element* element
 
 bool SdlGame::moving() const {
   if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
+  if (!notice_.empty()) return true;  // its time runs out only with frames
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
   if (textures_->postponed() > 0) return true;
   for (const auto& [t, e] : tweens_) {
@@ -345,6 +361,50 @@ bool SdlGame::moving() const {
     if (!b->settled()) return true;
   }
   return false;
+}
+
+void SdlGame::noteFailedSave(float seconds) {
+  if (!noticeGiven_ && system_->failedSaves() > 0) {
+    noticeGiven_ = true;
+    notice_ = core_.texts.text(kSaveFailedKey);
+    if (notice_ == kSaveFailedKey) notice_ = "Your progress could not be saved; it is kept until you quit.";
+    noticeLeft_ = kNoticeSeconds;
+    noticeTexture_.reset();
+    return;
+  }
+  if (notice_.empty()) return;
+  noticeLeft_ -= seconds;
+  if (noticeLeft_ <= 0) {
+    notice_.clear();
+    noticeTexture_.reset();
+    redrawOwed_ = true;
+  }
+}
+
+// A dark band across the top with the text in white, in the layout's
+// virtual pixels, over whatever the scene drew.
+void SdlGame::drawNotice() {
+  SDL_Renderer* r = window_->renderer();
+  int w = 0;
+  int h = 0;
+  SDL_RenderGetLogicalSize(r, &w, &h);
+  if (w == 0 || h == 0) SDL_GetRendererOutputSize(r, &w, &h);
+  const int size = std::max(12, h / 24);
+  if (!noticeTexture_) {
+    SurfacePtr text = fonts_->render(notice_, size, SDL_Color{255, 255, 255, 255}, false, w * 9 / 10);
+    if (text) noticeTexture_.reset(SDL_CreateTextureFromSurface(r, text.get()));
+  }
+  int tw = 0;
+  int th = size;
+  if (noticeTexture_) SDL_QueryTexture(noticeTexture_.get(), nullptr, nullptr, &tw, &th);
+  const SDL_Rect band{0, 0, w, th + size};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 20, 20, 20, 220);
+  SDL_RenderFillRect(r, &band);
+  if (noticeTexture_) {
+    const SDL_Rect at{(w - tw) / 2, size / 2, tw, th};
+    SDL_RenderCopy(r, noticeTexture_.get(), nullptr, &at);
+  }
 }
 
 void SdlGame::drawScene() {
@@ -371,6 +431,8 @@ void SdlGame::drawAndPresent() {
   // no longer holds the frame: it is read now, while it surely does.
   const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
   if (endOfFrameWork) system_->captureFrame();
+  // After the capture: a shared screenshot shows the game, not the notice.
+  if (!notice_.empty()) drawNotice();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
   if (!drewFirstFrame_) audio_->release();
@@ -439,6 +501,7 @@ void SdlGame::frame(float seconds) {
   backPending_ = false;
   const double updateStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   host_->update(seconds, back);
+  noteFailedSave(seconds);
   if (trace_ && !drewFirstFrame_) {
     std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "first frame step",
                  msSinceStart() - updateStart);

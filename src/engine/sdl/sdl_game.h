@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ struct SdlGameOptions {
   int windowHeight = 720;
   bool openUrls = true;  // false: addresses are recorded, never opened
   bool echoLog = true;   // log lines to stderr
+  // Called with every warning (System::warn), start-up's included.
+  std::function<void(std::string_view)> warningSink{};
   // Every picture of a level made when it starts and kept until it is left,
   // instead of as the screen needs them: the comparison for the memory
   // figures, never for play. WOBBLIX_PRELOAD_PICTURES=1 in the environment
@@ -119,8 +122,18 @@ class SdlGame {
   // What the first frame may spend making textures (see
   // TextureCache::setMakingBudget): about the backdrop of the menu.
   static constexpr double kFirstFrameMakingMs = 4;
+  // Heap blocks from this size up get mappings of their own (glibc).
+  static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
+
+  // The first save of the run that fails is told to the player once, in
+  // their language, over the top of the screen for a few seconds; play goes
+  // on (the change is kept until the game quits). The text, empty when none
+  // is shown.
+  [[nodiscard]] const std::string& notice() const { return notice_; }
+  static constexpr char kSaveFailedKey[] = "SAVE_FAILED";
+  static constexpr float kNoticeSeconds = 6;
 
  protected:
   SdlGame() = default;
@@ -145,6 +158,8 @@ class SdlGame {
   bool hoverAt(std::optional<Vec2> at);
   void noteRoles();
   void logLine(std::string_view line);
+  void noteFailedSave(float seconds);
+  void drawNotice();
 
   // Members in the order they are made; they go in the reverse order, the
   // game before its services and every texture before its renderer.
@@ -153,12 +168,16 @@ class SdlGame {
     ~SdlSession();
   } session_;
   std::vector<std::string> log_;
+  bool noticeGiven_ = false;
+  std::string notice_;
+  float noticeLeft_ = 0;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> renderer_;
+  TexturePtr noticeTexture_;
   std::unique_ptr<SdlAudio> audio_;
   EngineCore core_;
   std::unique_ptr<SdlSystem> system_;
