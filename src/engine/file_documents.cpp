@@ -67,6 +67,13 @@ bool FileDocuments::write(std::string_view name, std::string_view text, std::str
     *why = "not a plain file name";
     return false;
   }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // No threads in this browser build: its files live in memory until the
+  // page syncs them, so writing at once costs the frame little.
+  if (writeFileAtomically(path, text, why)) return true;
+  ++failedWrites_;
+  return false;
+#endif
   bool ok = true;
   {
     std::lock_guard lock(mutex_);
