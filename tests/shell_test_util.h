@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -64,10 +65,13 @@ inline bool hasLine(const HeadlessGame& g, const std::string& part) {
 // A folder of its own for one test, removed afterwards.
 class TempDir {
  public:
+  // The process id keeps two suites run at once (a plain and a sanitizer build, two
+  // clones) out of each other's folders.
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("wobblix-shell-") + info->test_suite_name() + "-" + info->name());
+    path_ =
+        std::filesystem::temp_directory_path() / (std::string("wobblix-shell-") + info->test_suite_name() +
+                                                  "-" + info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
