@@ -158,6 +158,24 @@ TEST(ProofSolveRestore, ManyRestoredStatesMatchTheirReplays) {
   EXPECT_EQ((*doc)["restoreChecks"], 400);
 }
 
+// The workers share the states out differently from run to run; the
+// document must not show it.
+TEST(ProofSolveRestore, OneThreadAndSeveralFindTheSameDocument) {
+  for (int level : {1, 3}) {
+    tools::SolveOptions one;
+    one.threads = 1;
+    one.cellPaths = true;
+    tools::SolveOptions several = one;
+    several.threads = 5;
+    std::string error;
+    const std::optional<Json> a = tools::solveLevel(level, one, &error);
+    ASSERT_TRUE(a) << error;
+    const std::optional<Json> b = tools::solveLevel(level, several, &error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(a->dump(), b->dump()) << "level " << level;
+  }
+}
+
 TEST(ProofSolveRestore, RefusesLevelsThatDoNotExist) {
   for (int level : {0, 5, -1}) {
     std::string error;

@@ -463,6 +463,21 @@ TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOn
   t.endFrame();
 }
 
+TEST_F(DesktopGame, LargeSpritesGoWhenUnusedAndIconsStay) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  const std::size_t before = t.spriteCount();
+  t.beginFrame();
+  ASSERT_NE(t.sprite("test-board", {960, 600}), nullptr);
+  ASSERT_NE(t.sprite("test-icon", {60, 60}), nullptr);
+  t.endFrame();
+  EXPECT_EQ(t.spriteCount(), before + 2);
+  t.beginFrame();
+  t.endFrame();
+  EXPECT_EQ(t.spriteCount(), before + 1) << "the board is made again when shown again; the icon is kept";
+}
+
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
   auto g = start();
   ASSERT_NE(g, nullptr);

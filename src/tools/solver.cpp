@@ -3,11 +3,14 @@
 #include "tools/solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tools/solver_graph.h"
 #include "tools/solver_hints.h"
@@ -20,6 +23,8 @@ namespace {
 
 using namespace solve;
 using Clock = std::chrono::steady_clock;
+// More threads than this gain little: merging their states is one thread's work.
+constexpr std::size_t kMostThreads = 8;
 
 class Progress {
  public:
@@ -58,53 +63,155 @@ void keepFaults(Session& session, std::set<std::string>* faults) {
   for (std::string& f : session.takeFaults()) faults->insert(std::move(f));
 }
 
-bool explore(Session& session, Graph& graph, Progress& progress, std::set<std::string>* faults,
-             std::string* error) {
+// What one step from a state came to, as a worker found it.
+struct Successor {
+  Step step;
+  Ending ending = Ending::None;
+  // Another successor of the same state whose result this step shares
+  // (Session::sameAs), or -1.
+  std::int32_t sameAs = -1;
+  std::uint32_t cell = 0;
+  std::size_t at = 0;  // its identity, then its state, in the worker's bytes
+  std::uint32_t keySize = 0;
+  std::uint32_t stateSize = 0;
+};
+
+// The steps of one state, in the order the search takes them.
+struct Expansion {
+  std::size_t worker = 0;
+  std::size_t first = 0;  // its successors: the worker's successors[first .. first + count)
+  std::size_t count = 0;
+};
+
+struct Worker {
+  Session* session = nullptr;
+  std::unique_ptr<Session> own;
+  std::vector<Successor> successors;
+  std::string bytes;
+  std::set<std::string> faults;
+  std::string error;
+  std::uint32_t errorAt = 0;
+};
+
+// The successors of one state, restored into the worker's session.
+bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* error) {
+  Session& session = *w.session;
+  out->first = w.successors.size();
+  const State s = decode(exact);
+  session.restore(s);
+  bool dirty = false;
+  // What each tap of this state led to: a successor, kNoChange, or kNotTaken.
+  constexpr std::int64_t kNotTaken = -2;
+  constexpr std::int64_t kNoChange = -1;
+  std::vector<std::int64_t> led(session.taps().size(), kNotTaken);
+  for (const Step& step : session.available()) {
+    // The shortcuts read the screen, so it must show this state again.
+    if (dirty) session.restore(s);
+    dirty = false;
+    if (session.doesNothing(step)) continue;
+    if (const int same = session.sameAs(step);
+        same >= 0 && led[static_cast<std::size_t>(same)] != kNotTaken) {
+      const std::int64_t to = led[static_cast<std::size_t>(same)];
+      if (to != kNoChange) {
+        Successor shared;
+        shared.step = step;
+        shared.sameAs = static_cast<std::int32_t>(to);
+        w.successors.push_back(shared);
+      }
+      continue;
+    }
+    Ending ending = Ending::None;
+    if (!session.apply(step, &ending)) {
+      *error = "solve: " + session.command(step) + " was refused in cell " + session.names().name(s.cell);
+      return false;
+    }
+    const State next = session.capture();
+    const std::string encoded = encode(next);
+    dirty = encoded != exact;
+    if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
+    if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
+    const std::string key = identity(next);
+    Successor n;
+    n.step = step;
+    n.ending = ending;
+    n.cell = next.cell;
+    n.at = w.bytes.size();
+    n.keySize = static_cast<std::uint32_t>(key.size());
+    n.stateSize = static_cast<std::uint32_t>(encoded.size());
+    w.bytes += key;
+    w.bytes += encoded;
+    if (step.tap >= 0) {
+      led[static_cast<std::size_t>(step.tap)] = static_cast<std::int64_t>(w.successors.size() - out->first);
+    }
+    w.successors.push_back(n);
+  }
+  out->count = w.successors.size() - out->first;
+  return true;
+}
+
+bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std::string* error) {
+  Session& session = *workers[0].session;
   session.restartLevel();
   const State start = session.capture();
   graph.add(start, encode(start), -1, Step{}, Ending::None);
-  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
-    progress.tick("explored", id, graph.nodes.size(), graph.edges.size());
-    graph.nodes[id].firstEdge = static_cast<std::uint32_t>(graph.edges.size());
-    if (graph.nodes[id].ending != Ending::None) continue;
-    if (!session.recycleIfLogGrown(error)) return false;
-    const std::string exact = graph.nodes[id].state;
-    const State s = decode(exact);
-    session.restore(s);
-    bool dirty = false;
-    // What each tap of this state led to: a state, kNoChange, or kNotTaken.
-    constexpr std::int64_t kNotTaken = -2;
-    constexpr std::int64_t kNoChange = -1;
-    std::vector<std::int64_t> led(session.taps().size(), kNotTaken);
-    for (const Step& step : session.available()) {
-      // The shortcuts read the screen, so it must show this state again.
-      if (dirty) session.restore(s);
-      dirty = false;
-      if (session.doesNothing(step)) continue;
-      if (const int same = session.sameAs(step);
-          same >= 0 && led[static_cast<std::size_t>(same)] != kNotTaken) {
-        const std::int64_t to = led[static_cast<std::size_t>(same)];
-        if (to != kNoChange && to != id) graph.edges.push_back(Edge{step, static_cast<std::uint32_t>(to)});
-        continue;
-      }
-      Ending ending = Ending::None;
-      if (!session.apply(step, &ending)) {
-        *error = "solve: " + session.command(step) + " was refused in cell " + graph.names.name(s.cell);
-        return false;
-      }
-      const State next = session.capture();
-      std::string encoded = encode(next);
-      dirty = encoded != exact;
-      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
-      if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
-      const std::uint32_t to =
-          graph.add(next, std::move(encoded), static_cast<std::int32_t>(id), step, ending);
-      if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = to;
-      if (to == id) continue;
-      graph.edges.push_back(Edge{step, to});
+  // Breadth-first, a batch of states at a time: the workers expand them side
+  // by side, then their successors join the graph in the order of the
+  // states, so the numbering and every figure are as one thread makes them.
+  constexpr std::size_t kBatch = 4096;
+  std::vector<Expansion> batch;
+  std::vector<std::int64_t> results;
+  for (std::uint32_t begin = 0; begin < graph.nodes.size();) {
+    const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(graph.nodes.size(), begin + kBatch));
+    batch.assign(end - begin, Expansion{});
+    for (Worker& w : workers) {
+      w.successors.clear();
+      w.bytes.clear();
     }
-    graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
-    keepFaults(session, faults);
+    spread(workers.size(), end - begin, [&](std::size_t worker, std::size_t i) {
+      Worker& w = workers[worker];
+      const auto id = static_cast<std::uint32_t>(begin + i);
+      if (graph.nodes[id].ending != Ending::None || !w.error.empty()) return;
+      Expansion& e = batch[i];
+      e.worker = static_cast<std::size_t>(&w - workers.data());
+      std::string why;
+      if (!w.session->recycleIfLogGrown(&why) || !expand(w, graph.encoded(id), &e, &why)) {
+        w.error = why;
+        w.errorAt = id;
+        return;
+      }
+      for (std::string& f : w.session->takeFaults()) w.faults.insert(std::move(f));
+    });
+    const Worker* failed = nullptr;
+    for (const Worker& w : workers) {
+      if (!w.error.empty() && (failed == nullptr || w.errorAt < failed->errorAt)) failed = &w;
+    }
+    if (failed != nullptr) {
+      *error = failed->error;
+      return false;
+    }
+    for (std::uint32_t id = begin; id < end; ++id) {
+      progress.tick("explored", id, graph.nodes.size(), graph.edges.size());
+      graph.nodes[id].firstEdge = static_cast<std::uint32_t>(graph.edges.size());
+      if (graph.nodes[id].ending != Ending::None) continue;
+      const Expansion& e = batch[id - begin];
+      const Worker& w = workers[e.worker];
+      results.assign(e.count, -1);
+      for (std::size_t k = 0; k < e.count; ++k) {
+        const Successor& n = w.successors[e.first + k];
+        std::int64_t to = 0;
+        if (n.sameAs >= 0) {
+          to = results[static_cast<std::size_t>(n.sameAs)];
+        } else {
+          const std::string_view key(w.bytes.data() + n.at, n.keySize);
+          const std::string_view state(w.bytes.data() + n.at + n.keySize, n.stateSize);
+          to = graph.add(key, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
+        }
+        results[k] = to;
+        if (to != id) graph.edges.push_back(Edge{n.step, static_cast<std::uint32_t>(to)});
+      }
+      graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
+    }
+    begin = end;
   }
   return true;
 }
@@ -173,7 +280,7 @@ bool checkRestores(Session& session, Graph& graph, int samples, int* checked, st
         "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.state(id).cell);
 
     replay(session, path);
-    if (encode(session.capture()) != graph.nodes[id].state) {
+    if (encode(session.capture()) != graph.encoded(id)) {
       *error = where + ": replaying its taps reaches another state";
       return false;
     }
@@ -196,8 +303,7 @@ bool checkRestores(Session& session, Graph& graph, int samples, int* checked, st
       session.apply(step, &ending);
       const std::string key = identity(session.capture());
       const std::int64_t to = graph.after(id, step);
-      const std::string expected =
-          to >= 0 ? *graph.nodes[static_cast<std::size_t>(to)].key : *graph.nodes[id].key;
+      const std::string_view expected = to >= 0 ? graph.key(static_cast<std::uint32_t>(to)) : graph.key(id);
       if (key != expected) {
         *error =
             where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
@@ -314,7 +420,23 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   Progress progress(options, level);
   Graph graph(session->names());
   std::set<std::string> faults;
-  if (!explore(*session, graph, progress, &faults, error)) return std::nullopt;
+  // Each worker plays in a game of its own; all number names alike.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
+                                                  : std::min<std::size_t>(cores, kMostThreads);
+  std::vector<Worker> workers(threads);
+  workers[0].session = session.get();
+  for (std::size_t k = 1; k < threads; ++k) {
+    workers[k].own = Session::open(level, session->assetsDir(), error, &session->names());
+    if (!workers[k].own) return std::nullopt;
+    workers[k].session = workers[k].own.get();
+  }
+  if (!explore(workers, graph, progress, error)) return std::nullopt;
+  for (Worker& w : workers) {
+    faults.insert(w.faults.begin(), w.faults.end());
+    w.successors = {};
+    w.bytes = {};
+  }
 
   int checked = 0;
   if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
@@ -331,11 +453,13 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     doc["cells"] = std::move(cells);
   }
   if (options.hints) {
-    Json coverage = hintCoverage(*session, graph, error);
+    std::vector<Session*> sessions;
+    for (Worker& w : workers) sessions.push_back(w.session);
+    Json coverage = hintCoverage(sessions, graph, error);
     if (coverage.is_null()) return std::nullopt;
     doc["hintCoverage"] = std::move(coverage);
   }
-  keepFaults(*session, &faults);
+  for (Worker& w : workers) keepFaults(*w.session, &faults);
   doc["restoreChecks"] = checked;
   doc["faults"] = Json(std::vector<std::string>(faults.begin(), faults.end()));
   progress.done(graph.nodes.size(), graph.edges.size());

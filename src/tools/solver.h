@@ -17,6 +17,9 @@ struct SolveOptions {
   // States whose restoring is checked against a replay of their taps.
   int restoreChecks = 48;
   bool hints = true;  // also measure the hint coverage
+  // Threads that play the level side by side; 0: one a core, up to 8. The
+  // figures are the same for any number.
+  int threads = 0;
   // Also the shortest way into each cell reached ("cells": {cell: [console
   // commands]}), for scripts that want to see every cell (the memory
   // measurement in bench/).

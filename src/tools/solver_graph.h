@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "tools/solver_state.h"
@@ -17,32 +18,57 @@ struct Edge {
 };
 
 struct Node {
-  const std::string* key = nullptr;  // its identity, owned by Graph::index
-  std::string state;                 // the state itself, as first reached
-  std::int32_t parent = -1;          // the state it was first reached from
-  Step via;                          // the step from the parent
-  std::uint32_t cell = 0;            // interned cell key
+  std::uint64_t at = 0;         // where its identity, then its state, start in Graph::bytes
+  std::uint32_t keySize = 0;    // its identity's bytes
+  std::uint32_t stateSize = 0;  // the bytes of the state itself, as first reached
+  std::uint64_t hash = 0;       // of its identity
+  std::int32_t parent = -1;     // the state it was first reached from
+  Step via;                     // the step from the parent
+  std::uint32_t cell = 0;       // interned cell key
   Ending ending = Ending::None;
   std::uint32_t firstEdge = 0;  // its steps: edges[firstEdge .. firstEdge + edgeCount)
   std::uint32_t edgeCount = 0;
 };
 
+// States are kept as bytes, all in one buffer, and found through an open
+// table of node numbers: a level's hundreds of thousands of states cost
+// their bytes and a few words each, with no string of their own.
 struct Graph {
   explicit Graph(Interner& n) : names(n) {}
   Interner& names;          // the session's
   std::vector<Node> nodes;  // in breadth-first order: a parent comes before its children
   std::vector<Edge> edges;
-  std::unordered_map<std::string, std::uint32_t> index;
+  std::vector<char> bytes;  // every node's identity and state
 
   // The id of the state of that identity, adding this one (reached from
   // `parent` by `via`) when none is known yet.
   // `encoded` is encode(s).
-  std::uint32_t add(const State& s, std::string encoded, std::int32_t parent, Step via, Ending ending);
-  [[nodiscard]] State state(std::uint32_t id) const { return decode(nodes[id].state); }
+  std::uint32_t add(const State& s, std::string_view encoded, std::int32_t parent, Step via, Ending ending);
+  // The same for a state known by its identity (identity(s)) and cell.
+  std::uint32_t add(std::string_view key, std::string_view encoded, std::uint32_t cell, std::int32_t parent,
+                    Step via, Ending ending);
+  // Views into `bytes`: valid until the next add.
+  [[nodiscard]] std::string_view key(std::uint32_t id) const {
+    return {bytes.data() + nodes[id].at, nodes[id].keySize};
+  }
+  [[nodiscard]] std::string_view encoded(std::uint32_t id) const {
+    return {bytes.data() + nodes[id].at + nodes[id].keySize, nodes[id].stateSize};
+  }
+  [[nodiscard]] State state(std::uint32_t id) const { return decode(encoded(id)); }
   [[nodiscard]] std::vector<Step> pathTo(std::uint32_t id) const;
   [[nodiscard]] nlohmann::ordered_json commands(const Session& session, std::uint32_t id) const;
   // The state one step leads to, or -1 when that step changed nothing.
   [[nodiscard]] std::int64_t after(std::uint32_t id, const Step& step) const;
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  void grow();
+  std::vector<std::uint32_t> slots_;  // node ids by hash, kEmpty where free; at most half full
 };
+
+// Runs work(worker, index) for every index below n on `workers` threads,
+// worker 0 on the caller's; each worker's calls come from one thread. A
+// handful of indices run on the caller's thread alone.
+void spread(std::size_t workers, std::size_t n, const std::function<void(std::size_t, std::size_t)>& work);
 
 }  // namespace wobblix::tools::solve

@@ -3,9 +3,11 @@
 // player along the route
 #include "tools/solver_hints.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
@@ -177,7 +179,7 @@ Verdict probe(Session& session, Graph& graph, std::uint32_t id) {
   for (const Candidate& c : candidates) {
     const std::int64_t to = follow(graph, id, c.steps);
     if (to < 0 || here < 0) continue;
-    const std::string& reached = graph.names.name(graph.nodes[static_cast<std::size_t>(to)].cell);
+    const std::string& reached = session.names().name(graph.nodes[static_cast<std::size_t>(to)].cell);
     if (routeIndex(v.route, reached, static_cast<std::size_t>(here) + 1) > here)
       v.outcome = Outcome::Progress;
   }
@@ -216,15 +218,79 @@ std::string probeKey(Session& session, const State& s, std::uint32_t target) {
 // One in this many answers taken from the memo is probed again and must agree.
 constexpr std::size_t kMemoCheck = 32;
 
+// A verdict as kept: its route by number, since tens of thousands of
+// verdicts share a few hundred routes.
+struct Kept {
+  Outcome outcome = Outcome::NoTarget;
+  std::uint32_t route = 0;
+  Vec3 at = kUnplaced;
+  float angle = 0;
+  friend bool operator==(const Kept&, const Kept&) = default;
+};
+
+// The verdicts found so far, shared by the workers: states alike in
+// everything a hint reads get the same answer, and most differ only in the
+// key points already behind the player.
+class Memo {
+ public:
+  // The verdict kept for that probe key, or -1.
+  std::int64_t find(const std::string& key) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? std::int64_t{-1} : std::int64_t{it->second};
+  }
+  // Keeps the verdict for the key unless another worker kept one first;
+  // returns the index of the one kept and whether it is this one.
+  std::pair<std::uint32_t, bool> keep(const std::string& key, Verdict v) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    auto [it, added] = byKey_.try_emplace(key, static_cast<std::uint32_t>(verdicts_.size()));
+    if (added) verdicts_.push_back(kept(std::move(v)));
+    return {it->second, added};
+  }
+  // Whether the verdict matches the one kept at that index.
+  bool agrees(std::uint32_t at, Verdict v) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return kept(std::move(v)) == verdicts_[at];
+  }
+  // Once the workers are done.
+  [[nodiscard]] const Kept& verdict(std::uint32_t at) const { return verdicts_[at]; }
+  [[nodiscard]] const std::vector<std::string>& route(std::uint32_t id) const { return *routes_[id]; }
+  std::size_t reuses() { return ++reused_; }
+
+ private:
+  Kept kept(Verdict v) {
+    auto [it, added] = routeIds_.try_emplace(std::move(v.route), static_cast<std::uint32_t>(routes_.size()));
+    if (added) routes_.push_back(&it->first);
+    return Kept{v.outcome, it->second, v.at, v.angle};
+  }
+
+  std::mutex lock_;
+  std::unordered_map<std::string, std::uint32_t> byKey_;
+  std::vector<Kept> verdicts_;
+  // Tens of thousands of verdicts share a few hundred routes.
+  std::map<std::vector<std::string>, std::uint32_t> routeIds_;
+  std::vector<const std::vector<std::string>*> routes_;
+  std::atomic<std::size_t> reused_{0};
+};
+
+// What stopped a worker, the earliest state first.
+struct Stop {
+  std::string error;
+  std::uint32_t at = 0;
+};
+
+constexpr std::uint32_t kNotOffered = 0xFFFFFFFF;
+
 }  // namespace
 
-Json hintCoverage(Session& session, Graph& graph, std::string* error) {
+Json hintCoverage(const std::vector<Session*>& sessions, Graph& graph, std::string* error) {
   std::map<Outcome, std::size_t> counts;
   std::size_t offered = 0;
   Json examples = Json::array();
   std::set<std::uint32_t> exampleCells;
   std::map<std::string, std::map<std::string, std::size_t>> byCell;
 
+  Session& session = *sessions[0];
   std::vector<bool> helpCell;
   for (const auto& [key, cell] : session.game().CellsDic) {
     const std::uint32_t id = graph.names.id(key);
@@ -232,27 +298,52 @@ Json hintCoverage(Session& session, Graph& graph, std::string* error) {
     helpCell[id] = cell.help;
   }
 
-  // States alike in everything a hint reads get the same answer; most
-  // differ only in the key points already behind the player.
-  std::unordered_map<std::string, Verdict> memo;
-  std::size_t reused = 0;
-  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+  // Every state's verdict, an index into the memo, or kNotOffered.
+  Memo memo;
+  std::vector<std::uint32_t> found(graph.nodes.size(), kNotOffered);
+  std::vector<Stop> stops(sessions.size());
+  spread(sessions.size(), graph.nodes.size(), [&](std::size_t worker, std::size_t i) {
+    Stop& stop = stops[worker];
+    const auto id = static_cast<std::uint32_t>(i);
     const Node& node = graph.nodes[id];
-    if (node.ending != Ending::None || node.cell >= helpCell.size() || !helpCell[node.cell]) continue;
-    ++offered;
-    if (!session.recycleIfLogGrown(error)) return Json();
-
-    const State s = graph.state(id);
-    session.restore(s);
-    auto [known, fresh] = memo.try_emplace(probeKey(session, s, hintTarget(graph.names, s)));
-    if (fresh) {
-      known->second = probe(session, graph, id);
-    } else if (++reused % kMemoCheck == 0 && !(probe(session, graph, id) == known->second)) {
-      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(node.cell) +
-               ": a hint there differs from one in a state it should match";
-      return Json();
+    if (!stop.error.empty() || node.ending != Ending::None || node.cell >= helpCell.size() ||
+        !helpCell[node.cell])
+      return;
+    Session& s = *sessions[worker];
+    std::string why;
+    if (!s.recycleIfLogGrown(&why)) {
+      stop = {why, id};
+      return;
     }
-    const Verdict& v = known->second;
+    const State state = graph.state(id);
+    s.restore(state);
+    const std::string key = probeKey(s, state, hintTarget(s.names(), state));
+    const std::int64_t known = memo.find(key);
+    if (known < 0) {
+      found[id] = memo.keep(key, probe(s, graph, id)).first;
+      return;
+    }
+    found[id] = static_cast<std::uint32_t>(known);
+    if (memo.reuses() % kMemoCheck == 0 && !memo.agrees(found[id], probe(s, graph, id))) {
+      stop = {"solve: state " + std::to_string(id) + " in cell " + s.names().name(node.cell) +
+                  ": a hint there differs from one in a state it should match",
+              id};
+    }
+  });
+  const Stop* failed = nullptr;
+  for (const Stop& stop : stops) {
+    if (!stop.error.empty() && (failed == nullptr || stop.at < failed->at)) failed = &stop;
+  }
+  if (failed != nullptr) {
+    *error = failed->error;
+    return Json();
+  }
+
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    if (found[id] == kNotOffered) continue;
+    const Node& node = graph.nodes[id];
+    ++offered;
+    const Kept& v = memo.verdict(found[id]);
     ++counts[v.outcome];
     const std::string& cell = graph.names.name(node.cell);
     if (v.outcome == Outcome::NoRoute) ++byCell["noRoute"][cell];
@@ -266,7 +357,7 @@ Json hintCoverage(Session& session, Graph& graph, std::string* error) {
       Json e;
       e["cell"] = cell;
       e["why"] = miss;
-      e["route"] = v.route;
+      e["route"] = memo.route(v.route);
       if (v.at != kUnplaced) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f %.2f %.0f", static_cast<double>(v.at.x),

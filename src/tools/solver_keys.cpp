@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 namespace wobblix::tools::solve {
 
@@ -130,11 +131,54 @@ void writeCommon(KeyWriter& w, const State& s) {
 
 }  // namespace
 
+// Every name and sequence of a search, under one lock; each is made once
+// and stays where it is.
+struct Interner::Table {
+  std::mutex lock;
+  std::unordered_map<std::string, std::uint32_t, Interner::Hash, std::equal_to<>> ids;
+  std::vector<std::unique_ptr<const std::string>> names;
+  std::unordered_map<std::string, std::uint32_t> sequenceIds;
+  std::vector<std::unique_ptr<const std::vector<std::string>>> sequences;
+};
+
+Interner::Interner() : table_(std::make_shared<Table>()) {}
+
+Interner::Interner(std::shared_ptr<Table> table) : table_(std::move(table)) {}
+
+std::unique_ptr<Interner> Interner::sharing() const {
+  return std::unique_ptr<Interner>(new Interner(table_));
+}
+
 std::uint32_t Interner::id(std::string_view s) {
   if (auto found = ids_.find(s); found != ids_.end()) return found->second;
-  auto [it, added] = ids_.try_emplace(std::string(s), static_cast<std::uint32_t>(names_.size()));
-  if (added) names_.emplace_back(s);
-  return it->second;
+  std::uint32_t id = 0;
+  {
+    const std::lock_guard<std::mutex> hold(table_->lock);
+    auto [it, added] =
+        table_->ids.try_emplace(std::string(s), static_cast<std::uint32_t>(table_->names.size()));
+    if (added) table_->names.push_back(std::make_unique<const std::string>(s));
+    id = it->second;
+  }
+  ids_.emplace(std::string(s), id);
+  return id;
+}
+
+const std::string& Interner::name(std::uint32_t id) const {
+  if (id >= names_.size() || names_[id] == nullptr) {
+    const std::lock_guard<std::mutex> hold(table_->lock);
+    if (names_.size() < table_->names.size()) names_.resize(table_->names.size(), nullptr);
+    for (std::size_t i = 0; i < table_->names.size(); ++i) names_[i] = table_->names[i].get();
+  }
+  return *names_.at(id);
+}
+
+const std::vector<std::string>& Interner::sequenceNames(std::uint32_t id) const {
+  if (id >= sequences_.size() || sequences_[id] == nullptr) {
+    const std::lock_guard<std::mutex> hold(table_->lock);
+    if (sequences_.size() < table_->sequences.size()) sequences_.resize(table_->sequences.size(), nullptr);
+    for (std::size_t i = 0; i < table_->sequences.size(); ++i) sequences_[i] = table_->sequences[i].get();
+  }
+  return *sequences_.at(id);
 }
 
 template <class KeyAt>
@@ -142,7 +186,7 @@ std::uint32_t Interner::sequenceOf(std::size_t count, const KeyAt& keyAt) {
   // A level's flags keep their keys for its whole life, so the last few
   // sequences almost always match without building the joined key.
   for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
-    const std::vector<std::string>& names = sequences_[*it];
+    const std::vector<std::string>& names = sequenceNames(*it);
     bool same = names.size() == count;
     for (std::size_t i = 0; same && i < count; ++i) same = keyAt(i) == names[i];
     if (same) return *it;
@@ -154,12 +198,23 @@ std::uint32_t Interner::sequenceOf(std::size_t count, const KeyAt& keyAt) {
     joined += kSeparator;
     names.push_back(keyAt(i));
   }
-  auto [it, added] =
-      sequenceIds_.try_emplace(std::move(joined), static_cast<std::uint32_t>(sequences_.size()));
-  if (added) sequences_.push_back(std::move(names));
-  recent_.push_back(it->second);
+  std::uint32_t id = 0;
+  if (auto found = sequenceIds_.find(joined); found != sequenceIds_.end()) {
+    id = found->second;
+  } else {
+    {
+      const std::lock_guard<std::mutex> hold(table_->lock);
+      auto [it, added] =
+          table_->sequenceIds.try_emplace(joined, static_cast<std::uint32_t>(table_->sequences.size()));
+      if (added)
+        table_->sequences.push_back(std::make_unique<const std::vector<std::string>>(std::move(names)));
+      id = it->second;
+    }
+    sequenceIds_.emplace(std::move(joined), id);
+  }
+  recent_.push_back(id);
   if (recent_.size() > 8) recent_.erase(recent_.begin());
-  return it->second;
+  return id;
 }
 
 std::uint32_t Interner::sequence(const OrderedDict<bool>& dict) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,20 +25,27 @@
 namespace wobblix::tools::solve {
 
 // Strings to small numbers and back, so that states stay small and quick to
-// compare.
+// compare. Interners made with sharing() hand out the same numbers as the
+// one they share with, from any thread: the solver's workers each hold one
+// over a common table, and look names up in a cache of their own, so that
+// only a name new to them takes the table's lock.
 class Interner {
  public:
+  Interner();
+  // A new interner over this one's table, for another thread.
+  [[nodiscard]] std::unique_ptr<Interner> sharing() const;
+
   std::uint32_t id(std::string_view s);
-  [[nodiscard]] const std::string& name(std::uint32_t id) const { return names_[id]; }
+  [[nodiscard]] const std::string& name(std::uint32_t id) const;
   // The id of a dictionary's keys, in their order.
   std::uint32_t sequence(const OrderedDict<bool>& dict);
   // The same for the names of the first `count` entries.
   std::uint32_t sequence(const std::vector<std::string>& keys, std::size_t count);
-  [[nodiscard]] const std::vector<std::string>& sequenceNames(std::uint32_t id) const {
-    return sequences_[id];
-  }
+  [[nodiscard]] const std::vector<std::string>& sequenceNames(std::uint32_t id) const;
 
  private:
+  struct Table;
+  explicit Interner(std::shared_ptr<Table> table);
   template <class KeyAt>
   std::uint32_t sequenceOf(std::size_t count, const KeyAt& keyAt);
 
@@ -45,10 +53,13 @@ class Interner {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  std::shared_ptr<Table> table_;
+  // What this interner has seen of the table (entries never change once
+  // made, and their addresses stay).
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
-  std::vector<std::string> names_;
+  mutable std::vector<const std::string*> names_;
   std::unordered_map<std::string, std::uint32_t> sequenceIds_;
-  std::vector<std::vector<std::string>> sequences_;
+  mutable std::vector<const std::vector<std::string>*> sequences_;
   std::vector<std::uint32_t> recent_;  // sequences matched lately, latest last
 };
 

@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace wobblix::tools::solve {
 
 namespace {
 
 // Lines at most this many; a search that logs more starts a new game.
-constexpr std::size_t kLogLimit = 200000;
+constexpr std::size_t kLogLimit = 4096;
+constexpr std::size_t kForgetEvery = 256;  // states
 
 std::int32_t toMs(float seconds) {
   return static_cast<std::int32_t>(std::lround(static_cast<double>(seconds) * 1000));
@@ -18,8 +20,10 @@ std::int32_t toMs(float seconds) {
 
 }  // namespace
 
-std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, std::string* error) {
+std::unique_ptr<Session> Session::open(int level, const std::string& assetsDir, std::string* error,
+                                       const Interner* names) {
   std::unique_ptr<Session> s(new Session());
+  s->names_ = names != nullptr ? names->sharing() : std::make_unique<Interner>();
   s->level_ = level;
   s->winKey_ = "Lvl" + std::to_string(level);
   s->assetsDir_ = assetsDir;
@@ -86,6 +90,9 @@ void Session::restartLevel() {
   g.RunHandler("BtnOK");
   g.RunHandler("BtnPlay");
   g.RunHandler("BtnStartLvl" + std::to_string(level_));
+  // The search's games keep nothing for Continue: saving the level after
+  // every move would cost more than the move, and changes no move.
+  g.levelSaves = false;
   pendingMs_.clear();
   if (headless_->pendingTimedCalls() == 1 && !g.showedLinks.empty()) {
     pendingMs_.push_back(toMs(g.showedLinks[0].delay));
@@ -93,8 +100,16 @@ void Session::restartLevel() {
 }
 
 bool Session::recycleIfLogGrown(std::string* error) {
-  if (headless_->log().size() < kLogLimit) return true;
-  return start(error);
+  (void)error;
+  // The audio sources' records grow with every tap as the log does.
+  if (++recycleCalls_ % kForgetEvery != 0 && headless_->log().size() < kLogLimit) return true;
+  // The faults among the lines are kept for takeFaults(); the rest go.
+  std::vector<std::string> faults = takeFaults();
+  pendingFaults_.insert(pendingFaults_.end(), std::make_move_iterator(faults.begin()),
+                        std::make_move_iterator(faults.end()));
+  headless_->forgetHistory();
+  logSeen_ = 0;
+  return true;
 }
 
 std::string Session::command(const Step& step) const {
@@ -113,7 +128,7 @@ std::string Session::command(const Step& step) const {
 
 FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values) {
   FlagSet f;
-  f.names = count == 0 ? names_.sequence({}, 0) : names_.sequence(*bools.names, count);
+  f.names = count == 0 ? names_->sequence({}, 0) : names_->sequence(*bools.names, count);
   const std::vector<bool>& from = values != nullptr ? *values : bools.values;
   f.values.resize(count);
   for (std::size_t i = 0; i < count; ++i) f.values[i] = from[i] ? 1 : 0;
@@ -123,7 +138,7 @@ FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::
 NamedBools Session::namedBools(const FlagSet& flags) {
   if (flags.names >= sharedNames_.size()) sharedNames_.resize(flags.names + 1);
   auto& names = sharedNames_[flags.names];
-  if (!names) names = std::make_shared<const std::vector<std::string>>(names_.sequenceNames(flags.names));
+  if (!names) names = std::make_shared<const std::vector<std::string>>(names_->sequenceNames(flags.names));
   NamedBools out;
   out.names = names;
   out.values.assign(flags.values.begin(), flags.values.end());
@@ -133,16 +148,16 @@ NamedBools Session::namedBools(const FlagSet& flags) {
 State Session::capture() {
   const LevelState l = captureLevel(headless_->game());
   State s;
-  s.cell = names_.id(l.cell);
+  s.cell = names_->id(l.cell);
   s.flags = flagSet(l.flags, l.flags.size(), nullptr);
   s.layoutFlags = flagSet(l.flags, l.layoutFlags.size(), &l.layoutFlags);
-  for (const std::string& item : l.items) s.items.push_back(names_.id(item));
+  for (const std::string& item : l.items) s.items.push_back(names_->id(item));
   // The picked-up names hide scene objects by membership alone; only the
   // coin also leaves the list when it is spent, one entry at a time, so only
   // its count can matter. Names given again on each visit would otherwise
   // make a new state of every visit.
-  const std::uint32_t coin = names_.id("3-монетка");
-  for (const std::string& name : l.picked) s.picked.push_back(names_.id(name));
+  const std::uint32_t coin = names_->id("3-монетка");
+  for (const std::string& name : l.picked) s.picked.push_back(names_->id(name));
   std::sort(s.picked.begin(), s.picked.end());
   s.picked.erase(std::unique(s.picked.begin(), s.picked.end(),
                              [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
@@ -176,11 +191,11 @@ void Session::restore(const State& s) {
   MainScript& g = game();
   LevelState l;
   l.level = level_;
-  l.cell = names_.name(s.cell);
+  l.cell = names_->name(s.cell);
   l.flags = namedBools(s.flags);
   l.layoutFlags.assign(s.layoutFlags.values.begin(), s.layoutFlags.values.end());
-  for (std::uint32_t id : s.items) l.items.push_back(names_.name(id));
-  for (std::uint32_t id : s.picked) l.picked.push_back(names_.name(id));
+  for (std::uint32_t id : s.items) l.items.push_back(names_->name(id));
+  for (std::uint32_t id : s.picked) l.picked.push_back(names_->name(id));
   l.keyPoints = namedBools(s.keyPoints);
   for (std::size_t i = 0; i < clockerCells_.size() && i < s.ticks.size(); ++i)
     l.ticks.emplace_back(clockerCells_[i], s.ticks[i]);
@@ -285,7 +300,8 @@ void Session::trackPending(std::size_t pendingBefore) {
 }
 
 std::vector<std::string> Session::takeFaults() {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = std::move(pendingFaults_);
+  pendingFaults_.clear();
   const std::vector<std::string>& log = headless_->log();
   for (; logSeen_ < log.size(); ++logSeen_) {
     const std::string& line = log[logSeen_];

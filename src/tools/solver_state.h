@@ -34,11 +34,15 @@ struct Step {
 class Session {
  public:
   // A fresh headless game with level `level` started through the menus.
-  static std::unique_ptr<Session> open(int level, const std::string& assetsDir, std::string* error);
+  // With `names`, its states are numbered as that interner's (a worker
+  // beside the session that owns it).
+  static std::unique_ptr<Session> open(int level, const std::string& assetsDir, std::string* error,
+                                       const Interner* names = nullptr);
 
   MainScript& game() { return headless_->game(); }
   host::HeadlessGame& headless() { return *headless_; }
   [[nodiscard]] int level() const { return level_; }
+  [[nodiscard]] const std::string& assetsDir() const { return assetsDir_; }
   [[nodiscard]] const std::vector<TapTarget>& taps() const { return taps_; }
   [[nodiscard]] std::string command(const Step& step) const;
 
@@ -46,7 +50,7 @@ class Session {
   void restartLevel();
 
   // Names in states are interned here, for the life of the session.
-  Interner& names() { return names_; }
+  Interner& names() { return *names_; }
 
   State capture();
   // Puts the state back through the game's own operations: the fields, then
@@ -71,9 +75,9 @@ class Session {
 
   // Content and layout faults logged since the last call.
   std::vector<std::string> takeFaults();
-  // The headless log keeps every line; a long search starts a new game now
-  // and then so that it does not grow without end. Any state restores into
-  // the new game as into the old.
+  // The headless log keeps every line; a long search has it forget the
+  // lines now and then (keeping the faults among them for takeFaults()),
+  // so that it does not grow without end.
   bool recycleIfLogGrown(std::string* error);
 
  private:
@@ -94,11 +98,13 @@ class Session {
   int nextTap_ = -1;   // "tap BtnNext"
   int firstSlotTap_ = -1;
   std::vector<std::string> clockerCells_;
-  Interner names_;
+  std::unique_ptr<Interner> names_;
   std::vector<std::shared_ptr<const std::vector<std::string>>> sharedNames_;  // by sequence id
   // What the game does not keep in fields of its own.
   std::vector<std::int32_t> pendingMs_;
   std::size_t logSeen_ = 0;
+  std::vector<std::string> pendingFaults_;  // read from lines already forgotten
+  std::size_t recycleCalls_ = 0;
 };
 
 }  // namespace wobblix::tools::solve

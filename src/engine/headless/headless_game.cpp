@@ -49,6 +49,13 @@ void HeadlessGame::run(float seconds) {
   for (long i = 0; i < frames; ++i) frame(kStep);
 }
 
+void HeadlessGame::forgetHistory() {
+  system_->clearLog();
+  for (const auto& [name, source] : scene().audioSources()) {
+    if (auto* recorded = record(source.get())) recorded->clearHistory();
+  }
+}
+
 HeadlessAudioSource* HeadlessGame::audio(std::string_view layoutName) {
   return record(scene().audioSource(layoutName));
 }

@@ -69,6 +69,10 @@ class HeadlessGame {
   HeadlessSystem& system() { return *system_; }
   platform::Store& store() { return system_->store(); }
   [[nodiscard]] const std::vector<std::string>& log() const { return system_->logLines(); }
+  // Forgets what was logged and what every audio source recorded, for a
+  // caller that has read them and runs long (the solver plays hundreds of
+  // thousands of moves in one game).
+  void forgetHistory();
   [[nodiscard]] const std::vector<std::string>& openedUrls() const { return system_->openedUrls(); }
   [[nodiscard]] bool quitRequested() const { return system_->quitRequested(); }
   [[nodiscard]] const std::vector<std::string>& filesWritten() const { return system_->filesWritten(); }

@@ -56,6 +56,9 @@ class HeadlessSystem final : public BasicSystem {
 
   void log(std::string_view line) override;
   [[nodiscard]] const std::vector<std::string>& logLines() const { return log_; }
+  // Forgets the lines logged so far, for a caller that has read them and
+  // runs long (the solver plays hundreds of thousands of moves).
+  void clearLog() { log_ = {}; }
   // Also writes every log line to stderr.
   void setEcho(bool echo) { echo_ = echo; }
 

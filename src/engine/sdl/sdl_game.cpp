@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/file_documents.h"
 #include "engine/file_store.h"
 #include "engine/memory_store.h"
@@ -93,6 +97,14 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
 #endif
 
   g->echo_ = o.echoLog;
+#ifdef __GLIBC__
+  // Pictures and their decoding buffers are megabytes that come and go
+  // with the screen. glibc would move such blocks from their own mappings
+  // into the heap once it had seen one freed, where a freed one stays
+  // resident between smaller blocks; kept in mappings, a freed picture goes
+  // straight back to the system.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
   // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
   // shows on stderr instead of being guessed at.

@@ -122,6 +122,8 @@ class SdlGame {
   // What the first frame may spend making textures (see
   // TextureCache::setMakingBudget): about the backdrop of the menu.
   static constexpr double kFirstFrameMakingMs = 4;
+  // Heap blocks from this size up get mappings of their own (glibc).
+  static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.
   static constexpr double kLongestWait = 3600;
 

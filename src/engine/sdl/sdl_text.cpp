@@ -65,7 +65,10 @@ TTF_Font* FontSet::faceFont(std::size_t face, int pixelSize, bool bold, int outl
   outline = std::clamp(outline, 0, 16);
   if (bold && (!boldOk_[face] || list_.text[face].bold.empty())) bold = false;
   auto key = std::make_tuple(face, pixelSize, bold, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = ++uses_;
+    return it->second.font.get();
+  }
   const FontFace& f = list_.text[face];
   FontPtr opened(TTF_OpenFont(bold ? f.bold.c_str() : f.regular.c_str(), pixelSize));
   if (!opened && bold) {
@@ -78,7 +81,15 @@ TTF_Font* FontSet::faceFont(std::size_t face, int pixelSize, bool bold, int outl
   }
   TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
   if (outline > 0) TTF_SetFontOutline(opened.get(), outline);
-  return fonts_.emplace(key, std::move(opened)).first->second.get();
+  // Placeholder labels are fitted by trying size after size; each size is
+  // a face of its own, and only the last few are worth their memory.
+  if (fonts_.size() >= kOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.used < b.second.used;
+    });
+    fonts_.erase(oldest);
+  }
+  return fonts_.emplace(key, OpenFont{std::move(opened), ++uses_}).first->second.font.get();
 }
 
 TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {

@@ -1,6 +1,7 @@
 // sdl_text.h -- the game's fonts at any pixel size, over SDL2_ttf
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class FontSet {
 
   // nullptr when the font cannot be opened at that size. outline > 0 gives
   // the face that draws only a rim of that many pixels around each glyph.
+  // Use the face at once, do not keep it: a later call may close it.
   TTF_Font* font(int pixelSize, bool bold = false, int outline = 0);
   // The face to draw a text in: the first one that has all its letters.
   TTF_Font* fontFor(std::string_view text, int pixelSize, bool bold = false, int outline = 0);
@@ -63,7 +65,16 @@ class FontSet {
   std::string error_;
   std::vector<bool> boldOk_;  // per face: its bold file opens
   std::vector<bool> faceOk_;  // per face: its regular file opens
-  std::map<std::tuple<std::size_t, int, bool, int>, FontPtr> fonts_;
+  // The faces opened last, up to kOpenFonts (more than the list has faces,
+  // so a face that fontFor() looks past stays open): a face returned by
+  // font() or fontFor() stays open until a later call opens others.
+  static constexpr std::size_t kOpenFonts = 12;
+  struct OpenFont {
+    FontPtr font;
+    std::uint64_t used = 0;  // uses_ at its last use
+  };
+  std::uint64_t uses_ = 0;
+  std::map<std::tuple<std::size_t, int, bool, int>, OpenFont> fonts_;
   FontPtr emoji_;
   bool emojiTried_ = false;
 };

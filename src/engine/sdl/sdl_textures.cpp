@@ -100,11 +100,14 @@ int sizeOr(float v, int fallback) {
 }
 
 // Returns the bytes of texture memory released.
+// Those of more than keepPixels, when that is set; the others stay.
 template <class Map>
-std::size_t dropUnused(Map& map, std::uint64_t frame) {
+std::size_t dropUnused(Map& map, std::uint64_t frame, long keepPixels = -1) {
   std::size_t bytes = 0;
   for (auto it = map.begin(); it != map.end();) {
-    if (it->second.lastUsed != frame && !it->second.pinned) {
+    const SDL_Rect& part = it->second.draw.kept;
+    const bool small = keepPixels >= 0 && static_cast<long>(part.w) * part.h <= keepPixels;
+    if (it->second.lastUsed != frame && !it->second.pinned && !small) {
       const SDL_Rect& kept = it->second.draw.kept;
       bytes += static_cast<std::size_t>(kept.w) * kept.h * 4;
       it = map.erase(it);
@@ -248,13 +251,16 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   auto key = std::make_tuple(std::string(name), w, h);
   const std::string stamp = loader_.art().spriteStamp(name);
   if (auto it = sprites_.find(key); it != sprites_.end()) {
-    if (!it->second.placeholder || it->second.stamp == stamp)
+    if (!it->second.placeholder || it->second.stamp == stamp) {
+      it->second.lastUsed = frame_;
       return it->second.draw.texture ? &it->second.draw : nullptr;
+    }
     sprites_.erase(it);  // an item tile in the language the player left
   }
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
+  e.lastUsed = frame_;
   bool made = false;
   if (SurfacePtr file = loader_.spriteFile(name)) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
@@ -344,8 +350,8 @@ void TextureCache::beginFrame() {
 }
 
 void TextureCache::endFrame() {
-  const std::size_t released =
-      dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) + dropUnused(texts_, frame_);
+  const std::size_t released = dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) +
+                               dropUnused(texts_, frame_) + dropUnused(sprites_, frame_, kSmallTexturePixels);
 #ifdef __GLIBC__
   // A picture's pixels, and the buffers it was decoded and converted in,
   // come from the heap once the allocator has seen a few come and go; freed

@@ -29,9 +29,11 @@ struct DrawTexture {
 
 // Makes textures on first use and forgets them when they go unused, so
 // memory follows what the screen shows, not how much of a level was seen.
-// Pictures and texts are released at the end of the first drawn frame that
-// did not use them (a cell picture once the cross-fade has covered it or
-// faded it out); sprites (small, few, shared by every screen) are kept.
+// Pictures, texts and large sprites (a panel, a board, a full-screen
+// backdrop) are released at the end of the first drawn frame that did not
+// use them (a cell picture once the cross-fade has covered it or faded it
+// out); small sprites (icons and buttons, few, shared by every screen) are
+// kept.
 // Counting frames, not seconds, keeps a fast scripted walk as lean as a
 // player's.
 class TextureCache {
