@@ -126,7 +126,7 @@ await browser.close();
 await server.close();
 
 if (existsSync(benchBinary)) {
-  const out = execFileSync(benchBinary, ['--benchmark_filter=BM_(CrossFadeFrame|IdleLoop)$',
+  const out = execFileSync(benchBinary, ['--benchmark_filter=BM_(CrossFadeFrame|IdleLoop)',
                                          '--benchmark_format=console'],
                            { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
   console.log(`desktop (${path.relative(root, benchBinary)}):`);
