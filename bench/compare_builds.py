@@ -36,9 +36,9 @@ BENCHMARKS = ("BM_(Action|UpdateBtns|LevelStart|ActionShippedLevel|UpdateBtnsShi
               "IdleFrame|StartGame|LoadLayout|MenuFrame|CrossFadeFrame|LevelFirstFrame|UncachedPicture)")
 
 
-def google(bench, extra_env=None):
+def google(bench, pattern=BENCHMARKS, extra_env=None):
     env = dict(os.environ, **(extra_env or {}))
-    r = subprocess.run([bench, "--benchmark_filter=" + BENCHMARKS, "--benchmark_format=json"],
+    r = subprocess.run([bench, "--benchmark_filter=" + pattern, "--benchmark_format=json"],
                        capture_output=True, text=True, env=env)
     out = {}
     try:
@@ -87,6 +87,7 @@ def main():
     ap.add_argument("--after-assets", default=None)
     ap.add_argument("--rounds", type=int, default=2)
     ap.add_argument("--startup-runs", type=int, default=20)
+    ap.add_argument("--benchmarks", default=BENCHMARKS, help="a --benchmark_filter pattern")
     ap.add_argument("--out", default=None)
     args = ap.parse_args()
     builds = {"before": (os.path.abspath(args.before), args.before_assets),
@@ -100,7 +101,7 @@ def main():
     log("compare: Google benchmarks, %d rounds" % args.rounds)
     for _ in range(args.rounds):
         for name, (d, _) in builds.items():
-            for bench_name, ms in google(os.path.join(d, "wobblix_bench")).items():
+            for bench_name, ms in google(os.path.join(d, "wobblix_bench"), args.benchmarks).items():
                 add(bench_name, "ms", name, ms)
 
     log("compare: start-up, %d runs each, alternating with the floor" % args.startup_runs)
