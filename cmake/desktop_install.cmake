@@ -80,6 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://wobblix.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font packages come from the one list of fonts the game draws with.
 file(READ ${CMAKE_SOURCE_DIR}/assets/fonts.json WOBBLIX_FONTS_JSON)
+# A changed list reconfigures, so the package never names the old fonts.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts.json)
 string(JSON WOBBLIX_FONT_FACES LENGTH "${WOBBLIX_FONTS_JSON}" text)
 set(WOBBLIX_FONT_PACKAGES "")
 math(EXPR WOBBLIX_LAST_FACE "${WOBBLIX_FONT_FACES} - 1")

@@ -134,6 +134,9 @@ TEST(CommandLine, FullscreenAndWindowedReachTheWindow) {
                         Case{"--fullscreen --windowed", "windowed"}}) {
     SCOPED_TRACE(c.flags);
     const std::string err = (dir / "err").string();
+    // The last case's trace must not pass for this one's before the new
+    // game's redirection has emptied it.
+    std::filesystem::remove(err);
     const std::string script = (dir / "run.sh").string();
     std::ofstream(script) << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy WOBBLIX_TRACE=1 '"
                           << WOBBLIX_BINARY << "' " << c.flags << " --data-dir '" << dir.string() << "' 2>'"

@@ -121,6 +121,7 @@ TEST_F(Executable, GameCommandKeepsItsFirstLaunchAcrossARestart) {
     // loop, which turns the signal into a quit. The settings file alone is
     // no sign of that on a restart, where it is there from the start.
     const std::string trace = scratch.file("trace.txt");
+    fs::remove(trace);  // the first run's trace is no sign of the second
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
