@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
 #include "engine/scene.h"
+#include "engine/widgets.h"
 #include "tools/level_dump.h"
 
 namespace wobblix::tools {
@@ -29,10 +31,25 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool parseSeconds(const std::string& s, float* out) {
+// A decimal number, the whole string, as from_chars reads it.
+bool parseFloat(const std::string& s, float* out) {
   const char* end = s.data() + s.size();
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(s.data(), end, *out);
-  return ec == std::errc() && p == end && std::isfinite(*out) && *out >= 0;
+  return ec == std::errc() && p == end;
+#else
+  // The web build's C++ library reads no floating point with from_chars;
+  // strtof reads the same decimal forms once its extras (a plus sign,
+  // leading blanks, hex, inf and nan) are turned away.
+  const bool plain = !s.empty() && s.find_first_not_of("0123456789.-eE") == std::string::npos;
+  char* p = nullptr;
+  if (plain) *out = std::strtof(s.c_str(), &p);
+  return plain && p == end;
+#endif
+}
+
+bool parseSeconds(const std::string& s, float* out) {
+  return parseFloat(s, out) && std::isfinite(*out) && *out >= 0;
 }
 
 // One line of `in`, without its line feed, into *line; a line longer than
@@ -125,9 +142,7 @@ bool parsePoint(const std::string& s, Vec2 size, Vec2* out) {
   float v[2] = {0, 0};
   const std::string* parts[2] = {&xs, &ys};
   for (int i = 0; i < 2; ++i) {
-    const char* end = parts[i]->data() + parts[i]->size();
-    auto [p, ec] = std::from_chars(parts[i]->data(), end, v[i]);
-    if (ec != std::errc() || p != end || !std::isfinite(v[i])) return false;
+    if (!parseFloat(*parts[i], &v[i]) || !std::isfinite(v[i])) return false;
   }
   if (v[0] < 0 || v[1] < 0 || v[0] > size.x || v[1] > size.y) return false;
   *out = {v[0], v[1]};
@@ -286,6 +301,28 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
   }
   if (cmd == "state") return consoleState(host);
   if (cmd == "look") return consoleLook(host);
+  if (cmd == "where") {
+    // Where a player would touch it: the origin of the element a field
+    // names, or of the shown button whose press runs that handler, in the
+    // 1280x720 layout, x right and y down from the top-left corner.
+    const engine::SceneElement* e = dynamic_cast<const engine::SceneElement*>(findElement(g, arg));
+    if (e == nullptr && !g.BoundElements().empty()) {
+      const auto* any = dynamic_cast<const engine::SceneElement*>(g.BoundElements().front().second);
+      for (const engine::SceneElement* c :
+           any ? any->scene().inLayoutOrder() : std::vector<engine::SceneElement*>{}) {
+        const engine::ButtonWidget* b = c->buttonWidget();
+        if (b != nullptr && b->handlerName() == arg && c->shownInTree()) {
+          e = c;
+          break;
+        }
+      }
+    }
+    if (e == nullptr) return fail("no element or shown button " + arg);
+    if (!e->shownInTree()) return fail(arg + " is hidden");
+    const Vec2 v = e->scene().virtualSize();
+    const Vec2 p = e->worldTransform().apply({0, 0});
+    return std::to_string(std::lround(v.x / 2 + p.x)) + " " + std::to_string(std::lround(v.y / 2 - p.y));
+  }
   if (cmd == "shot") {
     std::string error;
     if (arg.empty()) return fail("shot wants a file name");

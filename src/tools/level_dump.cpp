@@ -2,6 +2,7 @@
 #include "tools/level_dump.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,9 +12,18 @@ using Json = nlohmann::ordered_json;
 
 double shortestDouble(float f) {
   char buf[32];
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
   if (ec != std::errc()) return f;
   *end = '\0';
+#else
+  // The web build's C++ library writes no floating point with to_chars:
+  // the fewest digits that read back as the same float are the same form.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+#endif
   return std::strtod(buf, nullptr);
 }
 

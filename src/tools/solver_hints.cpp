@@ -119,7 +119,6 @@ struct Verdict {
   std::vector<std::string> route;
   Vec3 at = kUnplaced;
   float angle = 0;
-  friend bool operator==(const Verdict&, const Verdict&) = default;
 };
 
 const char* why(Outcome o) {

@@ -76,7 +76,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
-#if defined(__unix__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
   // Asking SDL would print the windowing libraries' own complaints first.
   if (!o.offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -175,6 +175,8 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->system_->setEcho(o.echoLog);
   g->system_->setWarningSink(o.warningSink);
   g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
+  if (o.urlOpener) g->system_->setUrlOpener(o.urlOpener);
+  g->system_->setShareSheet(o.shareSheet);
   if (!o.memoryStore) {
     std::string why;
     const std::string folder = settingsFolder(o.dataDir, &why);
@@ -202,10 +204,17 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
   }
   traced("roles, tweens and buttons");
+  if (o.immediateInput) {
+    // Added after the renderer's own watch, so touch positions arrive
+    // already in the virtual screen's fractions.
+    g->immediateInput_ = true;
+    SDL_AddEventWatch(&SdlGame::watchEvent, g.get());
+  }
   return g;
 }
 
 SdlGame::~SdlGame() {
+  if (immediateInput_) SDL_DelEventWatch(&SdlGame::watchEvent, this);
   // The controller and its scene (and the scene's audio sources) go before
   // the services they hold.
   host_.reset();
@@ -319,6 +328,13 @@ void SdlGame::handle(const SDL_Event& ev) {
     default:
       break;
   }
+}
+
+int SdlGame::watchEvent(void* self, SDL_Event* event) {
+  auto* g = static_cast<SdlGame*>(self);
+  g->inputArrived_ = true;
+  g->handle(*event);
+  return 0;
 }
 
 void SdlGame::click(int x, int y) {
@@ -507,7 +523,10 @@ void SdlGame::frame(float seconds) {
                  msSinceStart() - updateStart);
   }
   SDL_Event ev;
-  while (SDL_PollEvent(&ev) != 0) handle(ev);
+  while (SDL_PollEvent(&ev) != 0) {
+    if (!immediateInput_) handle(ev);
+  }
+  inputArrived_ = false;
   // What is under a resting pointer changes as the screen does.
   if (mouse_) hoverAt(mouse_);
   if (preload_) preloadLevel();

@@ -51,6 +51,13 @@ struct SdlGameOptions {
   // figures, never for play. WOBBLIX_PRELOAD_PICTURES=1 in the environment
   // sets it too.
   bool preloadLevelPictures = false;
+  // Taps handled the moment SDL receives them rather than at the next frame
+  // step, so what they start (opening an address, sharing) runs inside the
+  // input event itself: browsers allow pop-ups and share sheets only there.
+  bool immediateInput = false;
+  // What a host does its own way; empty or nullptr: the desktop's.
+  std::function<bool(const std::string& url)> urlOpener;
+  platform::ShareSheet* shareSheet = nullptr;  // outlives the game
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -117,6 +124,9 @@ class SdlGame {
   [[nodiscard]] const std::vector<std::string>& log() const { return log_; }
   // Whether anything moves, so the next frame must come soon.
   [[nodiscard]] bool moving() const;
+  // With immediate input: whether any input arrived since the last frame
+  // step, which then must draw what it changed. Cleared by frame().
+  [[nodiscard]] bool inputArrived() const { return inputArrived_; }
 
   static constexpr float kMaxFrameSeconds = 0.1f;
   // What the first frame may spend making textures (see
@@ -144,6 +154,7 @@ class SdlGame {
 
  private:
   void handle(const SDL_Event& event);
+  static int watchEvent(void* self, SDL_Event* event);
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
@@ -185,6 +196,8 @@ class SdlGame {
 
   bool echo_ = true;
   bool backPending_ = false;
+  bool immediateInput_ = false;
+  bool inputArrived_ = false;
   // WOBBLIX_TRACE in the environment: one line on stderr for the first
   // frame, and for the first frame of each level after the tap that
   // started it.

@@ -71,6 +71,7 @@ std::optional<std::vector<std::uint8_t>> SdlSystem::encodePng(const platform::Im
 bool SdlSystem::openUrl(const std::string& url) {
   urls_.push_back(url);
   if (!openUrls_) return true;
+  if (urlOpener_) return urlOpener_(url);
   if (SDL_OpenURL(url.c_str()) != 0) {
     log("cannot open " + url + ": " + SDL_GetError());
     return false;

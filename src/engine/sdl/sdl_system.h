@@ -35,6 +35,7 @@ class SdlSystem final : public BasicSystem {
 
   bool openUrl(const std::string& url) override;
   void quit() override { quitRequested_ = true; }
+  platform::ShareSheet* shareSheet() override { return shareSheet_; }
   void log(std::string_view line) override;
 
   // ---------------------------------------------------------------- for the loop
@@ -45,6 +46,10 @@ class SdlSystem final : public BasicSystem {
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
   void setLogSink(LogSink sink) { sink_ = std::move(sink); }
   void setEcho(bool echo) { echo_ = echo; }
+  // A host that opens addresses its own way (the browser page); empty: SDL's.
+  void setUrlOpener(std::function<bool(const std::string& url)> opener) { urlOpener_ = std::move(opener); }
+  // A host's share sheet, which outlives this system; nullptr: none.
+  void setShareSheet(platform::ShareSheet* sheet) { shareSheet_ = sheet; }
   [[nodiscard]] const std::vector<std::string>& openedUrls() const { return urls_; }
 
  private:
@@ -55,6 +60,8 @@ class SdlSystem final : public BasicSystem {
   bool quitRequested_ = false;
   bool echo_ = true;
   LogSink sink_;
+  std::function<bool(const std::string& url)> urlOpener_;
+  platform::ShareSheet* shareSheet_ = nullptr;
   std::optional<platform::Image> captured_;
   std::vector<std::string> urls_;
 };

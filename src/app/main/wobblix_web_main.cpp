@@ -1,0 +1,126 @@
+// wobblix_web_main.cpp -- the game in a browser page: the desktop backend in
+// the page's canvas, stepped once per animation frame that has work to do
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/web/web_page.h"
+#include "host/sdl_game.h"
+#include "tools/console.h"
+
+namespace {
+
+using wobblix::MainScript;
+using wobblix::host::SdlGame;
+namespace web = wobblix::engine::web;
+
+// The page's own texts, kept with the game's other localization tables.
+constexpr const char* kTurnPhoneKey = "WEB_TURN_PHONE";
+constexpr const char* kCloseTabKey = "WEB_CLOSE_TAB";
+constexpr const char* kPlayAgainKey = "WEB_PLAY_AGAIN";
+
+class WebHost final : public wobblix::tools::ConsoleHost {
+ public:
+  bool start(std::string* error);
+  void tick();
+
+  // ConsoleHost: the page's console steps the same running game.
+  MainScript& game() override { return game_->game(); }
+  void frame(float seconds) override { game_->frame(seconds); }
+  void pressBack() override { game_->pressBack(); }
+  bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
+
+  std::string command(const std::string& line);
+  void back() {
+    game_->pressBack();
+    due_ = true;
+  }
+
+ private:
+  void afterFrame();
+
+  web::WebShareSheet share_;
+  std::unique_ptr<SdlGame> game_;
+  double wakeAtMs_ = 0;
+  bool due_ = true;  // a frame must be drawn at the next animation frame
+  bool drewFirst_ = false;
+  bool playing_ = false;
+  std::string language_;
+};
+
+bool WebHost::start(std::string* error) {
+  wobblix::engine::sdl::SdlGameOptions o;
+  o.assetsDir = web::kAssetsFolder;
+  o.dataDir = web::kDataFolder;
+  o.cacheDir = web::kCacheFolder;
+  o.immediateInput = true;
+  o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
+  o.shareSheet = &share_;
+  game_ = SdlGame::create(o, error);
+  return game_ != nullptr;
+}
+
+// Idle like the desktop: while nothing moves and no input came, an
+// animation frame draws nothing, until the game says it needs a frame (a
+// level's stuck timer running out).
+void WebHost::tick() {
+  const double now = web::nowMs();
+  if (!due_ && !game_->inputArrived() && now < wakeAtMs_) return;
+  due_ = false;
+  const double wait = game_->loopStep();
+  web::countFrame(web::nowMs() - now);
+  wakeAtMs_ = now + wait * 1000;
+  afterFrame();
+}
+
+void WebHost::afterFrame() {
+  if (game_->system().quitRequested()) {
+    web::stopLoop();
+    web::setPlaying(false);
+    web::showQuitScreen();
+    return;
+  }
+  if (!drewFirst_) {
+    drewFirst_ = true;
+    web::firstFrameDrawn();
+  }
+  if (const bool playing = game_->game().level() != 0; playing != playing_) {
+    playing_ = playing;
+    web::setPlaying(playing);
+  }
+  const auto& texts = game_->core().texts;
+  if (texts.language() != language_) {
+    language_ = texts.language();
+    web::setPageTexts(texts.text(kTurnPhoneKey), texts.text(kCloseTabKey), texts.text(kPlayAgainKey));
+  }
+}
+
+std::string WebHost::command(const std::string& line) {
+  bool failed = false;
+  std::string answer = wobblix::tools::consoleCommand(*this, line, &failed);
+  // A command may change the screen without any input: it is drawn at the
+  // next animation frame.
+  due_ = true;
+  if (line.starts_with("frame") || line.starts_with("back")) afterFrame();
+  return answer;
+}
+
+WebHost& host() {
+  static WebHost h;
+  return h;
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  if (!host().start(&error)) {
+    std::fprintf(stderr, "wobblix: %s\n", error.c_str());
+    web::showFault("The game cannot start: " + error);
+    return 1;
+  }
+  web::setBackHandler([] { host().back(); });
+  web::setConsoleHandler([](const std::string& line) { return host().command(line); });
+  web::runLoop([] { host().tick(); });
+  return 0;
+}

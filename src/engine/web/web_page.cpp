@@ -1,0 +1,135 @@
+// web_page.cpp -- the C++ side of the page's services; the JavaScript side is
+// web_library.js
+#include "engine/web/web_page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+extern "C" {
+// web_library.js
+void wobblix_web_set_playing(int inLevel);
+void wobblix_web_set_texts(const char* turnPhone, const char* closeTab, const char* playAgain);
+void wobblix_web_first_frame();
+void wobblix_web_quit_screen();
+int wobblix_web_open_url(const char* url);
+void wobblix_web_share(const char* path, const char* subject, const char* text);
+void wobblix_web_log(const char* line);
+void wobblix_web_fault(const char* line);
+}
+
+namespace wobblix::engine::web {
+
+namespace {
+
+std::function<void()>& loopBody() {
+  static std::function<void()> body;
+  return body;
+}
+std::function<void()>& backHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+std::function<std::string(const std::string&)>& consoleHandler() {
+  static std::function<std::string(const std::string&)> handler;
+  return handler;
+}
+
+int framesDrawn = 0;
+constexpr int kKeptFrameTimes = 240;
+double frameTimes[kKeptFrameTimes] = {};
+
+void loopStep() {
+  if (loopBody()) loopBody()();
+}
+
+}  // namespace
+
+void runLoop(std::function<void()> body) {
+  loopBody() = std::move(body);
+  // 0 frames a second: the browser's animation frames, which stop while the
+  // page is hidden.
+  emscripten_set_main_loop(loopStep, 0, 0);
+}
+
+void stopLoop() {
+  emscripten_cancel_main_loop();
+}
+
+void countFrame(double ms) {
+  frameTimes[framesDrawn % kKeptFrameTimes] = ms;
+  ++framesDrawn;
+}
+
+double nowMs() {
+  return emscripten_get_now();
+}
+
+void setPlaying(bool inLevel) {
+  wobblix_web_set_playing(inLevel ? 1 : 0);
+}
+
+void setPageTexts(const std::string& turnPhone, const std::string& closeTab, const std::string& playAgain) {
+  wobblix_web_set_texts(turnPhone.c_str(), closeTab.c_str(), playAgain.c_str());
+}
+
+void firstFrameDrawn() {
+  wobblix_web_first_frame();
+}
+
+void showQuitScreen() {
+  wobblix_web_quit_screen();
+}
+
+bool openUrl(const std::string& url) {
+  return wobblix_web_open_url(url.c_str()) != 0;
+}
+
+void showFault(const std::string& line) {
+  wobblix_web_fault(line.c_str());
+}
+
+void log(const std::string& line) {
+  wobblix_web_log(line.c_str());
+}
+
+void setBackHandler(std::function<void()> handler) {
+  backHandler() = std::move(handler);
+}
+
+void setConsoleHandler(std::function<std::string(const std::string& line)> handler) {
+  consoleHandler() = std::move(handler);
+}
+
+void WebShareSheet::share(const std::string& filePath, const std::string& subject, const std::string& text) {
+  wobblix_web_share(filePath.c_str(), subject.c_str(), text.c_str());
+}
+
+}  // namespace wobblix::engine::web
+
+// Called by the page (web_library.js, window.wobblix.console).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void wobblix_web_back() {
+  if (auto& h = wobblix::engine::web::backHandler()) h();
+}
+
+EMSCRIPTEN_KEEPALIVE int wobblix_web_frames() {
+  return wobblix::engine::web::framesDrawn;
+}
+
+// How long frame n took, in milliseconds; 0 when it is no longer kept.
+EMSCRIPTEN_KEEPALIVE double wobblix_web_frame_ms(int n) {
+  using namespace wobblix::engine::web;
+  if (n < 0 || n >= framesDrawn || n < framesDrawn - kKeptFrameTimes) return 0;
+  return frameTimes[n % kKeptFrameTimes];
+}
+
+// The answer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* wobblix_web_console(const char* line) {
+  static std::string answer;
+  auto& h = wobblix::engine::web::consoleHandler();
+  answer = h ? h(line) : std::string("error: the game has not started");
+  return answer.c_str();
+}
+}

@@ -1,0 +1,267 @@
+// web.test.mjs -- the web build played as on a phone, in headless Chromium
+import assert from 'node:assert/strict';
+import { cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, startServer,
+  state, tempDir, touch, until,
+} from './harness.mjs';
+
+requirePage();
+const FINISH_PAGE = fileURLToPath(new URL('../../web/finish_page.mjs', import.meta.url));
+
+// Whether the screen shows the element a controller field names.
+async function shows(page, field) {
+  return (await state(page)).shown.includes(field);
+}
+
+function noFaults(page) {
+  assert.deepEqual(page.faults, [], 'the page had errors');
+}
+
+async function toLevelOne(page) {
+  await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+  await touch(page, 'BtnPlay');
+  await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
+  await touch(page, 'BtnStartLvl1');
+  await until('level 1', async () => (await state(page)).CurrentLvl === 1);
+}
+
+describe('the web build on a phone', () => {
+  let server;
+  let url;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    url = `http://127.0.0.1:${server.port}/`;
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('real touch taps reach level 1 and move the story on', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await open(page, url);
+    await toLevelOne(page);
+    const first = (await state(page)).CurrCell;
+    await touch(page, 'BtnNext');
+    await until('the next story frame', async () => (await state(page)).CurrCell !== first);
+    assert.notEqual((await state(page)).CurrCell, first);
+    // The first touch asked for full screen; the level asked to keep the screen on.
+    const status = await page.evaluate(() => window.wobblix.status());
+    assert.notEqual(status.fullScreen, 'not asked');
+    assert.notEqual(status.wakeLock, 'off');
+    noFaults(page);
+    await context.close();
+  });
+
+  it('an idle screen draws no frames', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await open(page, url);
+    await until('the main menu to settle', async () => {
+      const a = await page.evaluate(() => window.wobblix.status().frames);
+      await new Promise((r) => setTimeout(r, 400));
+      return a === (await page.evaluate(() => window.wobblix.status().frames));
+    });
+    const before = await page.evaluate(() => window.wobblix.status().frames);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await page.evaluate(() => window.wobblix.status().frames), before);
+    // A tap wakes it.
+    await touch(page, 'BtnPlay');
+    await until('a frame after the tap',
+                async () => (await page.evaluate(() => window.wobblix.status().frames)) > before);
+    noFaults(page);
+    await context.close();
+  });
+
+  it('back opens the quit panel in the menus and the leave-level panel in a level', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await open(page, url);
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+    await touch(page, 'BtnPlay');  // the back key counts only after a gesture
+    await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
+    await touch(page, 'BtnBack');
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+    const address = page.url();
+    await page.goBack();
+    await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
+    assert.equal(page.url(), address, 'the back key left the page');
+    await touch(page, 'BtnNO2');
+    await until('the quit panel to close', async () => !(await shows(page, 'Exit2PanelObj')));
+    await toLevelOne(page);
+    await page.keyboard.press('Escape');
+    await until('the leave-level panel', () => shows(page, 'ExitPanelObj'));
+    await touch(page, 'BtnNO');
+    await until('the panel to close', async () => !(await shows(page, 'ExitPanelObj')));
+    await page.goBack();
+    await until('the leave-level panel', () => shows(page, 'ExitPanelObj'));
+    assert.equal(page.url(), address);
+    noFaults(page);
+    await context.close();
+  });
+
+  it('quitting shows that the tab can be closed', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await open(page, url);
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+    await touch(page, 'BtnExit');
+    await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
+    await touch(page, 'BtnOK2');
+    await page.waitForSelector('#wobblix-quit', { visible: true });
+    assert.match(await page.$eval('#wobblix-quit-text', (e) => e.textContent), /close this tab/);
+    noFaults(page);
+    await context.close();
+  });
+
+  it('upright, a localized screen asks to turn the phone', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await open(page, url);
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForSelector('#wobblix-turn', { visible: true });
+    assert.equal(await page.$eval('#canvas', (e) => getComputedStyle(e).visibility), 'hidden');
+    await consoleLine(page, 'press BtnFlag');
+    await until('the Russian text', async () =>
+      (await page.$eval('#wobblix-turn-text', (e) => e.textContent)).includes('Поверните'));
+    noFaults(page);
+    await context.close();
+  });
+
+  it('sharing downloads ShareImage.png where the browser cannot share files', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    const downloads = tempDir('wobblix-downloads-');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                    browserContextId: context.id });
+    await open(page, url);
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+    await touch(page, 'BtnShare');
+    await until('the share panel', () => shows(page, 'SharePanelObj'));
+    await touch(page, 'ShareOk');
+    await until('ShareImage.png', async () => readdirSync(downloads).includes('ShareImage.png'), 15000);
+    const png = readFileSync(path.join(downloads, 'ShareImage.png'));
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    const shares = (await page.evaluate(() => window.wobblix.status())).shares;
+    assert.deepEqual(shares.map((s) => s.how), ['download']);
+    removeDir(downloads);
+    noFaults(page);
+    await context.close();
+  });
+
+  it('plays on with settings in memory when the browser has no storage', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context, {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
+      }),
+    });
+    await open(page, url);
+    assert.equal((await page.evaluate(() => window.wobblix.status())).storage, 'memory');
+    assert.ok(page.logLines.some((l) => l.includes('settings are kept for this visit only')));
+    await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+    await touch(page, 'SoundsOff');
+    await until('a toggle in memory', async () => {
+      const { store } = await state(page);
+      return store.soundsOff === 1 || store.musicOff === 1;
+    });
+    noFaults(page);
+    await context.close();
+  });
+});
+
+describe('the settings in the browser', () => {
+  it('a toggle survives a reload and a restart of the browser', async () => {
+    const server = await startServer();
+    const url = `http://127.0.0.1:${server.port}/`;
+    const profile = tempDir('wobblix-profile-');
+    try {
+      let browser = await launch(profile);
+      let page = await phonePage(browser);
+      await open(page, url);
+      await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+      const off = (s) => ({ soundsOff: s.store.soundsOff ?? 0, musicOff: s.store.musicOff ?? 0 });
+      const was = off(await state(page));
+      await touch(page, 'SoundsOff');
+      const now = await until('the toggle', async () => {
+        const o = off(await state(page));
+        return JSON.stringify(o) !== JSON.stringify(was) ? o : null;
+      });
+      // Written through to the browser's storage right after the change.
+      await until('the settings to be saved', () => page.evaluate(() => window.wobblix.status().saved));
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      assert.deepEqual(off(await state(page)), now);
+      noFaults(page);
+      await browser.close();
+
+      browser = await launch(profile);
+      page = await phonePage(browser);
+      await open(page, url);
+      assert.deepEqual(off(await state(page)), now);
+      noFaults(page);
+      await browser.close();
+    } finally {
+      removeDir(profile);
+      await server.close();
+    }
+  });
+});
+
+describe('the offline copy', () => {
+  it('a second start works with no network, and a new build replaces the copy on the next start', async () => {
+    let server = await startServer();
+    const port = server.port;
+    const url = `http://127.0.0.1:${port}/`;
+    const browser = await launch();
+    const newer = tempDir('wobblix-newer-');
+    try {
+      const page = await phonePage(browser);
+      await open(page, url);
+      const cached = () => page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const keys = await caches.keys();
+        return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length > 5 ? keys[0] : null;
+      });
+      const first = await until('the offline copy', cached, 20000);
+      await server.close();
+
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      assert.ok(await shows(page, 'GUI_Sprite_Menu'));
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.build), undefined);
+
+      // The next build, served where the first was.
+      cpSync(PAGE_DIR, newer, { recursive: true });
+      const index = path.join(newer, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<html lang="en">',
+                                                                 '<html lang="en" data-build="next">'));
+      execFileSync(process.execPath, [FINISH_PAGE, newer]);
+      server = await startServer(newer, port);
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      await until('the new copy', async () => {
+        const key = await cached();
+        return key && key !== first;
+      }, 20000);
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.build), 'next');
+      noFaults(page);
+    } finally {
+      await browser.close();
+      await server.close();
+      removeDir(newer);
+    }
+  });
+});
