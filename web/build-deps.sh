@@ -12,7 +12,7 @@
 set -euo pipefail
 
 SOURCES=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib libpng1.6)
-cache_root=${WOBBLIX_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wobblix/web-deps}
+cache_root=${WOBBLIX_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/wobblix/web-deps}
 jobs=${WOBBLIX_JOBS:-8}
 log() { echo "web-deps: $*" >&2; }
 
