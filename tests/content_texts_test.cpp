@@ -3,8 +3,11 @@
 #include "engine/content_texts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(n.begin(), n.end(), ' ', '_');
       return n;
     });
+
+// Games of one process share what they parsed, but a changed file is read
+// anew, and a broken one refused, whatever was read before.
+TEST(ContentTexts, AFolderReloadSeesEveryChangeOfItsFiles) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("wobblix-content-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
+  write("names.json", R"({"names": {"1-ключ": {"English": "Key"}}})");
+  ContentTexts a;
+  ContentTexts b;
+  std::string error;
+  ASSERT_TRUE(a.loadFolder(dir.string(), kLanguages, &error)) << error;
+  ASSERT_TRUE(b.loadFolder(dir.string(), kLanguages, &error)) << error;
+  EXPECT_EQ(b.displayName("1-ключ", "English"), "Key");
+  write("names.json", R"({"names": {"1-ключ": {"English": "Door key"}}})");
+  ASSERT_TRUE(b.loadFolder(dir.string(), kLanguages, &error)) << error;
+  EXPECT_EQ(b.displayName("1-ключ", "English"), "Door key");
+  EXPECT_EQ(a.displayName("1-ключ", "English"), "Key");
+  write("names.json", "{");
+  EXPECT_FALSE(b.loadFolder(dir.string(), kLanguages, &error));
+  EXPECT_NE(error.find("names.json"), std::string::npos) << error;
+  EXPECT_EQ(b.displayName("1-ключ", "English"), "Door key");
+  std::filesystem::remove_all(dir);
+}
 
 // ---------------------------------------------------------------- the shipped tables
 

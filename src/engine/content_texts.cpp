@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -46,18 +47,39 @@ bool isItemName(std::string_view name) {
 
 bool ContentTexts::loadFolder(const std::string& assetsDir, const std::vector<std::string>& languages,
                               std::string* error) {
-  ContentTexts next;
+  // The tables parsed from the same texts for the same languages are the
+  // same: a process keeps the last few it made.
+  static std::mutex cacheLock;
+  static std::map<std::string, std::shared_ptr<const Tables>> cache;
+  std::string key;
+  for (const std::string& l : languages) key += l + '\n';
+  std::vector<std::pair<std::string, std::string>> files;  // path, text
   for (std::string_view file : {kNamesFile, kScenesFile}) {
     const std::string path = assetsDir + "/" + std::string(file);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) continue;
     std::string text;
-    if (!readTextFile(path, &text, error)) return false;
-    const bool ok = file == kNamesFile ? next.loadNamesText(text, path, languages, error)
-                                       : next.loadScenesText(text, path, languages, error);
+    if (std::filesystem::exists(path, ec) && !readTextFile(path, &text, error)) return false;
+    key += '\0' + path + '\0' + text;
+    files.emplace_back(path, std::move(text));
+  }
+  {
+    const std::lock_guard<std::mutex> hold(cacheLock);
+    if (auto it = cache.find(key); it != cache.end()) {
+      t_ = it->second;
+      return true;
+    }
+  }
+  ContentTexts next;
+  for (const auto& [path, text] : files) {
+    if (text.empty() && !std::filesystem::exists(path)) continue;
+    const bool ok = path.ends_with(kNamesFile) ? next.loadNamesText(text, path, languages, error)
+                                               : next.loadScenesText(text, path, languages, error);
     if (!ok) return false;
   }
-  *this = std::move(next);
+  t_ = next.t_;
+  const std::lock_guard<std::mutex> hold(cacheLock);
+  if (cache.size() >= 4) cache.erase(cache.begin());
+  cache.emplace(std::move(key), t_);
   return true;
 }
 
@@ -80,7 +102,9 @@ bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileN
     fault = readTexts(texts, "name " + quotedName(name), languages, &names[name]);
     if (!fault.empty()) return fail(fault);
   }
-  names_ = std::move(names);
+  auto next = std::make_shared<Tables>(*t_);
+  next->names = std::move(names);
+  t_ = std::move(next);
   return true;
 }
 
@@ -136,8 +160,10 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       }
     }
   }
-  places_ = std::move(places);
-  cells_ = std::move(cells);
+  auto next = std::make_shared<Tables>(*t_);
+  next->places = std::move(places);
+  next->cells = std::move(cells);
+  t_ = std::move(next);
   return true;
 }
 
@@ -148,22 +174,22 @@ std::string ContentTexts::pick(const ByLanguage& texts, std::string_view languag
 }
 
 const ContentTexts::CellText* ContentTexts::cell(int level, std::string_view cellKey) const {
-  auto lvl = cells_.find(level);
-  if (lvl == cells_.end()) return nullptr;
+  auto lvl = t_->cells.find(level);
+  if (lvl == t_->cells.end()) return nullptr;
   auto it = lvl->second.find(cellKey);
   return it == lvl->second.end() ? nullptr : &it->second;
 }
 
 std::string ContentTexts::displayName(std::string_view contentName, std::string_view language) const {
-  if (auto it = names_.find(contentName); it != names_.end()) return pick(it->second, language);
+  if (auto it = t_->names.find(contentName); it != t_->names.end()) return pick(it->second, language);
   return plainName(contentName);
 }
 
 std::string ContentTexts::place(int level, std::string_view cellKey, std::string_view language) const {
   const CellText* c = cell(level, cellKey);
   if (c == nullptr) return {};
-  auto it = places_.find(c->place);
-  return it == places_.end() ? std::string() : pick(it->second, language);
+  auto it = t_->places.find(c->place);
+  return it == t_->places.end() ? std::string() : pick(it->second, language);
 }
 
 std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language) const {
@@ -172,19 +198,19 @@ std::string ContentTexts::caption(int level, std::string_view cellKey, std::stri
 }
 
 bool ContentTexts::hasName(std::string_view contentName) const {
-  return names_.find(contentName) != names_.end();
+  return t_->names.find(contentName) != t_->names.end();
 }
 
 std::vector<std::string> ContentTexts::nameLanguages(std::string_view contentName) const {
-  auto it = names_.find(contentName);
-  return it == names_.end() ? std::vector<std::string>{} : languagesOf(it->second);
+  auto it = t_->names.find(contentName);
+  return it == t_->names.end() ? std::vector<std::string>{} : languagesOf(it->second);
 }
 
 std::vector<std::string> ContentTexts::placeLanguages(int level, std::string_view cellKey) const {
   const CellText* c = cell(level, cellKey);
   if (c == nullptr) return {};
-  auto it = places_.find(c->place);
-  return it == places_.end() ? std::vector<std::string>{} : languagesOf(it->second);
+  auto it = t_->places.find(c->place);
+  return it == t_->places.end() ? std::vector<std::string>{} : languagesOf(it->second);
 }
 
 std::vector<std::string> ContentTexts::captionLanguages(int level, std::string_view cellKey) const {
@@ -197,9 +223,9 @@ std::vector<std::string> ContentTexts::allTexts() const {
   auto add = [&out](const ByLanguage& texts) {
     for (const auto& [language, text] : texts) out.push_back(text);
   };
-  for (const auto& [name, texts] : names_) add(texts);
-  for (const auto& [id, texts] : places_) add(texts);
-  for (const auto& [level, cells] : cells_) {
+  for (const auto& [name, texts] : t_->names) add(texts);
+  for (const auto& [id, texts] : t_->places) add(texts);
+  for (const auto& [level, cells] : t_->cells) {
     for (const auto& [key, c] : cells) add(c.caption);
   }
   return out;

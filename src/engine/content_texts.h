@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,9 +67,14 @@ class ContentTexts {
   [[nodiscard]] static std::string pick(const ByLanguage& texts, std::string_view language);
   [[nodiscard]] const CellText* cell(int level, std::string_view cellKey) const;
 
-  std::map<std::string, ByLanguage, std::less<>> names_;
-  std::map<std::string, ByLanguage, std::less<>> places_;
-  std::map<int, std::map<std::string, CellText, std::less<>>> cells_;
+  // Shared and never changed once made: every game of a process (the tests
+  // make thousands) reads the same files, and parsing them is what costs.
+  struct Tables {
+    std::map<std::string, ByLanguage, std::less<>> names;
+    std::map<std::string, ByLanguage, std::less<>> places;
+    std::map<int, std::map<std::string, CellText, std::less<>>> cells;
+  };
+  std::shared_ptr<const Tables> t_ = std::make_shared<Tables>();
 };
 
 }  // namespace wobblix::engine
