@@ -60,9 +60,10 @@ void BM_DecodeAndCheck(benchmark::State& state) {
   }
 }
 
-// The whole save after a move, into resume.json in a temporary folder: the
-// state taken, compared with the last one, written as JSON, and replaced on
-// the disk (temporary file, flush to the disk, rename).
+// The whole save after a move, as the frame pays for it: the state taken,
+// compared with the last one and written as JSON, then handed to the
+// documents' writer thread, which replaces resume.json in a temporary folder
+// (temporary file, flush to the disk, rename).
 void BM_SaveLevelInProgress(benchmark::State& state) {
   std::string folder = (std::filesystem::temp_directory_path() / "wobblix-bench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
@@ -79,9 +80,33 @@ void BM_SaveLevelInProgress(benchmark::State& state) {
   std::filesystem::remove_all(folder, ec);
 }
 
+// The same, waiting each time for the file to be on the disk: what the
+// writer's thread spends, off the frame.
+void BM_SaveAndFlush(benchmark::State& state) {
+  std::string folder = (std::filesystem::temp_directory_path() / "wobblix-bench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
+  {
+    auto game = inLevel(static_cast<int>(state.range(0)), folder);
+    if (!game) return state.SkipWithError("no game");
+    MainScript& g = game->game();
+    for (auto _ : state) {
+      g.dumbTimer += 0.001f;
+      g.SaveLevelInProgress();
+      g.sys.documents()->flush();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 BENCHMARK(BM_CaptureLevel)->DenseRange(1, 4)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CaptureAndEncode)->DenseRange(1, 4)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeAndCheck)
+    ->DenseRange(1, 4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveAndFlush)
     ->DenseRange(1, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -77,6 +77,7 @@ TEST(FileDocuments, KeepsEachDocumentInItsOwnFileBesideTheSettings) {
   FileDocuments docs(dir.path());
   std::string why;
   ASSERT_TRUE(docs.write("resume.json", "{}", &why));
+  docs.flush();
   EXPECT_EQ(readText(dir.file("resume.json")), "{}");
   EXPECT_EQ(readText(dir.file("settings.json")).find("\"Lvl1\": 1") != std::string::npos, true);
   // No temporary file is left behind.
@@ -114,13 +115,36 @@ TEST(FileDocuments, SomethingThatIsNotAFileIsUnreadableNotMissing) {
   EXPECT_FALSE(why.empty());
 }
 
+TEST(FileDocuments, WritesWaitingAreReplacedByTheLatestAndAllLandBeforeARead) {
+  TempDir dir;
+  std::string text;
+  std::string why;
+  {
+    FileDocuments docs(dir.path());
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(docs.write("resume.json", std::to_string(i), &why));
+    ASSERT_EQ(docs.read("resume.json", &text, &why), Documents::ReadResult::Found);
+    EXPECT_EQ(text, "199");
+    ASSERT_TRUE(docs.write("resume.json", "last", &why));
+  }  // the end of the documents finishes their writes
+  EXPECT_EQ(readText(dir.file("resume.json")), "last");
+  FileDocuments docs(dir.path());
+  ASSERT_TRUE(docs.write("resume.json", "dropped", &why));
+  EXPECT_TRUE(docs.remove("resume.json"));
+  docs.flush();
+  EXPECT_FALSE(fs::exists(dir.file("resume.json")));
+}
+
 TEST(FileDocuments, AFailedWriteSaysWhyAndLeavesNothingBehind) {
   TempDir dir;
   fs::create_directories(dir.file("resume.json/inside"));  // cannot be replaced by a file
   FileDocuments docs(dir.path());
   std::string why;
-  EXPECT_FALSE(docs.write("resume.json", "new", &why));
+  // Written off the caller's thread: the failure is told by the next write.
+  docs.write("resume.json", "new", &why);
+  docs.flush();
+  EXPECT_FALSE(docs.write("resume.json", "newer", &why));
   EXPECT_FALSE(why.empty());
+  docs.flush();
   EXPECT_TRUE(fs::is_directory(dir.file("resume.json/inside")));
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;

@@ -64,7 +64,10 @@ void BasicSystem::warn(std::string_view line) {
 int BasicSystem::failedSaves() const {
   int n = 0;
   if (const auto* file = dynamic_cast<const FileStore*>(store_.get())) n += file->failedSaves();
-  if (const auto* files = dynamic_cast<const FileDocuments*>(documents_.get())) n += files->failedWrites();
+  if (auto* files = dynamic_cast<FileDocuments*>(documents_.get())) {
+    files->flush();  // documents are written on a thread of their own
+    n += files->failedWrites();
+  }
   return n;
 }
 

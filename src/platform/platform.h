@@ -233,9 +233,15 @@ class Documents {
   // Unreadable: there is something by that name that cannot be read (*why
   // says what); it is left where it is.
   virtual ReadResult read(std::string_view name, std::string* text, std::string* why) = 0;
-  // False, with *why, when the document could not be written; the old one,
-  // if any, is then unchanged.
+  // Replaces the document. A backend may finish the write after the call
+  // returns, off the game's thread, so that a slow disk never holds up a
+  // frame; a later read, remove or set-aside of the same backend sees it
+  // done. False, with *why, when this write (or, for a backend that writes
+  // later, the last one finished) failed; the old document is then
+  // unchanged.
   virtual bool write(std::string_view name, std::string_view text, std::string* why) = 0;
+  // Waits until every write asked for so far is finished.
+  virtual void flush() {}
   // Removes the document; true when there is none left.
   virtual bool remove(std::string_view name) = 0;
   // Moves the document out of the way with its bytes unchanged, as
