@@ -6,7 +6,7 @@ The folder is a copy of assets/ with pictures/<name>.png added for each
 picture the four levels list for their cells (costumes, which lie over the
 cell, keep their placeholders). The pictures are a soft gradient with a grain
 in it, about 1.8 MB each, which decodes as slowly as a drawn scene would.
-Made once and kept: a second call with the same list returns at once.
+Made once and kept: a second call with the same list and unchanged assets returns at once.
 
     python3 bench/full_pictures.py [FOLDER]     (default build/bench-assets/full)
 """
@@ -62,7 +62,11 @@ def png(seed):
 def make(folder=DEFAULT_FOLDER, assets=os.path.join(REPO, "assets"), log=None):
     names = cell_pictures(assets)
     stamp = os.path.join(folder, ".made")
-    want = json.dumps(names, ensure_ascii=False)
+    # The copy follows the assets too: a layout changed since would be refused.
+    files = sorted((os.path.relpath(os.path.join(root, f), assets), os.path.getsize(os.path.join(root, f)),
+                    int(os.path.getmtime(os.path.join(root, f))))
+                   for root, _, fs in os.walk(assets) for f in fs)
+    want = json.dumps([names, files], ensure_ascii=False)
     if os.path.exists(stamp) and open(stamp, encoding="utf-8").read() == want:
         return folder, names
     if os.path.exists(folder):

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/sdl_game.h"
 
@@ -47,6 +48,37 @@ void BM_MenuFrame(benchmark::State& state) {
   for (auto _ : state) g->frame(1.0f / 60);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+// A cell picture the cache does not hold: read and decoded from its file
+// (WOBBLIX_TEST_ASSETS=build/bench-assets/full, made by
+// bench/full_pictures.py) or drawn as its placeholder, and made a texture,
+// at the scene's size. Each round asks for another cell's picture; the one
+// before goes at the end of the frame, as on a walk.
+void BM_UncachedPicture(benchmark::State& state) {
+  auto g = startGame(state);
+  if (!g) return;
+  g->game().BtnStartLvl4();
+  g->runFor(1);
+  std::vector<std::string> names;
+  for (const auto& [key, cell] : g->game().CellsDic) names.push_back(key);
+  if (names.empty()) {
+    state.SkipWithError("no cells");
+    return;
+  }
+  TextureCache& t = g->textures();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    t.beginFrame();
+    benchmark::DoNotOptimize(t.picture(names[next++ % names.size()], {1280, 720}));
+    state.PauseTiming();
+    t.endFrame();  // the picture is still held: it goes at the next frame
+    t.beginFrame();
+    t.endFrame();
+    state.ResumeTiming();
+  }
+  state.counters["pictures_held"] = static_cast<double>(t.pictureCount());
+}
+BENCHMARK(BM_UncachedPicture)->Unit(benchmark::kMillisecond);
 
 // Frames of level 1's room ring while its pictures cross-fade, one move
 // after the other (link 0 of each room turns left to the next room). The

@@ -519,7 +519,7 @@ void SdlGame::frame(float seconds) {
   host_->update(seconds, back);
   noteFailedSave(seconds);
   if (trace_ && !drewFirstFrame_) {
-    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "first frame step",
+    std::fprintf(stderr, "wobblix: start-up %-28s %6.1f ms\n", "frame step before drawing",
                  msSinceStart() - updateStart);
   }
   SDL_Event ev;
