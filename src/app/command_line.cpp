@@ -19,7 +19,7 @@ constexpr unsigned kConsole = bit(Command::Console);
 constexpr unsigned kDump = bit(Command::DumpLevel);
 constexpr unsigned kSolve = bit(Command::Solve);
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   Takes takes;
   unsigned commands;  // bits of the commands that take it
@@ -27,7 +27,7 @@ struct OptionSpec {
 
 // Every option and the commands it belongs to; the README's command table,
 // the man page and the completions list the same.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"--fullscreen", Takes::Flag, kPlay},
     {"--windowed", Takes::Flag, kPlay},
     {"--lang", Takes::Value, kPlay | kConsole},
@@ -112,20 +112,20 @@ bool parseCommandLine(const std::vector<std::string_view>& args, const std::stri
     }
     const auto eq = a.find('=');
     const std::string_view name = a.substr(0, eq);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& o : kOptions) {
-      if (o.name == name) spec = &o;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& o : kOptions) {
+      if (o.name == name) rule = &o;
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       *error = "unknown option " + std::string(name);
       return false;
     }
-    if ((spec->commands & bit(c.command)) == 0) {
+    if ((rule->commands & bit(c.command)) == 0) {
       *error = std::string(commandName(c.command)) + " does not take " + std::string(name);
       return false;
     }
     std::string value;
-    if (spec->takes == Takes::Flag) {
+    if (rule->takes == Takes::Flag) {
       if (eq != std::string_view::npos) {
         *error = std::string(name) + " takes no value";
         return false;
@@ -138,7 +138,7 @@ bool parseCommandLine(const std::vector<std::string_view>& args, const std::stri
       *error = std::string(name) + " needs a value";
       return false;
     }
-    if (spec->takes == Takes::Value && value.empty()) {
+    if (rule->takes == Takes::Value && value.empty()) {
       *error = std::string(name) + " needs a value, got an empty one";
       return false;
     }
