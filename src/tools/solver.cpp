@@ -40,12 +40,20 @@ class Progress {
                   phase, done, total, edges, seconds());
     options_.progress(line);
   }
+  // Notes the end of a phase, for the closing line.
+  void phase(const char* name) {
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%s %.2f s", phases_.empty() ? "" : ", ", name,
+                  seconds() - phaseStart_);
+    phases_ += part;
+    phaseStart_ = seconds();
+  }
   void done(std::size_t states, std::size_t edges) {
     if (!options_.progress || Clock::now() - start_ < std::chrono::seconds(1)) return;
     char line[160];
     std::snprintf(line, sizeof line, "solve: level %d: %zu states, %zu transitions in %.1f s", level_, states,
                   edges, seconds());
-    options_.progress(line);
+    options_.progress(std::string(line) + " (" + phases_ + ")");
   }
   [[nodiscard]] double seconds() const {
     return std::chrono::duration<double>(Clock::now() - start_).count();
@@ -57,6 +65,8 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point last_{};
   std::size_t calls_ = 0;
+  std::string phases_;
+  double phaseStart_ = 0;
 };
 
 void keepFaults(Session& session, std::set<std::string>* faults) {
@@ -81,6 +91,10 @@ struct Expansion {
   std::size_t worker = 0;
   std::size_t first = 0;  // its successors: the worker's successors[first .. first + count)
   std::size_t count = 0;
+  // Its hint case's key in the worker's bytes, when its cell offers help.
+  bool offered = false;
+  std::size_t hintAt = 0;
+  std::size_t hintSize = 0;
 };
 
 struct Worker {
@@ -94,11 +108,19 @@ struct Worker {
 };
 
 // The successors of one state, restored into the worker's session.
-bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* error) {
+bool expand(Worker& w, std::string_view exact, const HintCases* cases, Expansion* out, std::string* error) {
   Session& session = *w.session;
   out->first = w.successors.size();
   const State s = decode(exact);
   session.restore(s);
+  if (cases != nullptr && cases->offered(s.cell)) {
+    // The screen shows this state now, as a hint probe would restore it.
+    const std::string key = HintCases::key(session, s);
+    out->offered = true;
+    out->hintAt = w.bytes.size();
+    out->hintSize = key.size();
+    w.bytes += key;
+  }
   bool dirty = false;
   // What each tap of this state led to: a successor, kNoChange, or kNotTaken.
   constexpr std::int64_t kNotTaken = -2;
@@ -149,7 +171,8 @@ bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* erro
   return true;
 }
 
-bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std::string* error) {
+bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* cases, Progress& progress,
+             std::string* error) {
   Session& session = *workers[0].session;
   session.restartLevel();
   const State start = session.capture();
@@ -167,14 +190,14 @@ bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std
       w.successors.clear();
       w.bytes.clear();
     }
-    spread(workers.size(), end - begin, [&](std::size_t worker, std::size_t i) {
+    crew.run(end - begin, [&](std::size_t worker, std::size_t i) {
       Worker& w = workers[worker];
       const auto id = static_cast<std::uint32_t>(begin + i);
       if (graph.nodes[id].ending != Ending::None || !w.error.empty()) return;
       Expansion& e = batch[i];
       e.worker = static_cast<std::size_t>(&w - workers.data());
       std::string why;
-      if (!w.session->recycleIfLogGrown(&why) || !expand(w, graph.encoded(id), &e, &why)) {
+      if (!w.session->recycleIfLogGrown(&why) || !expand(w, graph.encoded(id), cases, &e, &why)) {
         w.error = why;
         w.errorAt = id;
         return;
@@ -195,6 +218,7 @@ bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std
       if (graph.nodes[id].ending != Ending::None) continue;
       const Expansion& e = batch[id - begin];
       const Worker& w = workers[e.worker];
+      if (e.offered) cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize));
       results.assign(e.count, -1);
       for (std::size_t k = 0; k < e.count; ++k) {
         const Successor& n = w.successors[e.first + k];
@@ -413,11 +437,11 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     *error = "solve: no level " + std::to_string(level) + "; the levels are 1 to 4";
     return std::nullopt;
   }
+  Progress progress(options, level);
   std::unique_ptr<Session> session = Session::open(
       level, options.assetsDir.empty() ? engine::GameOptions{}.assetsDir : options.assetsDir, error);
   if (!session) return std::nullopt;
 
-  Progress progress(options, level);
   Graph graph(session->names());
   std::set<std::string> faults;
   // Each worker plays in a game of its own; all number names alike.
@@ -431,7 +455,13 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     if (!workers[k].own) return std::nullopt;
     workers[k].session = workers[k].own.get();
   }
-  if (!explore(workers, graph, progress, error)) return std::nullopt;
+  progress.phase("games");
+  std::optional<HintCases> cases;
+  if (options.hints) cases.emplace(*session, graph.names);
+  Crew crew(threads);
+  if (!explore(crew, workers, graph, cases ? &*cases : nullptr, progress, error)) return std::nullopt;
+  if (cases) cases->forgetKeys();
+  progress.phase("search");
   for (Worker& w : workers) {
     faults.insert(w.faults.begin(), w.faults.end());
     w.successors = {};
@@ -441,6 +471,7 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   int checked = 0;
   if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
 
+  progress.phase("restore checks");
   Json doc = report(*session, graph);
   if (options.cellPaths) {
     // Breadth-first order: the first state met in a cell is one of the
@@ -455,9 +486,10 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   if (options.hints) {
     std::vector<Session*> sessions;
     for (Worker& w : workers) sessions.push_back(w.session);
-    Json coverage = hintCoverage(sessions, graph, error);
+    Json coverage = hintCoverage(crew, sessions, graph, *cases, error);
     if (coverage.is_null()) return std::nullopt;
     doc["hintCoverage"] = std::move(coverage);
+    progress.phase("hints");
   }
   for (Worker& w : workers) keepFaults(*w.session, &faults);
   doc["restoreChecks"] = checked;

@@ -2,8 +2,6 @@
 #include "tools/solver_graph.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace wobblix::tools::solve {
 
@@ -75,22 +73,66 @@ std::int64_t Graph::after(std::uint32_t id, const Step& step) const {
   return -1;
 }
 
-void spread(std::size_t workers, std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
-  constexpr std::size_t kChunk = 16;
-  const std::size_t helpers = n < 4 * kChunk ? 0 : workers - 1;
-  std::atomic<std::size_t> next{0};
-  auto run = [&](std::size_t worker) {
-    for (;;) {
-      const std::size_t from = next.fetch_add(kChunk);
-      if (from >= n) return;
-      for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) work(worker, i);
+namespace {
+constexpr std::size_t kChunk = 16;
+}
+
+Crew::Crew(std::size_t workers) {
+  helpers_.reserve(workers > 0 ? workers - 1 : 0);
+  for (std::size_t k = 1; k < workers; ++k) helpers_.emplace_back([this, k] { help(k); });
+}
+
+Crew::~Crew() {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    leaving_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+void Crew::take(std::size_t worker) {
+  for (;;) {
+    const std::size_t from = next_.fetch_add(kChunk);
+    if (from >= n_) return;
+    for (std::size_t i = from; i < std::min(n_, from + kChunk); ++i) (*work_)(worker, i);
+  }
+}
+
+void Crew::help(std::size_t worker) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      wake_.wait(hold, [&] { return leaving_ || round_ != seen; });
+      if (leaving_) return;
+      seen = round_;
     }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (std::size_t k = 1; k <= helpers; ++k) threads.emplace_back(run, k);
-  run(0);
-  for (std::thread& t : threads) t.join();
+    take(worker);
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      if (--busy_ == 0) finished_.notify_one();
+    }
+  }
+}
+
+void Crew::run(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
+  work_ = &work;
+  n_ = n;
+  next_ = 0;
+  if (helpers_.empty() || n < 4 * kChunk) {
+    take(0);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    busy_ = helpers_.size();
+    ++round_;
+  }
+  wake_.notify_all();
+  take(0);
+  std::unique_lock<std::mutex> hold(lock_);
+  finished_.wait(hold, [&] { return busy_ == 0; });
 }
 
 }  // namespace wobblix::tools::solve

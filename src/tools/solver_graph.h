@@ -1,11 +1,15 @@
 // solver_graph.h -- the explored states of a level and the steps between them
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tools/solver_state.h"
@@ -66,9 +70,36 @@ struct Graph {
   std::vector<std::uint32_t> slots_;  // node ids by hash, kEmpty where free; at most half full
 };
 
-// Runs work(worker, index) for every index below n on `workers` threads,
-// worker 0 on the caller's; each worker's calls come from one thread. A
-// handful of indices run on the caller's thread alone.
-void spread(std::size_t workers, std::size_t n, const std::function<void(std::size_t, std::size_t)>& work);
+// Threads that stay for a whole search, worker k always on the same thread
+// (worker 0 on the caller's), so that each worker's game lives in the memory
+// of one thread: a game moved between threads frees into other threads'
+// allocator arenas and waits on their locks.
+class Crew {
+ public:
+  explicit Crew(std::size_t workers);
+  ~Crew();
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  [[nodiscard]] std::size_t workers() const { return helpers_.size() + 1; }
+  // Runs work(worker, index) for every index below n and returns when all
+  // are done. A handful of indices run on the caller's thread alone.
+  void run(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work);
+
+ private:
+  void help(std::size_t worker);
+  void take(std::size_t worker);
+
+  std::vector<std::thread> helpers_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::uint64_t round_ = 0;  // counts run() calls that use the helpers
+  std::size_t busy_ = 0;     // helpers still in this round
+  bool leaving_ = false;
+  const std::function<void(std::size_t, std::size_t)>* work_ = nullptr;
+  std::size_t n_ = 0;
+  std::atomic<std::size_t> next_{0};
+};
 
 }  // namespace wobblix::tools::solve
