@@ -81,7 +81,8 @@ struct Successor {
   // (Session::sameAs), or -1.
   std::int32_t sameAs = -1;
   std::uint32_t cell = 0;
-  std::size_t at = 0;  // its identity, then its state, in the worker's bytes
+  std::size_t at = 0;      // its identity, then its state, in the worker's bytes
+  std::uint32_t hash = 0;  // of its identity, taken by the worker
   std::uint32_t keySize = 0;
   std::uint32_t stateSize = 0;
 };
@@ -108,14 +109,15 @@ struct Worker {
 };
 
 // The successors of one state, restored into the worker's session.
-bool expand(Worker& w, std::string_view exact, const HintCases* cases, Expansion* out, std::string* error) {
+bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCases* cases, Expansion* out,
+            std::string* error) {
   Session& session = *w.session;
   out->first = w.successors.size();
   const State s = decode(exact);
   session.restore(s);
-  if (cases != nullptr && cases->offered(s.cell)) {
+  if (cases != nullptr && HintCases::offered(session, s)) {
     // The screen shows this state now, as a hint probe would restore it.
-    const std::string key = HintCases::key(session, s);
+    const std::string key = cases->key(worker, session, s);
     out->offered = true;
     out->hintAt = w.bytes.size();
     out->hintSize = key.size();
@@ -159,6 +161,7 @@ bool expand(Worker& w, std::string_view exact, const HintCases* cases, Expansion
     n.cell = next.cell;
     n.at = w.bytes.size();
     n.keySize = static_cast<std::uint32_t>(key.size());
+    n.hash = Graph::hash(key);
     n.stateSize = static_cast<std::uint32_t>(encoded.size());
     w.bytes += key;
     w.bytes += encoded;
@@ -197,7 +200,7 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
       Expansion& e = batch[i];
       e.worker = static_cast<std::size_t>(&w - workers.data());
       std::string why;
-      if (!w.session->recycleIfLogGrown(&why) || !expand(w, graph.encoded(id), cases, &e, &why)) {
+      if (!w.session->recycleIfLogGrown(&why) || !expand(w, worker, graph.encoded(id), cases, &e, &why)) {
         w.error = why;
         w.errorAt = id;
         return;
@@ -228,12 +231,16 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
         } else {
           const std::string_view key(w.bytes.data() + n.at, n.keySize);
           const std::string_view state(w.bytes.data() + n.at + n.keySize, n.stateSize);
-          to = graph.add(key, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
+          to = graph.add(key, n.hash, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
         }
         results[k] = to;
         if (to != id) graph.edges.push_back(Edge{n.step, static_cast<std::uint32_t>(to)});
       }
       graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
+    }
+    if (graph.full()) {
+      *error = "solve: the level has more states than the search can keep";
+      return false;
     }
     begin = end;
   }
@@ -287,9 +294,51 @@ void replay(Session& session, const std::vector<Step>& path) {
   }
 }
 
-// Restores a sample of states the fast way and checks each against a replay
-// of its taps from a fresh level start: same screen, same successors.
-bool checkRestores(Session& session, Graph& graph, int samples, int* checked, std::string* error) {
+// Restores state `id` the fast way (over state `other`, so that nothing of
+// a replay is left) and checks it against a replay of its taps from a fresh
+// level start: same screen, same successors.
+bool checkRestore(Session& session, const Graph& graph, std::uint32_t id, std::uint32_t other,
+                  std::string* error) {
+  const std::vector<Step> path = graph.pathTo(id);
+  const std::string where =
+      "solve: state " + std::to_string(id) + " in cell " + session.names().name(graph.nodes[id].cell);
+
+  replay(session, path);
+  if (encode(session.capture()) != graph.encoded(id)) {
+    *error = where + ": replaying its taps reaches another state";
+    return false;
+  }
+  const std::string replayed = fingerprint(session);
+  session.restore(graph.state(other));
+  session.restore(graph.state(id));
+  if (const std::string restored = fingerprint(session); restored != replayed) {
+    std::size_t at = 0;
+    while (at < restored.size() && at < replayed.size() && restored[at] == replayed[at]) ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    *error = where + ": the restored screen differs from the replayed one: \"" + restored.substr(from, 80) +
+             "\" after a restore, \"" + replayed.substr(from, 80) + "\" after the replay";
+    return false;
+  }
+  const std::vector<Step> steps = session.available();
+  for (const Step& step : steps) {
+    replay(session, path);
+    Ending ending = Ending::None;
+    session.apply(step, &ending);
+    const std::string key = identity(session.capture());
+    const std::int64_t to = graph.after(id, step);
+    const std::string_view expected = to >= 0 ? graph.key(static_cast<std::uint32_t>(to)) : graph.key(id);
+    if (key != expected) {
+      *error = where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Checks a sample of states spread over the whole search, side by side in
+// the workers' games; the first that fails is reported.
+bool checkRestores(Crew& crew, std::vector<Worker>& workers, const Graph& graph, int samples, int* checked,
+                   std::string* error) {
   std::vector<std::uint32_t> open;
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
     if (graph.nodes[id].ending == Ending::None) open.push_back(id);
@@ -297,42 +346,18 @@ bool checkRestores(Session& session, Graph& graph, int samples, int* checked, st
   *checked = 0;
   if (open.empty() || samples <= 0) return true;
   const std::size_t n = std::min<std::size_t>(open.size(), static_cast<std::size_t>(samples));
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t id = open[i * (open.size() - 1) / std::max<std::size_t>(n - 1, 1)];
-    const std::vector<Step> path = graph.pathTo(id);
-    const std::string where =
-        "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.state(id).cell);
-
-    replay(session, path);
-    if (encode(session.capture()) != graph.encoded(id)) {
-      *error = where + ": replaying its taps reaches another state";
+  std::vector<std::string> failures(n);
+  crew.run(
+      n,
+      [&](std::size_t worker, std::size_t i) {
+        const std::uint32_t id = open[i * (open.size() - 1) / std::max<std::size_t>(n - 1, 1)];
+        checkRestore(*workers[worker].session, graph, id, open[(i * 7919) % open.size()], &failures[i]);
+      },
+      1);
+  for (const std::string& f : failures) {
+    if (!f.empty()) {
+      *error = f;
       return false;
-    }
-    const std::string replayed = fingerprint(session);
-    // Restore over some other state, so that nothing of the replay is left.
-    session.restore(graph.state(open[(i * 7919) % open.size()]));
-    session.restore(graph.state(id));
-    if (const std::string restored = fingerprint(session); restored != replayed) {
-      std::size_t at = 0;
-      while (at < restored.size() && at < replayed.size() && restored[at] == replayed[at]) ++at;
-      const std::size_t from = at < 40 ? 0 : at - 40;
-      *error = where + ": the restored screen differs from the replayed one: \"" + restored.substr(from, 80) +
-               "\" after a restore, \"" + replayed.substr(from, 80) + "\" after the replay";
-      return false;
-    }
-    const std::vector<Step> steps = session.available();
-    for (const Step& step : steps) {
-      replay(session, path);
-      Ending ending = Ending::None;
-      session.apply(step, &ending);
-      const std::string key = identity(session.capture());
-      const std::int64_t to = graph.after(id, step);
-      const std::string_view expected = to >= 0 ? graph.key(static_cast<std::uint32_t>(to)) : graph.key(id);
-      if (key != expected) {
-        *error =
-            where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
-        return false;
-      }
     }
     ++*checked;
   }
@@ -457,7 +482,7 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   }
   progress.phase("games");
   std::optional<HintCases> cases;
-  if (options.hints) cases.emplace(*session, graph.names);
+  if (options.hints) cases.emplace(threads);
   Crew crew(threads);
   if (!explore(crew, workers, graph, cases ? &*cases : nullptr, progress, error)) return std::nullopt;
   if (cases) cases->forgetKeys();
@@ -469,7 +494,7 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   }
 
   int checked = 0;
-  if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
+  if (!checkRestores(crew, workers, graph, options.restoreChecks, &checked, error)) return std::nullopt;
 
   progress.phase("restore checks");
   Json doc = report(*session, graph);

@@ -200,12 +200,21 @@ std::uint32_t hintTarget(Interner& names, const State& s) {
 // decides where the buttons under the pointer lead: the state's hint
 // identity with the buttons as laid out instead of the flags they were laid
 // out under, and the two flags the guidance and the lift read themselves.
-std::string probeKey(Session& session, const State& s, std::uint32_t target) {
+std::string probeKey(Session& session, Interner& linkNames, const State& s, std::uint32_t target) {
   MainScript& g = session.game();
   std::string key = hintIdentity(s, target);
+  // Numbers, not names: the search keeps a key for each of tens of
+  // thousands of cases.
+  auto num = [&key](std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) key += static_cast<char>((v & 0x7f) | 0x80);
+    key += static_cast<char>(v);
+  };
   for (const auto* list : {&g.showedLinks, &g.canBeUsedItems}) {
-    key += '|';
-    for (const ShowedLink& l : *list) key += std::to_string(l.id) + l.str + ',';
+    num(list->size());
+    for (const ShowedLink& l : *list) {
+      num(static_cast<std::uint32_t>(l.id));
+      num(linkNames.id(l.str));
+    }
   }
   for (const char* flag : {"брал биту", "ключ воткнут"}) {
     const bool* v = g.flagsDic.find(flag);
@@ -256,16 +265,19 @@ struct Job {
 
 }  // namespace
 
-HintCases::HintCases(Session& session, Interner& names) {
-  for (const auto& [key, cell] : session.game().CellsDic) {
-    const std::uint32_t id = names.id(key);
-    if (helpCell_.size() <= id) helpCell_.resize(id + 1, false);
-    helpCell_[id] = cell.help;
-  }
+HintCases::HintCases(std::size_t workers) {
+  for (std::size_t k = 0; k < workers; ++k) workerLinkNames_.push_back(linkNames_.sharing());
 }
 
-std::string HintCases::key(Session& session, const State& s) {
-  return probeKey(session, s, hintTarget(session.names(), s));
+bool HintCases::offered(Session& session, const State& s) {
+  // Looked up by name: interning the level's cells ahead of the search would
+  // give the names met first longer numbers, and every state its bytes more.
+  const Cell* cell = session.game().CellsDic.find(session.names().name(s.cell));
+  return cell != nullptr && cell->help;
+}
+
+std::string HintCases::key(std::size_t worker, Session& session, const State& s) const {
+  return probeKey(session, *workerLinkNames_[worker], s, hintTarget(session.names(), s));
 }
 
 void HintCases::note(std::uint32_t state, std::string_view key) {

@@ -20,12 +20,14 @@ class HintCases {
  public:
   static constexpr std::uint32_t kNotOffered = 0xFFFFFFFF;
 
-  // Which cells offer help, from the session's level.
-  HintCases(Session& session, Interner& names);
+  // Keys are made by `workers` threads.
+  explicit HintCases(std::size_t workers);
 
-  [[nodiscard]] bool offered(std::uint32_t cell) const { return cell < helpCell_.size() && helpCell_[cell]; }
-  // What a hint reads in `s`, restored into the session: its case's key.
-  static std::string key(Session& session, const State& s);
+  // Whether help is offered in `s`, restored into the session.
+  [[nodiscard]] static bool offered(Session& session, const State& s);
+  // What a hint reads in `s`, restored into the session of that worker: its
+  // case's key.
+  std::string key(std::size_t worker, Session& session, const State& s) const;
   // From one thread, for each state whose cell offers help (states in any
   // order; the first state noted in a case is the one probed).
   void note(std::uint32_t state, std::string_view key);
@@ -38,7 +40,10 @@ class HintCases {
   void forgetKeys() { keys_ = {}; }
 
  private:
-  std::vector<bool> helpCell_;
+  // The links' names as numbers, one interner a worker over one table: apart
+  // from the states' names, whose numbers every state is written in.
+  Interner linkNames_;
+  std::vector<std::unique_ptr<Interner>> workerLinkNames_;
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
