@@ -22,6 +22,8 @@ bool shown(const platform::Element* e) {
 // The names of the last dictionaries taken, kept for the next state to share.
 struct NameMemo {
   std::shared_ptr<const std::vector<std::string>> names;
+  const void* dict = nullptr;  // the dictionary they were last taken from
+  std::uint64_t stamp = 0;     // and its keys' stamp then
 };
 
 bool sameKeys(const OrderedDict<bool>& dict, const std::vector<std::string>& names, std::size_t count) {
@@ -32,18 +34,22 @@ bool sameKeys(const OrderedDict<bool>& dict, const std::vector<std::string>& nam
   return true;
 }
 
-NamedBools namedBools(const OrderedDict<bool>& dict, NameMemo& memo) {
-  NamedBools out;
-  if (!memo.names || memo.names->size() != dict.size() || !sameKeys(dict, *memo.names, dict.size())) {
+void namedBools(const OrderedDict<bool>& dict, NameMemo& memo, NamedBools* into) {
+  NamedBools& out = *into;
+  const bool unchanged = memo.names && memo.dict == &dict && memo.stamp == dict.keysStamp();
+  if (!unchanged &&
+      (!memo.names || memo.names->size() != dict.size() || !sameKeys(dict, *memo.names, dict.size()))) {
     std::vector<std::string> keys;
     keys.reserve(dict.size());
     for (const auto& [key, value] : dict) keys.push_back(key);
     memo.names = std::make_shared<const std::vector<std::string>>(std::move(keys));
   }
+  memo.dict = &dict;
+  memo.stamp = dict.keysStamp();
   out.names = memo.names;
+  out.values.clear();
   out.values.reserve(dict.size());
   for (const auto& [key, value] : dict) out.values.push_back(value);
-  return out;
 }
 
 // The first `count` names with `values`. Keeps the dictionary's entries when
@@ -68,27 +74,27 @@ std::int32_t toMs(float seconds) {
   return static_cast<std::int32_t>(std::lround(static_cast<double>(seconds) * 1000));
 }
 
-std::vector<bool> shownSlots(const std::vector<MainScript::BtnItem>& slots) {
-  std::vector<bool> out;
-  out.reserve(slots.size());
-  for (const MainScript::BtnItem& slot : slots) out.push_back(shown(slot.obj));
-  return out;
-}
-
 }  // namespace
 
 LevelState captureLevel(const MainScript& g) {
   LevelState s;
+  captureLevel(g, &s);
+  return s;
+}
+
+void captureLevel(const MainScript& g, LevelState* into) {
+  LevelState& s = *into;
   s.level = g.CurrentLvl;
   s.cell = g.CurrCell.str();
   thread_local NameMemo flagNames;
   thread_local NameMemo keyPointNames;
-  s.flags = namedBools(g.flagsDic, flagNames);
+  namedBools(g.flagsDic, flagNames, &s.flags);
   s.layoutFlags = g.layoutFlagValues;
   if (s.layoutFlags.size() > s.flags.size()) s.layoutFlags.resize(s.flags.size());
   s.items = g.items;
   s.picked = g.pickUpedItems;
-  s.keyPoints = namedBools(g.keyPointsDic, keyPointNames);
+  namedBools(g.keyPointsDic, keyPointNames, &s.keyPoints);
+  s.ticks.clear();
   for (const auto& [key, cell] : g.CellsDic) {
     if (cell.clocker) s.ticks.emplace_back(key, cell.clocker->tick);
   }
@@ -105,7 +111,9 @@ LevelState captureLevel(const MainScript& g) {
   s.isHelping = g.isHelping;
   s.helpPath = g.helpPath;
 
-  s.slotsShown = shownSlots(g.BtnItems);
+  s.slotsShown.clear();
+  for (const MainScript::BtnItem& slot : g.BtnItems) s.slotsShown.push_back(shown(slot.obj));
+  s.objectsShown.clear();
   for (const MainScript::TItem& slot : g.Titems) s.objectsShown.push_back(shown(slot.trans));
   s.think = shown(g.BtnThink);
   s.thinkBubble = shown(g.ThinkObj1);
@@ -114,6 +122,10 @@ LevelState captureLevel(const MainScript& g) {
   s.liftOk = shown(g.LiftOKBtns);
   s.liftCloud = shown(g.LiftCloudObj);
   s.nextShown = shown(g.BtnNext);
+  s.activePicture.clear();
+  s.activePos = Vec3{};
+  s.activeScale = Vec3{1, 1, 1};
+  s.activeRotZ = 0;
   if (g.TActiveItem != nullptr && g.TActiveItem->element().shown() && g.TActiveItem->texture() != nullptr) {
     platform::Element& e = g.TActiveItem->element();
     s.activePicture = g.TActiveItem->texture()->name();
@@ -121,10 +133,10 @@ LevelState captureLevel(const MainScript& g) {
     s.activeScale = e.localScale();
     s.activeRotZ = e.rotation().z;
   }
+  s.pendingMs.clear();
   if (!s.nextShown && !g.showedLinks.empty() && g.showedLinks[0].str == "0-next") {
     s.pendingMs.push_back(toMs(g.showedLinks[0].delay));
   }
-  return s;
 }
 
 void restoreLevel(MainScript& g, const LevelState& s) {

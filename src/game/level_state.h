@@ -99,6 +99,8 @@ struct LevelState {
 // are those the last layout asked for: a call still pending from a cell left
 // before its arrow came does nothing in the current cell and is not kept.
 LevelState captureLevel(const MainScript& g);
+// The same into a state taken before, whose memory it keeps.
+void captureLevel(const MainScript& g, LevelState* into);
 
 // Puts a state back into a controller that is playing the same level (its
 // cells built by a level start): the fields, the inventory bar, the buttons

@@ -1,7 +1,9 @@
 // ordered_dict.h -- string-keyed dictionary that enumerates in insertion order
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,9 +20,32 @@ class OrderedDict {
  public:
   using Entry = std::pair<std::string, V>;
 
+  OrderedDict() = default;
+  OrderedDict(const OrderedDict&) = default;
+  OrderedDict& operator=(const OrderedDict&) = default;
+  // What is moved from is left empty, under a stamp of its own.
+  OrderedDict(OrderedDict&& o) noexcept
+      : entries_(std::move(o.entries_)), index_(std::move(o.index_)), stamp_(o.stamp_) {
+    o.clear();
+  }
+  OrderedDict& operator=(OrderedDict&& o) noexcept {
+    if (this != &o) {
+      entries_ = std::move(o.entries_);
+      index_ = std::move(o.index_);
+      stamp_ = o.stamp_;
+      o.clear();
+    }
+    return *this;
+  }
+
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
   [[nodiscard]] bool empty() const { return entries_.empty(); }
   [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
+  // Changes whenever a key is added or renamed or the keys go; two
+  // dictionaries show the same stamp only when one is a copy of the other
+  // with the keys unchanged since. Who copies the keys can tell by it alone
+  // whether its copy is still good.
+  [[nodiscard]] std::uint64_t keysStamp() const { return stamp_; }
 
   [[nodiscard]] V* find(std::string_view key) {
     auto it = index_.find(key);
@@ -39,6 +64,7 @@ class OrderedDict {
     }
     index_.emplace(key, entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
+    stamp_ = newStamp();
     return entries_.back().second;
   }
 
@@ -51,12 +77,14 @@ class OrderedDict {
     index_.erase(it);
     entries_[at].first = to;
     index_.emplace(std::move(to), at);
+    stamp_ = newStamp();
     return true;
   }
 
   void clear() {
     entries_.clear();
     index_.clear();
+    stamp_ = newStamp();
   }
 
   [[nodiscard]] const Entry& at(std::size_t i) const { return entries_[i]; }
@@ -67,6 +95,11 @@ class OrderedDict {
   auto end() const { return entries_.end(); }
 
  private:
+  static std::uint64_t newStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+
   std::vector<Entry> entries_;
   // Looked up by view: the game asks for cells and flags by name thousands
   // of times a move, and a key copied per lookup costs more than the lookup.
@@ -75,6 +108,7 @@ class OrderedDict {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+  std::uint64_t stamp_ = newStamp();
 };
 
 }  // namespace wobblix

@@ -128,25 +128,34 @@ std::string Session::command(const Step& step) const {
 
 FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values) {
   FlagSet f;
-  f.names = count == 0 ? names_->sequence({}, 0) : names_->sequence(*bools.names, count);
+  // The game's state shares its list of names until a key is added, so the
+  // list's address and the count tell the sequence without comparing names.
+  f.names = kNoSequence;
+  for (const KnownSequence& k : knownSequences_) {
+    if (k.names == bools.names && k.count == count) f.names = k.id;
+  }
+  if (f.names == kNoSequence) {
+    f.names = count == 0 ? names_->sequence({}, 0) : names_->sequence(*bools.names, count);
+    if (knownSequences_.size() >= 8) knownSequences_.erase(knownSequences_.begin());
+    knownSequences_.push_back(KnownSequence{bools.names, count, f.names});
+  }
   const std::vector<bool>& from = values != nullptr ? *values : bools.values;
   f.values.resize(count);
   for (std::size_t i = 0; i < count; ++i) f.values[i] = from[i] ? 1 : 0;
   return f;
 }
 
-NamedBools Session::namedBools(const FlagSet& flags) {
+void Session::namedBools(const FlagSet& flags, NamedBools* out) {
   if (flags.names >= sharedNames_.size()) sharedNames_.resize(flags.names + 1);
   auto& names = sharedNames_[flags.names];
   if (!names) names = std::make_shared<const std::vector<std::string>>(names_->sequenceNames(flags.names));
-  NamedBools out;
-  out.names = names;
-  out.values.assign(flags.values.begin(), flags.values.end());
-  return out;
+  out->names = names;
+  out->values.assign(flags.values.begin(), flags.values.end());
 }
 
 State Session::capture() {
-  const LevelState l = captureLevel(headless_->game());
+  captureLevel(headless_->game(), &capturing_);
+  const LevelState& l = capturing_;
   State s;
   s.cell = names_->id(l.cell);
   s.flags = flagSet(l.flags, l.flags.size(), nullptr);
@@ -189,16 +198,21 @@ State Session::capture() {
 
 void Session::restore(const State& s) {
   MainScript& g = game();
-  LevelState l;
+  // One state is put back for every step the search takes: its fields are
+  // written over the last one's, which keeps their memory.
+  LevelState& l = restoring_;
   l.level = level_;
   l.cell = names_->name(s.cell);
-  l.flags = namedBools(s.flags);
+  namedBools(s.flags, &l.flags);
   l.layoutFlags.assign(s.layoutFlags.values.begin(), s.layoutFlags.values.end());
-  for (std::uint32_t id : s.items) l.items.push_back(names_->name(id));
-  for (std::uint32_t id : s.picked) l.picked.push_back(names_->name(id));
-  l.keyPoints = namedBools(s.keyPoints);
-  for (std::size_t i = 0; i < clockerCells_.size() && i < s.ticks.size(); ++i)
-    l.ticks.emplace_back(clockerCells_[i], s.ticks[i]);
+  names(s.items, &l.items);
+  names(s.picked, &l.picked);
+  namedBools(s.keyPoints, &l.keyPoints);
+  l.ticks.resize(std::min(clockerCells_.size(), s.ticks.size()));
+  for (std::size_t i = 0; i < l.ticks.size(); ++i) {
+    l.ticks[i].first = clockerCells_[i];
+    l.ticks[i].second = s.ticks[i];
+  }
   l.bomb = s.bomb;
   l.lastLiftBtn = s.lastLiftBtn;
   l.liftStat = g.liftStat;  // only the cloud's picture depends on them
@@ -208,8 +222,9 @@ void Session::restore(const State& s) {
   l.showRate = s.showRate;
   l.showHelper = s.showHelper;
   l.found = s.found;
+  l.slotsShown.resize(g.BtnItems.size());
   for (std::size_t k = 0; k < g.BtnItems.size(); ++k)
-    l.slotsShown.push_back(k < 16 && ((s.slotsShown >> k) & 1u) != 0);
+    l.slotsShown[k] = k < 16 && ((s.slotsShown >> k) & 1u) != 0;
   l.think = s.think;
   l.thinkBubble = s.thinkBubble;
   l.activeButton = s.activeButton;
@@ -222,6 +237,11 @@ void Session::restore(const State& s) {
   // are none of the solver's states: they start over.
   restoreLevel(g, l);
   pendingMs_ = s.pendingMs;
+}
+
+void Session::names(const std::vector<std::uint32_t>& ids, std::vector<std::string>* out) const {
+  out->resize(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) (*out)[i] = names_->name(ids[i]);
 }
 
 std::vector<Step> Session::available() const {

@@ -86,7 +86,8 @@ class Session {
   void trackPending(std::size_t pendingBefore);
   // The first `count` entries, with their own values or `values`.
   FlagSet flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values);
-  NamedBools namedBools(const FlagSet& flags);
+  void namedBools(const FlagSet& flags, NamedBools* out);
+  void names(const std::vector<std::uint32_t>& ids, std::vector<std::string>* out) const;
 
   int level_ = 0;
   std::string winKey_;  // the store key a win of levels 1 to 3 writes
@@ -105,6 +106,16 @@ class Session {
   std::size_t logSeen_ = 0;
   std::vector<std::string> pendingFaults_;  // read from lines already forgotten
   std::size_t recycleCalls_ = 0;
+  // Sequences of flag names met lately, by the game's list of them.
+  struct KnownSequence {
+    std::shared_ptr<const std::vector<std::string>> names;
+    std::size_t count = 0;
+    std::uint32_t id = 0;
+  };
+  static constexpr std::uint32_t kNoSequence = 0xFFFFFFFF;
+  std::vector<KnownSequence> knownSequences_;
+  LevelState restoring_;  // the last state put back, kept for its memory
+  LevelState capturing_;  // the last state taken, likewise
 };
 
 }  // namespace wobblix::tools::solve
