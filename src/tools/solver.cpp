@@ -287,6 +287,8 @@ std::string fingerprint(Session& session) {
 }
 
 void replay(Session& session, const std::vector<Step>& path) {
+  // A replay makes the game log and record as much as a hundred states do.
+  session.forgetHistory();
   session.restartLevel();
   for (const Step& s : path) {
     Ending ending = Ending::None;

@@ -10,9 +10,11 @@ namespace wobblix::tools::solve {
 
 namespace {
 
-// Lines at most this many; a search that logs more starts a new game.
-constexpr std::size_t kLogLimit = 4096;
-constexpr std::size_t kForgetEvery = 256;  // states
+// The log and the sounds' records are forgotten at this many lines or states,
+// whichever comes first: each of the workers' games holds that much between
+// forgettings.
+constexpr std::size_t kLogLimit = 1024;
+constexpr std::size_t kForgetEvery = 64;  // states
 
 std::int32_t toMs(float seconds) {
   return static_cast<std::int32_t>(std::lround(static_cast<double>(seconds) * 1000));
@@ -103,13 +105,17 @@ bool Session::recycleIfLogGrown(std::string* error) {
   (void)error;
   // The audio sources' records grow with every tap as the log does.
   if (++recycleCalls_ % kForgetEvery != 0 && headless_->log().size() < kLogLimit) return true;
+  forgetHistory();
+  return true;
+}
+
+void Session::forgetHistory() {
   // The faults among the lines are kept for takeFaults(); the rest go.
   std::vector<std::string> faults = takeFaults();
   pendingFaults_.insert(pendingFaults_.end(), std::make_move_iterator(faults.begin()),
                         std::make_move_iterator(faults.end()));
   headless_->forgetHistory();
   logSeen_ = 0;
-  return true;
 }
 
 std::string Session::command(const Step& step) const {

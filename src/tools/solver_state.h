@@ -79,6 +79,8 @@ class Session {
   // lines now and then (keeping the faults among them for takeFaults()),
   // so that it does not grow without end.
   bool recycleIfLogGrown(std::string* error);
+  // Forgets them now.
+  void forgetHistory();
 
  private:
   Session() = default;
