@@ -80,7 +80,6 @@ struct Successor {
   // Another successor of the same state whose result this step shares
   // (Session::sameAs), or -1.
   std::int32_t sameAs = -1;
-  std::uint32_t cell = 0;
   std::size_t at = 0;      // its identity, then its state, in the worker's bytes
   std::uint32_t hash = 0;  // of its identity, taken by the worker
   std::uint32_t keySize = 0;
@@ -158,7 +157,6 @@ bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCas
     Successor n;
     n.step = step;
     n.ending = ending;
-    n.cell = next.cell;
     n.at = w.bytes.size();
     n.keySize = static_cast<std::uint32_t>(key.size());
     n.hash = Graph::hash(key);
@@ -221,7 +219,10 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
       if (graph.nodes[id].ending != Ending::None) continue;
       const Expansion& e = batch[id - begin];
       const Worker& w = workers[e.worker];
-      if (e.offered) cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize));
+      if (e.offered && !cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize))) {
+        *error = "solve: a state's hint case is more than the search can keep";
+        return false;
+      }
       results.assign(e.count, -1);
       for (std::size_t k = 0; k < e.count; ++k) {
         const Successor& n = w.successors[e.first + k];
@@ -231,12 +232,11 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
         } else {
           const std::string_view key(w.bytes.data() + n.at, n.keySize);
           const std::string_view state(w.bytes.data() + n.at + n.keySize, n.stateSize);
-          to = graph.add(key, n.hash, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
+          to = graph.add(key, n.hash, state, static_cast<std::int32_t>(id), n.step, n.ending);
         }
         results[k] = to;
-        if (to != id) graph.edges.push_back(Edge{n.step, static_cast<std::uint32_t>(to)});
+        if (to != id) graph.edges.push_back(Edge{static_cast<std::uint32_t>(to), n.step.tap});
       }
-      graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
     }
     if (graph.full()) {
       *error = "solve: the level has more states than the search can keep";
@@ -303,7 +303,7 @@ bool checkRestore(Session& session, const Graph& graph, std::uint32_t id, std::u
                   std::string* error) {
   const std::vector<Step> path = graph.pathTo(id);
   const std::string where =
-      "solve: state " + std::to_string(id) + " in cell " + session.names().name(graph.nodes[id].cell);
+      "solve: state " + std::to_string(id) + " in cell " + session.names().name(graph.cell(id));
 
   replay(session, path);
   if (encode(session.capture()) != graph.encoded(id)) {
@@ -395,13 +395,12 @@ Json report(Session& session, Graph& graph) {
   const std::size_t n = graph.nodes.size();
   // The edges backwards, grouped by the state they lead to.
   std::vector<std::uint32_t> first(n + 1, 0);
-  for (const Edge& e : graph.edges) ++first[e.to + 1];
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) ++first[graph.edges[e].to + 1];
   for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
   std::vector<std::uint32_t> from(graph.edges.size());
   std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
   for (std::uint32_t id = 0; id < n; ++id) {
-    const Node& node = graph.nodes[id];
-    for (std::uint32_t e = node.firstEdge; e < node.firstEdge + node.edgeCount; ++e) {
+    for (std::uint32_t e = graph.nodes[id].firstEdge, end = graph.edgeEnd(id); e < end; ++e) {
       from[fill[graph.edges[e].to]++] = id;
     }
   }
@@ -436,14 +435,15 @@ Json report(Session& session, Graph& graph) {
     const bool isStuck = !canEnd[id];
     ++(isStuck ? stuck : doomed);
     if (node.parent >= 0 && !canWin[static_cast<std::size_t>(node.parent)]) continue;
-    auto [at, added] = entryAt.try_emplace({isStuck, node.cell}, deadEnds.size());
+    const std::uint32_t cell = graph.cell(id);
+    auto [at, added] = entryAt.try_emplace({isStuck, cell}, deadEnds.size());
     if (!added) {
       deadEnds[at->second]["entries"] = deadEnds[at->second]["entries"].get<std::size_t>() + 1;
       continue;
     }
     Json d;
     d["kind"] = isStuck ? "stuck" : "doomed";
-    d["cell"] = graph.names.name(node.cell);
+    d["cell"] = graph.names.name(cell);
     d["entries"] = 1;
     d["path"] = graph.commands(session, id);
     deadEnds.push_back(std::move(d));
@@ -505,7 +505,7 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     // nearest to the start.
     Json cells = Json::object();
     for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
-      const std::string& cell = graph.names.name(graph.nodes[id].cell);
+      const std::string& cell = graph.names.name(graph.cell(id));
       if (!cells.contains(cell)) cells[cell] = graph.commands(*session, id);
     }
     doc["cells"] = std::move(cells);

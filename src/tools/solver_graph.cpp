@@ -10,12 +10,16 @@ using Json = nlohmann::ordered_json;
 std::uint32_t Graph::add(const State& s, std::string_view encoded, std::int32_t parent, Step via,
                          Ending ending) {
   const std::string key = identity(s);
-  return add(key, hash(key), encoded, s.cell, parent, via, ending);
+  return add(key, hash(key), encoded, parent, via, ending);
 }
 
-std::uint32_t Graph::reserve(std::size_t size) {
+std::uint32_t ByteBlocks::reserve(std::size_t size) {
+  if (size > kBlock) return kFull;
   if (used_ + size > kBlock) {
-    blocks_.push_back(std::make_unique<char[]>(kBlock));
+    if ((blocks_.size() + 1) * kBlock > std::size_t{kFull}) return kFull;
+    // Not cleared: only the bytes written are ever read, and the last
+    // block's untouched pages then cost no memory.
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
     used_ = 0;
   }
   const std::size_t offset = (blocks_.size() - 1) * kBlock + used_;
@@ -24,7 +28,7 @@ std::uint32_t Graph::reserve(std::size_t size) {
 }
 
 std::uint32_t Graph::add(std::string_view key, std::uint32_t hash, std::string_view encoded,
-                         std::uint32_t cell, std::int32_t parent, Step via, Ending ending) {
+                         std::int32_t parent, Step via, Ending ending) {
   if (2 * (nodes.size() + 1) > slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash & mask;
@@ -36,22 +40,23 @@ std::uint32_t Graph::add(std::string_view key, std::uint32_t hash, std::string_v
       std::mismatch(key.begin(), key.end(), encoded.begin(), encoded.end()).first - key.begin());
   const std::string_view rest = encoded.substr(shared);
   constexpr std::size_t kMost = 0xFFFF;
-  if (full_ || key.size() > kMost || rest.size() > kMost ||
-      (blocks_.size() + 1) * kBlock > std::size_t{0xFFFFFFFF}) {
+  const std::uint32_t offset = full_ || key.size() > kMost || rest.size() > kMost
+                                   ? ByteBlocks::kFull
+                                   : bytes_.reserve(key.size() + rest.size());
+  if (offset == ByteBlocks::kFull) {
     full_ = true;
     return 0;
   }
   Node n;
-  n.at = reserve(key.size() + rest.size());
+  n.at = offset;
   n.keySize = static_cast<std::uint16_t>(key.size());
   n.shared = static_cast<std::uint16_t>(shared);
   n.restSize = static_cast<std::uint16_t>(rest.size());
   n.hash = hash;
   n.parent = parent;
   n.via = via;
-  n.cell = cell;
   n.ending = ending;
-  char* to = blocks_.back().get() + (n.at & (kBlock - 1));
+  char* to = bytes_.at(offset);
   std::copy(key.begin(), key.end(), to);
   std::copy(rest.begin(), rest.end(), to + key.size());
   const auto id = static_cast<std::uint32_t>(nodes.size());
@@ -62,7 +67,7 @@ std::uint32_t Graph::add(std::string_view key, std::uint32_t hash, std::string_v
 
 std::string Graph::encoded(std::uint32_t id) const {
   const Node& n = nodes[id];
-  const char* from = at(n.at);
+  const char* from = bytes_.at(n.at);
   std::string out(from, n.shared);
   out.append(from + n.keySize, n.restSize);
   return out;
@@ -95,9 +100,8 @@ Json Graph::commands(const Session& session, std::uint32_t id) const {
 }
 
 std::int64_t Graph::after(std::uint32_t id, const Step& step) const {
-  const Node& n = nodes[id];
-  for (std::uint32_t e = n.firstEdge; e < n.firstEdge + n.edgeCount; ++e) {
-    if (edges[e].step.tap == step.tap) return edges[e].to;
+  for (std::uint32_t e = nodes[id].firstEdge, end = edgeEnd(id); e < end; ++e) {
+    if (edges[e].tap == step.tap) return edges[e].to;
   }
   return -1;
 }

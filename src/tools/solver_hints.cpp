@@ -3,6 +3,7 @@
 // player along the route
 #include "tools/solver_hints.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -178,7 +179,7 @@ Verdict probe(Session& session, Graph& graph, std::uint32_t id) {
   for (const Candidate& c : candidates) {
     const std::int64_t to = follow(graph, id, c.steps);
     if (to < 0 || here < 0) continue;
-    const std::string& reached = session.names().name(graph.nodes[static_cast<std::size_t>(to)].cell);
+    const std::string& reached = session.names().name(graph.cell(static_cast<std::uint32_t>(to)));
     if (routeIndex(v.route, reached, static_cast<std::size_t>(here) + 1) > here)
       v.outcome = Outcome::Progress;
   }
@@ -280,14 +281,34 @@ std::string HintCases::key(std::size_t worker, Session& session, const State& s)
   return probeKey(session, *workerLinkNames_[worker], s, hintTarget(session.names(), s));
 }
 
-void HintCases::note(std::uint32_t state, std::string_view key) {
+bool HintCases::note(std::uint32_t state, std::string_view key) {
   if (caseOf_.size() <= state) caseOf_.resize(state + 1, kNotOffered);
-  if (auto known = keys_.find(key); known != keys_.end()) {
-    caseOf_[state] = known->second;
-  } else {
-    caseOf_[state] = keys_.emplace(std::string(key), static_cast<std::uint32_t>(keys_.size())).first->second;
+  if (2 * (keys_.size() + 1) > slots_.size()) {
+    slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), kNotOffered);
+    for (std::uint32_t c = 0; c < keys_.size(); ++c) {
+      std::size_t at = keys_[c].hash & (slots_.size() - 1);
+      while (slots_[at] != kNotOffered) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = c;
+    }
   }
+  const std::uint32_t hash = Graph::hash(key);
+  std::size_t at = hash & (slots_.size() - 1);
+  for (; slots_[at] != kNotOffered; at = (at + 1) & (slots_.size() - 1)) {
+    const Key& k = keys_[slots_[at]];
+    if (k.hash == hash && std::string_view(keyBytes_.at(k.at), k.size) == key) {
+      caseOf_[state] = slots_[at];
+      return true;
+    }
+  }
+  const std::uint32_t offset = keyBytes_.reserve(key.size());
+  if (offset == ByteBlocks::kFull) return false;
+  std::copy(key.begin(), key.end(), keyBytes_.at(offset));
+  const auto c = static_cast<std::uint32_t>(keys_.size());
+  keys_.push_back(Key{offset, static_cast<std::uint32_t>(key.size()), hash});
+  slots_[at] = c;
+  caseOf_[state] = c;
   count_ = keys_.size();
+  return true;
 }
 
 Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& graph, const HintCases& cases,
@@ -327,7 +348,7 @@ Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& grap
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].check && verdicts[i] != verdicts[firstJob[jobs[i].kase]]) {
       const std::uint32_t id = jobs[i].state;
-      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.nodes[id].cell) +
+      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.cell(id)) +
                ": a hint there differs from one in a state it should match";
       return Json();
     }
@@ -336,11 +357,11 @@ Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& grap
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
     const std::uint32_t c = cases.caseOf(id);
     if (c == HintCases::kNotOffered) continue;
-    const Node& node = graph.nodes[id];
+    const std::uint32_t nodeCell = graph.cell(id);
     ++offered;
     const Kept& v = verdicts[firstJob[c]];
     ++counts[v.outcome];
-    const std::string& cell = graph.names.name(node.cell);
+    const std::string& cell = graph.names.name(nodeCell);
     if (v.outcome == Outcome::NoRoute) ++byCell["noRoute"][cell];
     if (v.outcome == Outcome::NoTarget) ++byCell["noTarget"][cell];
     if (v.outcome == Outcome::OtherButton) ++byCell["otherButton"][cell];
@@ -348,7 +369,7 @@ Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& grap
     if (miss == nullptr) continue;
     ++byCell["pointsAtNothing"][cell];
     // One example per cell, the first (and so nearest the start) met.
-    if (examples.size() < kExamples && exampleCells.insert(node.cell).second) {
+    if (examples.size() < kExamples && exampleCells.insert(nodeCell).second) {
       Json e;
       e["cell"] = cell;
       e["why"] = miss;

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/solver_graph.h"
@@ -29,26 +28,36 @@ class HintCases {
   // case's key.
   std::string key(std::size_t worker, Session& session, const State& s) const;
   // From one thread, for each state whose cell offers help (states in any
-  // order; the first state noted in a case is the one probed).
-  void note(std::uint32_t state, std::string_view key);
+  // order; the first state noted in a case is the one probed). False when
+  // the key does not fit in the cases' store.
+  bool note(std::uint32_t state, std::string_view key);
 
   [[nodiscard]] std::uint32_t caseOf(std::uint32_t state) const {
     return state < caseOf_.size() ? caseOf_[state] : kNotOffered;
   }
   [[nodiscard]] std::size_t cases() const { return count_; }
   // Drops the keys once every state is noted.
-  void forgetKeys() { keys_ = {}; }
+  void forgetKeys() {
+    keyBytes_ = {};
+    keys_ = {};
+    slots_ = {};
+  }
 
  private:
   // The links' names as numbers, one interner a worker over one table: apart
   // from the states' names, whose numbers every state is written in.
   Interner linkNames_;
   std::vector<std::unique_ptr<Interner>> workerLinkNames_;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Each case's key once, by its number: tens of thousands of them, so kept
+  // as bytes in blocks and found through an open table.
+  struct Key {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+    std::uint32_t hash = 0;
   };
-  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> keys_;
+  ByteBlocks keyBytes_;
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> slots_;   // case numbers by hash, kNotOffered where free; at most half full
   std::vector<std::uint32_t> caseOf_;  // by state
   std::size_t count_ = 0;
 };

@@ -101,6 +101,28 @@ std::vector<std::uint32_t> readIds(KeyReader& r) {
   return ids;
 }
 
+// Each id as its distance from the one before: the picked-up names come
+// sorted, and a level's later names take two bytes each where their
+// distances take one.
+void writeSortedIds(KeyWriter& w, const std::vector<std::uint32_t>& ids) {
+  w.num(ids.size());
+  std::int64_t last = 0;
+  for (std::uint32_t id : ids) {
+    w.signedNum(static_cast<std::int64_t>(id) - last);
+    last = id;
+  }
+}
+
+std::vector<std::uint32_t> readSortedIds(KeyReader& r) {
+  std::vector<std::uint32_t> ids(r.num());
+  std::int64_t last = 0;
+  for (std::uint32_t& id : ids) {
+    last += r.signedNum();
+    id = static_cast<std::uint32_t>(last);
+  }
+  return ids;
+}
+
 void writeInts(KeyWriter& w, const std::vector<std::int32_t>& v) {
   w.num(v.size());
   for (std::int32_t x : v) w.signedNum(x);
@@ -115,8 +137,14 @@ std::vector<std::int32_t> readInts(KeyReader& r) {
 void writeCommon(KeyWriter& w, const State& s) {
   w.num(s.cell);
   writeFlags(w, s.flags);
-  writeFlags(w, s.layoutFlags);
-  writeIds(w, s.picked);
+  // The buttons are almost always laid out under the flags as they are.
+  if (s.layoutFlags == s.flags) {
+    w.num(0);
+  } else {
+    w.num(std::uint64_t{s.layoutFlags.names} + 1);
+    w.bits(s.layoutFlags.values);
+  }
+  writeSortedIds(w, s.picked);
   writeFlags(w, s.keyPoints);
   writeInts(w, s.ticks);
   w.signedNum(s.bomb);
@@ -255,8 +283,7 @@ std::string identity(const State& s) {
   w.num(held.size());
   for (const Held& h : held) {
     w.num(h.item);
-    w.num(h.shown ? 1 : 0);
-    w.num(h.waiting);
+    w.num((std::uint64_t{h.waiting} << 1) | (h.shown ? 1 : 0));
   }
   w.num(s.items.size() < 16 ? s.slotsShown >> s.items.size() : 0);
   std::vector<std::int32_t> beyond;
@@ -265,6 +292,11 @@ std::string identity(const State& s) {
   }
   writeInts(w, beyond);
   return w.take();
+}
+
+std::uint32_t cellOf(std::string_view bytes) {
+  KeyReader r(bytes);
+  return static_cast<std::uint32_t>(r.num());
 }
 
 std::string hintIdentity(const State& s, std::uint32_t target) {
@@ -284,8 +316,13 @@ State decode(std::string_view encoded) {
   State s;
   s.cell = static_cast<std::uint32_t>(r.num());
   s.flags = readFlags(r);
-  s.layoutFlags = readFlags(r);
-  s.picked = readIds(r);
+  if (const std::uint64_t layout = r.num(); layout == 0) {
+    s.layoutFlags = s.flags;
+  } else {
+    s.layoutFlags.names = static_cast<std::uint32_t>(layout - 1);
+    s.layoutFlags.values = r.bits();
+  }
+  s.picked = readSortedIds(r);
   s.keyPoints = readFlags(r);
   s.ticks = readInts(r);
   s.bomb = static_cast<std::int32_t>(r.signedNum());

@@ -95,6 +95,7 @@ struct State {
   bool liftCloud = false;               // LiftCloudObj and LiftCloudImageObj
   bool nextShown = false;               // BtnNext, shown by a DelayNext since the last layout
   std::vector<std::int32_t> pendingMs;  // remaining times of pending DelayNext calls, sorted
+  friend bool operator==(const State&, const State&) = default;
 };
 
 // The whole state: decode(encode(s)) == s.
@@ -107,6 +108,8 @@ State decode(std::string_view encoded);
 // apart, the orders in which a level's items can be found multiply its
 // states about tenfold.
 std::string identity(const State& s);
+// The cell of an identity or an encoded state: both begin with it.
+std::uint32_t cellOf(std::string_view bytes);
 // Of what a granted hint's route and pointer depend on, what the state holds
 // itself: the cell, the key point the hint leads to (not the others), the
 // items in their slots and what is shown of them, the pending next-button
