@@ -80,6 +80,9 @@ struct Successor {
   // Another successor of the same state whose result this step shares
   // (Session::sameAs), or -1.
   std::int32_t sameAs = -1;
+  // The state it leads to when the graph held it already, else -1 (and its
+  // bytes follow).
+  std::int64_t known = -1;
   std::size_t at = 0;      // its identity, then its state, in the worker's bytes
   std::uint32_t hash = 0;  // of its identity, taken by the worker
   std::uint32_t keySize = 0;
@@ -91,8 +94,10 @@ struct Expansion {
   std::size_t worker = 0;
   std::size_t first = 0;  // its successors: the worker's successors[first .. first + count)
   std::size_t count = 0;
-  // Its hint case's key in the worker's bytes, when its cell offers help.
+  // Its hint case's key in the worker's bytes, when its cell offers help
+  // and the case is new to the search.
   bool offered = false;
+  std::uint32_t hintCase = HintCases::kNotOffered;
   std::size_t hintAt = 0;
   std::size_t hintSize = 0;
 };
@@ -108,8 +113,8 @@ struct Worker {
 };
 
 // The successors of one state, restored into the worker's session.
-bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCases* cases, Expansion* out,
-            std::string* error) {
+bool expand(Worker& w, std::size_t worker, const Graph& graph, std::string_view exact, const HintCases* cases,
+            Expansion* out, std::string* error) {
   Session& session = *w.session;
   out->first = w.successors.size();
   const State s = decode(exact);
@@ -118,9 +123,12 @@ bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCas
     // The screen shows this state now, as a hint probe would restore it.
     const std::string key = cases->key(worker, session, s);
     out->offered = true;
-    out->hintAt = w.bytes.size();
-    out->hintSize = key.size();
-    w.bytes += key;
+    out->hintCase = cases->find(key);
+    if (out->hintCase == HintCases::kNotOffered) {
+      out->hintAt = w.bytes.size();
+      out->hintSize = key.size();
+      w.bytes += key;
+    }
   }
   bool dirty = false;
   // What each tap of this state led to: a successor, kNoChange, or kNotTaken.
@@ -157,12 +165,17 @@ bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCas
     Successor n;
     n.step = step;
     n.ending = ending;
-    n.at = w.bytes.size();
-    n.keySize = static_cast<std::uint32_t>(key.size());
     n.hash = Graph::hash(key);
-    n.stateSize = static_cast<std::uint32_t>(encoded.size());
-    w.bytes += key;
-    w.bytes += encoded;
+    // The graph stands still while the workers expand: most steps lead to
+    // states it holds already, and those need not wait for the merge.
+    n.known = graph.find(key, n.hash);
+    if (n.known < 0) {
+      n.at = w.bytes.size();
+      n.keySize = static_cast<std::uint32_t>(key.size());
+      n.stateSize = static_cast<std::uint32_t>(encoded.size());
+      w.bytes += key;
+      w.bytes += encoded;
+    }
     if (step.tap >= 0) {
       led[static_cast<std::size_t>(step.tap)] = static_cast<std::int64_t>(w.successors.size() - out->first);
     }
@@ -198,7 +211,8 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
       Expansion& e = batch[i];
       e.worker = static_cast<std::size_t>(&w - workers.data());
       std::string why;
-      if (!w.session->recycleIfLogGrown(&why) || !expand(w, worker, graph.encoded(id), cases, &e, &why)) {
+      if (!w.session->recycleIfLogGrown(&why) ||
+          !expand(w, worker, graph, graph.encoded(id), cases, &e, &why)) {
         w.error = why;
         w.errorAt = id;
         return;
@@ -219,7 +233,9 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
       if (graph.nodes[id].ending != Ending::None) continue;
       const Expansion& e = batch[id - begin];
       const Worker& w = workers[e.worker];
-      if (e.offered && !cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize))) {
+      if (e.offered && e.hintCase != HintCases::kNotOffered) {
+        cases->note(id, e.hintCase);
+      } else if (e.offered && !cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize))) {
         *error = "solve: a state's hint case is more than the search can keep";
         return false;
       }
@@ -229,6 +245,8 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
         std::int64_t to = 0;
         if (n.sameAs >= 0) {
           to = results[static_cast<std::size_t>(n.sameAs)];
+        } else if (n.known >= 0) {
+          to = n.known;
         } else {
           const std::string_view key(w.bytes.data() + n.at, n.keySize);
           const std::string_view state(w.bytes.data() + n.at + n.keySize, n.stateSize);

@@ -65,6 +65,16 @@ std::uint32_t Graph::add(std::string_view key, std::uint32_t hash, std::string_v
   return id;
 }
 
+std::int64_t Graph::find(std::string_view key, std::uint32_t hash) const {
+  if (slots_.empty()) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask; slots_[at] != kEmpty; at = (at + 1) & mask) {
+    const std::uint32_t id = slots_[at];
+    if (nodes[id].hash == hash && this->key(id) == key) return id;
+  }
+  return -1;
+}
+
 std::string Graph::encoded(std::uint32_t id) const {
   const Node& n = nodes[id];
   const char* from = bytes_.at(n.at);

@@ -98,6 +98,9 @@ struct Graph {
   // identity's hash().
   std::uint32_t add(std::string_view key, std::uint32_t keyHash, std::string_view encoded,
                     std::int32_t parent, Step via, Ending ending);
+  // The id of the state of that identity, or -1. Safe from several threads
+  // while nothing is added.
+  [[nodiscard]] std::int64_t find(std::string_view key, std::uint32_t keyHash) const;
   static std::uint32_t hash(std::string_view key) {
     const std::uint64_t h = std::hash<std::string_view>{}(key);
     return static_cast<std::uint32_t>(h ^ (h >> 32));

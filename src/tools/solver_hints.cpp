@@ -238,14 +238,27 @@ struct Kept {
   friend bool operator==(const Kept&, const Kept&) = default;
 };
 
-// The routes of the verdicts, numbered, from any thread.
+// The routes of the verdicts, numbered, from any thread. Each worker looks
+// its routes up among those it met before, by a hash, with no lock: a level
+// has a few hundred routes and tens of thousands of verdicts, and one table
+// under one lock has the workers wait on each other.
 class Routes {
  public:
-  Kept kept(Verdict v) {
+  explicit Routes(std::size_t workers) : met_(workers) {}
+  Kept kept(std::size_t worker, Verdict v) {
+    std::uint64_t hash = v.route.size();
+    for (const std::string& cell : v.route) hash = hash * 31 + std::hash<std::string>{}(cell);
+    auto& met = met_[worker];
+    auto [from, to] = met.equal_range(hash);
+    for (; from != to; ++from) {
+      // A route once numbered never changes, so its copy may be read unlocked.
+      if (*from->second.first == v.route) return Kept{v.outcome, from->second.second, v.at, v.angle};
+    }
     const std::lock_guard<std::mutex> hold(lock_);
-    auto [it, added] = ids_.try_emplace(std::move(v.route), static_cast<std::uint32_t>(routes_.size()));
-    if (added) routes_.push_back(&it->first);
-    return Kept{v.outcome, it->second, v.at, v.angle};
+    auto [at, added] = ids_.try_emplace(std::move(v.route), static_cast<std::uint32_t>(routes_.size()));
+    if (added) routes_.push_back(&at->first);
+    met.emplace(hash, std::make_pair(&at->first, at->second));
+    return Kept{v.outcome, at->second, v.at, v.angle};
   }
   // Once the workers are done.
   [[nodiscard]] const std::vector<std::string>& route(std::uint32_t id) const { return *routes_[id]; }
@@ -254,6 +267,10 @@ class Routes {
   std::mutex lock_;
   std::map<std::vector<std::string>, std::uint32_t> ids_;
   std::vector<const std::vector<std::string>*> routes_;
+  // By worker: the routes it met, by their hash.
+  std::vector<
+      std::unordered_multimap<std::uint64_t, std::pair<const std::vector<std::string>*, std::uint32_t>>>
+      met_;
 };
 
 // One state to grant a hint in: the first of its case, or a later one whose
@@ -279,6 +296,17 @@ bool HintCases::offered(Session& session, const State& s) {
 
 std::string HintCases::key(std::size_t worker, Session& session, const State& s) const {
   return probeKey(session, *workerLinkNames_[worker], s, hintTarget(session.names(), s));
+}
+
+std::uint32_t HintCases::find(std::string_view key) const {
+  if (slots_.empty()) return kNotOffered;
+  const std::uint32_t hash = Graph::hash(key);
+  for (std::size_t at = hash & (slots_.size() - 1); slots_[at] != kNotOffered;
+       at = (at + 1) & (slots_.size() - 1)) {
+    const Key& k = keys_[slots_[at]];
+    if (k.hash == hash && std::string_view(keyBytes_.at(k.at), k.size) == key) return slots_[at];
+  }
+  return kNotOffered;
 }
 
 bool HintCases::note(std::uint32_t state, std::string_view key) {
@@ -336,14 +364,14 @@ Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& grap
       jobs.push_back(Job{id, c, true});
     }
   }
-  Routes routes;
+  Routes routes(sessions.size());
   std::vector<Kept> verdicts(jobs.size());
   crew.run(jobs.size(), [&](std::size_t worker, std::size_t i) {
     Session& s = *sessions[worker];
     std::string why;
     s.recycleIfLogGrown(&why);
     s.restore(graph.state(jobs[i].state));
-    verdicts[i] = routes.kept(probe(s, graph, jobs[i].state));
+    verdicts[i] = routes.kept(worker, probe(s, graph, jobs[i].state));
   });
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].check && verdicts[i] != verdicts[firstJob[jobs[i].kase]]) {

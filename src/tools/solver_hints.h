@@ -31,6 +31,14 @@ class HintCases {
   // order; the first state noted in a case is the one probed). False when
   // the key does not fit in the cases' store.
   bool note(std::uint32_t state, std::string_view key);
+  // The case of that key when one was noted, else kNotOffered. Safe from
+  // several threads while nothing is noted.
+  [[nodiscard]] std::uint32_t find(std::string_view key) const;
+  // Notes a state of a case find() gave.
+  void note(std::uint32_t state, std::uint32_t kase) {
+    if (caseOf_.size() <= state) caseOf_.resize(state + 1, kNotOffered);
+    caseOf_[state] = kase;
+  }
 
   [[nodiscard]] std::uint32_t caseOf(std::uint32_t state) const {
     return state < caseOf_.size() ? caseOf_[state] : kNotOffered;
