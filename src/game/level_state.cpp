@@ -55,15 +55,41 @@ void namedBools(const OrderedDict<bool>& dict, NameMemo& memo, NamedBools* into)
 // The first `count` names with `values`. Keeps the dictionary's entries when
 // it already holds those keys in that order (the usual case: a restore after
 // a restore), so that putting a state back costs no lookups.
+// Which names a dictionary was last found or made to hold, so that a
+// dictionary whose keys have not changed since is not compared name by name
+// again: the solver puts back hundreds of thousands of states.
+struct KeysMemo {
+  std::shared_ptr<const std::vector<std::string>>
+      names;  // keeps them alive, so the address says they are those
+  std::size_t count = 0;
+  const void* dict = nullptr;
+  std::uint64_t stamp = 0;
+  [[nodiscard]] bool holds(const OrderedDict<bool>& d, const NamedBools& from, std::size_t n) const {
+    return dict == &d && stamp == d.keysStamp() && count == n && names == from.names;
+  }
+};
+
 void putBools(OrderedDict<bool>& dict, const NamedBools& from, std::size_t count,
               const std::vector<bool>& values) {
   count = std::min({count, from.size(), values.size()});
-  if (dict.size() == count && (count == 0 || sameKeys(dict, *from.names, count))) {
-    for (std::size_t i = 0; i < count; ++i) dict.at(i).second = values[i];
-    return;
+  // A restore puts back the flags under two counts, then the key points.
+  thread_local KeysMemo memos[4];
+  thread_local std::size_t nextMemo = 0;
+  KeysMemo* memo = nullptr;
+  for (KeysMemo& m : memos) {
+    if (m.holds(dict, from, count)) memo = &m;
   }
-  dict.clear();
-  for (std::size_t i = 0; i < count; ++i) dict.set(from.name(i), values[i]);
+  if (dict.size() == count && (count == 0 || memo != nullptr || sameKeys(dict, *from.names, count))) {
+    for (std::size_t i = 0; i < count; ++i) dict.at(i).second = values[i];
+  } else {
+    dict.clear();
+    for (std::size_t i = 0; i < count; ++i) dict.set(from.name(i), values[i]);
+  }
+  if (memo == nullptr && count > 0) {
+    memo = &memos[nextMemo];
+    nextMemo = (nextMemo + 1) % std::size(memos);
+    *memo = KeysMemo{from.names, count, &dict, dict.keysStamp()};
+  }
 }
 
 void putBools(OrderedDict<bool>& dict, const NamedBools& from) {
