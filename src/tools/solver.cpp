@@ -110,14 +110,23 @@ struct Worker {
   std::set<std::string> faults;
   std::string error;
   std::uint32_t errorAt = 0;
+  // Written over for every state and step, so that they keep their memory.
+  State state;
+  State next;
+  std::string exact;
+  std::string encoded;
+  std::string key;
 };
 
 // The successors of one state, restored into the worker's session.
-bool expand(Worker& w, std::size_t worker, const Graph& graph, std::string_view exact, const HintCases* cases,
+bool expand(Worker& w, std::size_t worker, const Graph& graph, std::uint32_t id, const HintCases* cases,
             Expansion* out, std::string* error) {
   Session& session = *w.session;
   out->first = w.successors.size();
-  const State s = decode(exact);
+  graph.encoded(id, &w.exact);
+  const std::string& exact = w.exact;
+  decode(exact, &w.state);
+  const State& s = w.state;
   session.restore(s);
   if (cases != nullptr && HintCases::offered(session, s)) {
     // The screen shows this state now, as a hint probe would restore it.
@@ -156,12 +165,15 @@ bool expand(Worker& w, std::size_t worker, const Graph& graph, std::string_view 
       *error = "solve: " + session.command(step) + " was refused in cell " + session.names().name(s.cell);
       return false;
     }
-    const State next = session.capture();
-    const std::string encoded = encode(next);
+    session.capture(&w.next);
+    const State& next = w.next;
+    encode(next, &w.encoded);
+    const std::string& encoded = w.encoded;
     dirty = encoded != exact;
     if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
     if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
-    const std::string key = identity(next);
+    identity(next, &w.key);
+    const std::string& key = w.key;
     Successor n;
     n.step = step;
     n.ending = ending;
@@ -211,8 +223,7 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
       Expansion& e = batch[i];
       e.worker = static_cast<std::size_t>(&w - workers.data());
       std::string why;
-      if (!w.session->recycleIfLogGrown(&why) ||
-          !expand(w, worker, graph, graph.encoded(id), cases, &e, &why)) {
+      if (!w.session->recycleIfLogGrown(&why) || !expand(w, worker, graph, id, cases, &e, &why)) {
         w.error = why;
         w.errorAt = id;
         return;

@@ -76,11 +76,16 @@ std::int64_t Graph::find(std::string_view key, std::uint32_t hash) const {
 }
 
 std::string Graph::encoded(std::uint32_t id) const {
+  std::string out;
+  encoded(id, &out);
+  return out;
+}
+
+void Graph::encoded(std::uint32_t id, std::string* out) const {
   const Node& n = nodes[id];
   const char* from = bytes_.at(n.at);
-  std::string out(from, n.shared);
-  out.append(from + n.keySize, n.restSize);
-  return out;
+  out->assign(from, n.shared);
+  out->append(from + n.keySize, n.restSize);
 }
 
 void Graph::grow() {

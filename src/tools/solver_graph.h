@@ -113,6 +113,7 @@ struct Graph {
     return {bytes_.at(nodes[id].at), nodes[id].keySize};
   }
   [[nodiscard]] std::string encoded(std::uint32_t id) const;
+  void encoded(std::uint32_t id, std::string* out) const;
   [[nodiscard]] State state(std::uint32_t id) const { return decode(encoded(id)); }
   // Its interned cell key.
   [[nodiscard]] std::uint32_t cell(std::uint32_t id) const { return cellOf(key(id)); }

@@ -11,17 +11,20 @@ namespace {
 
 constexpr char kSeparator = '\x1f';
 
-// Writes into a fixed buffer and hands out the string once: a search makes
-// millions of keys, and debug builds pay for every call on the way.
+// Writes over a string the caller keeps: a search makes millions of keys,
+// and a buffer written over again costs no allocation per key.
 class KeyWriter {
  public:
+  explicit KeyWriter(std::string* out) : out_(*out) { out_.clear(); }
   void num(std::uint64_t v) {
-    grow(10);
+    char b[10];
+    std::size_t n = 0;
     while (v >= 0x80) {
-      buf_[size_++] = static_cast<char>((v & 0x7f) | 0x80);
+      b[n++] = static_cast<char>((v & 0x7f) | 0x80);
       v >>= 7;
     }
-    buf_[size_++] = static_cast<char>(v);
+    b[n++] = static_cast<char>(v);
+    out_.append(b, n);
   }
   void signedNum(std::int64_t v) {
     num(v < 0 ? ((static_cast<std::uint64_t>(-(v + 1)) << 1) | 1) : (static_cast<std::uint64_t>(v) << 1));
@@ -37,14 +40,9 @@ class KeyWriter {
       num(word);
     }
   }
-  std::string take() { return std::string(buf_.data(), size_); }
 
  private:
-  void grow(std::size_t more) {
-    if (size_ + more > buf_.size()) buf_.resize(std::max<std::size_t>(256, 2 * (size_ + more)));
-  }
-  std::vector<char> buf_ = std::vector<char>(256);
-  std::size_t size_ = 0;
+  std::string& out_;
 };
 
 class KeyReader {
@@ -63,14 +61,14 @@ class KeyReader {
     const std::uint64_t v = num();
     return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
   }
-  std::vector<std::uint8_t> bits() {
-    std::vector<std::uint8_t> b(num());
+  void bits(std::vector<std::uint8_t>* into) {
+    std::vector<std::uint8_t>& b = *into;
+    b.resize(num());
     std::uint64_t word = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
       if (i % 64 == 0) word = num();
       b[i] = static_cast<std::uint8_t>((word >> (i % 64)) & 1);
     }
-    return b;
   }
 
  private:
@@ -83,11 +81,9 @@ void writeFlags(KeyWriter& w, const FlagSet& f) {
   w.bits(f.values);
 }
 
-FlagSet readFlags(KeyReader& r) {
-  FlagSet f;
-  f.names = static_cast<std::uint32_t>(r.num());
-  f.values = r.bits();
-  return f;
+void readFlags(KeyReader& r, FlagSet* f) {
+  f->names = static_cast<std::uint32_t>(r.num());
+  r.bits(&f->values);
 }
 
 void writeIds(KeyWriter& w, const std::vector<std::uint32_t>& ids) {
@@ -95,10 +91,9 @@ void writeIds(KeyWriter& w, const std::vector<std::uint32_t>& ids) {
   for (std::uint32_t id : ids) w.num(id);
 }
 
-std::vector<std::uint32_t> readIds(KeyReader& r) {
-  std::vector<std::uint32_t> ids(r.num());
-  for (std::uint32_t& id : ids) id = static_cast<std::uint32_t>(r.num());
-  return ids;
+void readIds(KeyReader& r, std::vector<std::uint32_t>* ids) {
+  ids->resize(r.num());
+  for (std::uint32_t& id : *ids) id = static_cast<std::uint32_t>(r.num());
 }
 
 // Each id as its distance from the one before: the picked-up names come
@@ -113,14 +108,13 @@ void writeSortedIds(KeyWriter& w, const std::vector<std::uint32_t>& ids) {
   }
 }
 
-std::vector<std::uint32_t> readSortedIds(KeyReader& r) {
-  std::vector<std::uint32_t> ids(r.num());
+void readSortedIds(KeyReader& r, std::vector<std::uint32_t>* ids) {
+  ids->resize(r.num());
   std::int64_t last = 0;
-  for (std::uint32_t& id : ids) {
+  for (std::uint32_t& id : *ids) {
     last += r.signedNum();
     id = static_cast<std::uint32_t>(last);
   }
-  return ids;
 }
 
 void writeInts(KeyWriter& w, const std::vector<std::int32_t>& v) {
@@ -128,10 +122,9 @@ void writeInts(KeyWriter& w, const std::vector<std::int32_t>& v) {
   for (std::int32_t x : v) w.signedNum(x);
 }
 
-std::vector<std::int32_t> readInts(KeyReader& r) {
-  std::vector<std::int32_t> v(r.num());
-  for (std::int32_t& x : v) x = static_cast<std::int32_t>(r.signedNum());
-  return v;
+void readInts(KeyReader& r, std::vector<std::int32_t>* v) {
+  v->resize(r.num());
+  for (std::int32_t& x : *v) x = static_cast<std::int32_t>(r.signedNum());
 }
 
 void writeCommon(KeyWriter& w, const State& s) {
@@ -253,16 +246,21 @@ std::uint32_t Interner::sequence(const std::vector<std::string>& keys, std::size
   return sequenceOf(count, [&keys](std::size_t i) -> const std::string& { return keys[i]; });
 }
 
-std::string encode(const State& s) {
-  KeyWriter w;
+void encode(const State& s, std::string* out) {
+  KeyWriter w(out);
   writeCommon(w, s);
   writeIds(w, s.items);
   writeInts(w, s.found);
   w.num(s.slotsShown);
-  return w.take();
 }
 
-std::string identity(const State& s) {
+std::string encode(const State& s) {
+  std::string out;
+  encode(s, &out);
+  return out;
+}
+
+void identity(const State& s, std::string* out) {
   // Each held item with what its slot shows: whether it is shown and how
   // many pop-ins wait for it. The slots beyond the items come last.
   struct Held {
@@ -271,14 +269,15 @@ std::string identity(const State& s) {
     std::uint32_t waiting;
     auto operator<=>(const Held&) const = default;
   };
-  std::vector<Held> held;
+  thread_local std::vector<Held> held;
+  held.clear();
   for (std::size_t k = 0; k < s.items.size(); ++k) {
     const auto waiting = std::count(s.found.begin(), s.found.end(), static_cast<std::int32_t>(k));
     held.push_back(
         Held{s.items[k], k < 16 && ((s.slotsShown >> k) & 1u) != 0, static_cast<std::uint32_t>(waiting)});
   }
   std::sort(held.begin(), held.end());
-  KeyWriter w;
+  KeyWriter w(out);
   writeCommon(w, s);
   w.num(held.size());
   for (const Held& h : held) {
@@ -286,12 +285,17 @@ std::string identity(const State& s) {
     w.num((std::uint64_t{h.waiting} << 1) | (h.shown ? 1 : 0));
   }
   w.num(s.items.size() < 16 ? s.slotsShown >> s.items.size() : 0);
-  std::vector<std::int32_t> beyond;
+  auto beyond = [&s](std::int32_t k) { return k < 0 || static_cast<std::size_t>(k) >= s.items.size(); };
+  w.num(static_cast<std::uint64_t>(std::count_if(s.found.begin(), s.found.end(), beyond)));
   for (std::int32_t k : s.found) {
-    if (k < 0 || static_cast<std::size_t>(k) >= s.items.size()) beyond.push_back(k);
+    if (beyond(k)) w.signedNum(k);
   }
-  writeInts(w, beyond);
-  return w.take();
+}
+
+std::string identity(const State& s) {
+  std::string out;
+  identity(s, &out);
+  return out;
 }
 
 std::uint32_t cellOf(std::string_view bytes) {
@@ -300,7 +304,8 @@ std::uint32_t cellOf(std::string_view bytes) {
 }
 
 std::string hintIdentity(const State& s, std::uint32_t target) {
-  KeyWriter w;
+  std::string out;
+  KeyWriter w(&out);
   w.num(s.cell);
   w.num(target);
   writeIds(w, s.items);
@@ -308,23 +313,23 @@ std::string hintIdentity(const State& s, std::uint32_t target) {
   writeInts(w, s.pendingMs);
   w.signedNum(s.lastLiftBtn);
   w.num((s.nextShown ? 1u : 0u) | (s.liftPanel ? 2u : 0u) | (s.liftOk ? 4u : 0u) | (s.showHelper ? 8u : 0u));
-  return w.take();
+  return out;
 }
 
-State decode(std::string_view encoded) {
+void decode(std::string_view encoded, State* into) {
   KeyReader r(encoded);
-  State s;
+  State& s = *into;
   s.cell = static_cast<std::uint32_t>(r.num());
-  s.flags = readFlags(r);
+  readFlags(r, &s.flags);
   if (const std::uint64_t layout = r.num(); layout == 0) {
     s.layoutFlags = s.flags;
   } else {
     s.layoutFlags.names = static_cast<std::uint32_t>(layout - 1);
-    s.layoutFlags.values = r.bits();
+    r.bits(&s.layoutFlags.values);
   }
-  s.picked = readSortedIds(r);
-  s.keyPoints = readFlags(r);
-  s.ticks = readInts(r);
+  readSortedIds(r, &s.picked);
+  readFlags(r, &s.keyPoints);
+  readInts(r, &s.ticks);
   s.bomb = static_cast<std::int32_t>(r.signedNum());
   s.lastLiftBtn = static_cast<std::int32_t>(r.signedNum());
   const std::uint64_t packed = r.num();
@@ -340,10 +345,15 @@ State decode(std::string_view encoded) {
   s.liftOk = bit(8);
   s.liftCloud = bit(9);
   s.nextShown = bit(10);
-  s.pendingMs = readInts(r);
-  s.items = readIds(r);
-  s.found = readInts(r);
+  readInts(r, &s.pendingMs);
+  readIds(r, &s.items);
+  readInts(r, &s.found);
   s.slotsShown = static_cast<std::uint16_t>(r.num());
+}
+
+State decode(std::string_view encoded) {
+  State s;
+  decode(encoded, &s);
   return s;
 }
 

@@ -101,6 +101,10 @@ struct State {
 // The whole state: decode(encode(s)) == s.
 std::string encode(const State& s);
 State decode(std::string_view encoded);
+// The same over a string or a state taken before, whose memory they keep:
+// the search writes and reads a state for every step it takes.
+void encode(const State& s, std::string* out);
+void decode(std::string_view encoded, State* into);
 // What tells states apart: the state with the items taken in no particular
 // order. Items are only ever asked for by name (a link's conditions, the
 // think button, a tap on a slot uses whatever that slot holds), so two states
@@ -108,6 +112,7 @@ State decode(std::string_view encoded);
 // apart, the orders in which a level's items can be found multiply its
 // states about tenfold.
 std::string identity(const State& s);
+void identity(const State& s, std::string* out);
 // The cell of an identity or an encoded state: both begin with it.
 std::uint32_t cellOf(std::string_view bytes);
 // Of what a granted hint's route and pointer depend on, what the state holds

@@ -132,8 +132,9 @@ std::string Session::command(const Step& step) const {
   return buf;
 }
 
-FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values) {
-  FlagSet f;
+void Session::flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values,
+                      FlagSet* into) {
+  FlagSet& f = *into;
   // The game's state shares its list of names until a key is added, so the
   // list's address and the count tell the sequence without comparing names.
   f.names = kNoSequence;
@@ -148,7 +149,6 @@ FlagSet Session::flagSet(const NamedBools& bools, std::size_t count, const std::
   const std::vector<bool>& from = values != nullptr ? *values : bools.values;
   f.values.resize(count);
   for (std::size_t i = 0; i < count; ++i) f.values[i] = from[i] ? 1 : 0;
-  return f;
 }
 
 void Session::namedBools(const FlagSet& flags, NamedBools* out) {
@@ -160,24 +160,38 @@ void Session::namedBools(const FlagSet& flags, NamedBools* out) {
 }
 
 State Session::capture() {
+  State s;
+  capture(&s);
+  return s;
+}
+
+void Session::capture(State* into) {
   captureLevel(headless_->game(), &capturing_);
   const LevelState& l = capturing_;
-  State s;
+  State& s = *into;
   s.cell = names_->id(l.cell);
-  s.flags = flagSet(l.flags, l.flags.size(), nullptr);
-  s.layoutFlags = flagSet(l.flags, l.layoutFlags.size(), &l.layoutFlags);
+  flagSet(l.flags, l.flags.size(), nullptr, &s.flags);
+  flagSet(l.flags, l.layoutFlags.size(), &l.layoutFlags, &s.layoutFlags);
+  s.items.clear();
   for (const std::string& item : l.items) s.items.push_back(names_->id(item));
   // The picked-up names hide scene objects by membership alone; only the
   // coin also leaves the list when it is spent, one entry at a time, so only
   // its count can matter. Names given again on each visit would otherwise
   // make a new state of every visit.
-  const std::uint32_t coin = names_->id("3-монетка");
-  for (const std::string& name : l.picked) s.picked.push_back(names_->id(name));
-  std::sort(s.picked.begin(), s.picked.end());
-  s.picked.erase(std::unique(s.picked.begin(), s.picked.end(),
-                             [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
-                 s.picked.end());
-  s.keyPoints = flagSet(l.keyPoints, l.keyPoints.size(), nullptr);
+  // Most steps leave the list as it was: the names are then not looked up again.
+  if (l.picked != pickedNames_) {
+    const std::uint32_t coin = names_->id("3-монетка");
+    pickedNames_ = l.picked;
+    pickedIds_.clear();
+    for (const std::string& name : l.picked) pickedIds_.push_back(names_->id(name));
+    std::sort(pickedIds_.begin(), pickedIds_.end());
+    pickedIds_.erase(std::unique(pickedIds_.begin(), pickedIds_.end(),
+                                 [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
+                     pickedIds_.end());
+  }
+  s.picked = pickedIds_;
+  flagSet(l.keyPoints, l.keyPoints.size(), nullptr, &s.keyPoints);
+  s.ticks.clear();
   for (const auto& [cell, tick] : l.ticks) s.ticks.push_back(tick);
   s.bomb = l.bomb;
   s.lastLiftBtn = l.lastLiftBtn;
@@ -186,6 +200,7 @@ State Session::capture() {
   s.showRate = l.showRate;
   s.showHelper = l.showHelper;
   s.found = l.found;
+  s.slotsShown = 0;
   for (std::size_t k = 0; k < l.slotsShown.size() && k < 16; ++k) {
     if (l.slotsShown[k]) s.slotsShown |= static_cast<std::uint16_t>(1u << k);
   }
@@ -199,7 +214,6 @@ State Session::capture() {
   // The game keeps only the call its last layout asked for; the solver
   // follows every call, stale ones included, to the millisecond.
   s.pendingMs = pendingMs_;
-  return s;
 }
 
 void Session::restore(const State& s) {

@@ -53,6 +53,8 @@ class Session {
   Interner& names() { return *names_; }
 
   State capture();
+  // The same into a state taken before, whose memory it keeps.
+  void capture(State* into);
   // Puts the state back through the game's own operations: the fields, then
   // the buttons laid out by UpdateBtns under the layout flags, the pending
   // next-button calls asked of the scheduler again, a fired one replayed
@@ -87,7 +89,7 @@ class Session {
   bool start(std::string* error);
   void trackPending(std::size_t pendingBefore);
   // The first `count` entries, with their own values or `values`.
-  FlagSet flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values);
+  void flagSet(const NamedBools& bools, std::size_t count, const std::vector<bool>* values, FlagSet* into);
   void namedBools(const FlagSet& flags, NamedBools* out);
   void names(const std::vector<std::uint32_t>& ids, std::vector<std::string>* out) const;
 
@@ -118,6 +120,9 @@ class Session {
   std::vector<KnownSequence> knownSequences_;
   LevelState restoring_;  // the last state put back, kept for its memory
   LevelState capturing_;  // the last state taken, likewise
+  // The picked-up names last taken, and what the state made of them.
+  std::vector<std::string> pickedNames_;
+  std::vector<std::uint32_t> pickedIds_;
 };
 
 }  // namespace wobblix::tools::solve
