@@ -167,12 +167,11 @@ bool expand(Worker& w, std::size_t worker, const Graph& graph, std::uint32_t id,
     }
     session.capture(&w.next);
     const State& next = w.next;
-    encode(next, &w.encoded);
+    encodeWithIdentity(next, &w.encoded, &w.key);
     const std::string& encoded = w.encoded;
     dirty = encoded != exact;
     if (step.tap >= 0) led[static_cast<std::size_t>(step.tap)] = kNoChange;
     if (!dirty && ending == Ending::None) continue;  // the tap changed nothing
-    identity(next, &w.key);
     const std::string& key = w.key;
     Successor n;
     n.step = step;
@@ -206,7 +205,10 @@ bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* 
   // Breadth-first, a batch of states at a time: the workers expand them side
   // by side, then their successors join the graph in the order of the
   // states, so the numbering and every figure are as one thread makes them.
-  constexpr std::size_t kBatch = 4096;
+  // Each batch ends with the workers waiting for the slowest of them, and on
+  // a busy machine one of them is often waiting for a core: fewer, larger
+  // batches wait less often.
+  constexpr std::size_t kBatch = 16384;
   std::vector<Expansion> batch;
   std::vector<std::int64_t> results;
   for (std::uint32_t begin = 0; begin < graph.nodes.size();) {

@@ -15,7 +15,9 @@ constexpr char kSeparator = '\x1f';
 // and a buffer written over again costs no allocation per key.
 class KeyWriter {
  public:
-  explicit KeyWriter(std::string* out) : out_(*out) { out_.clear(); }
+  explicit KeyWriter(std::string* out, bool append = false) : out_(*out) {
+    if (!append) out_.clear();
+  }
   void num(std::uint64_t v) {
     char b[10];
     std::size_t n = 0;
@@ -246,23 +248,19 @@ std::uint32_t Interner::sequence(const std::vector<std::string>& keys, std::size
   return sequenceOf(count, [&keys](std::size_t i) -> const std::string& { return keys[i]; });
 }
 
-void encode(const State& s, std::string* out) {
-  KeyWriter w(out);
-  writeCommon(w, s);
+namespace {
+
+// What follows the common part in a state: the items in their slots.
+void writeStateTail(KeyWriter& w, const State& s) {
   writeIds(w, s.items);
   writeInts(w, s.found);
   w.num(s.slotsShown);
 }
 
-std::string encode(const State& s) {
-  std::string out;
-  encode(s, &out);
-  return out;
-}
-
-void identity(const State& s, std::string* out) {
-  // Each held item with what its slot shows: whether it is shown and how
-  // many pop-ins wait for it. The slots beyond the items come last.
+// What follows it in an identity: each held item with what its slot shows
+// (whether it is shown and how many pop-ins wait for it) in no particular
+// slot, then the slots beyond the items.
+void writeIdentityTail(KeyWriter& w, const State& s) {
   struct Held {
     std::uint32_t item;
     bool shown;
@@ -277,8 +275,6 @@ void identity(const State& s, std::string* out) {
         Held{s.items[k], k < 16 && ((s.slotsShown >> k) & 1u) != 0, static_cast<std::uint32_t>(waiting)});
   }
   std::sort(held.begin(), held.end());
-  KeyWriter w(out);
-  writeCommon(w, s);
   w.num(held.size());
   for (const Held& h : held) {
     w.num(h.item);
@@ -292,10 +288,42 @@ void identity(const State& s, std::string* out) {
   }
 }
 
+}  // namespace
+
+void encode(const State& s, std::string* out) {
+  KeyWriter w(out);
+  writeCommon(w, s);
+  writeStateTail(w, s);
+}
+
+std::string encode(const State& s) {
+  std::string out;
+  encode(s, &out);
+  return out;
+}
+
+void identity(const State& s, std::string* out) {
+  KeyWriter w(out);
+  writeCommon(w, s);
+  writeIdentityTail(w, s);
+}
+
 std::string identity(const State& s) {
   std::string out;
   identity(s, &out);
   return out;
+}
+
+void encodeWithIdentity(const State& s, std::string* encoded, std::string* key) {
+  {
+    KeyWriter w(key);
+    writeCommon(w, s);
+  }
+  encoded->assign(*key);
+  KeyWriter state(encoded, true);
+  writeStateTail(state, s);
+  KeyWriter id(key, true);
+  writeIdentityTail(id, s);
 }
 
 std::uint32_t cellOf(std::string_view bytes) {

@@ -113,6 +113,8 @@ void decode(std::string_view encoded, State* into);
 // states about tenfold.
 std::string identity(const State& s);
 void identity(const State& s, std::string* out);
+// Both at once, over strings taken before: they begin alike.
+void encodeWithIdentity(const State& s, std::string* encoded, std::string* key);
 // The cell of an identity or an encoded state: both begin with it.
 std::uint32_t cellOf(std::string_view bytes);
 // Of what a granted hint's route and pointer depend on, what the state holds

@@ -169,16 +169,26 @@ void Session::capture(State* into) {
   captureLevel(headless_->game(), &capturing_);
   const LevelState& l = capturing_;
   State& s = *into;
-  s.cell = names_->id(l.cell);
+  // Most steps leave the cell, the items and the picked-up names as they
+  // were: their names are then not looked up again.
+  if (!cellTaken_ || l.cell != cellName_) {
+    cellName_ = l.cell;
+    cellId_ = names_->id(l.cell);
+    cellTaken_ = true;
+  }
+  s.cell = cellId_;
   flagSet(l.flags, l.flags.size(), nullptr, &s.flags);
   flagSet(l.flags, l.layoutFlags.size(), &l.layoutFlags, &s.layoutFlags);
-  s.items.clear();
-  for (const std::string& item : l.items) s.items.push_back(names_->id(item));
+  if (l.items != itemNames_) {
+    itemNames_ = l.items;
+    itemIds_.clear();
+    for (const std::string& item : l.items) itemIds_.push_back(names_->id(item));
+  }
+  s.items = itemIds_;
   // The picked-up names hide scene objects by membership alone; only the
   // coin also leaves the list when it is spent, one entry at a time, so only
   // its count can matter. Names given again on each visit would otherwise
   // make a new state of every visit.
-  // Most steps leave the list as it was: the names are then not looked up again.
   if (l.picked != pickedNames_) {
     const std::uint32_t coin = names_->id("3-монетка");
     pickedNames_ = l.picked;

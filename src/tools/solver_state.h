@@ -120,7 +120,12 @@ class Session {
   std::vector<KnownSequence> knownSequences_;
   LevelState restoring_;  // the last state put back, kept for its memory
   LevelState capturing_;  // the last state taken, likewise
-  // The picked-up names last taken, and what the state made of them.
+  // The names last taken, and what the state made of them.
+  std::string cellName_;
+  std::uint32_t cellId_ = 0;
+  bool cellTaken_ = false;
+  std::vector<std::string> itemNames_;
+  std::vector<std::uint32_t> itemIds_;
   std::vector<std::string> pickedNames_;
   std::vector<std::uint32_t> pickedIds_;
 };
