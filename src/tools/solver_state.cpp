@@ -232,17 +232,23 @@ void Session::restore(const State& s) {
   // written over the last one's, which keeps their memory.
   LevelState& l = restoring_;
   l.level = level_;
-  l.cell = names_->name(s.cell);
+  // Names as the last state put back left them stay: most states are put
+  // back over one in the same cell with the same items.
+  if (!restoredAny_ || s.cell != restoredCell_) l.cell = names_->name(s.cell);
+  restoredCell_ = s.cell;
   namedBools(s.flags, &l.flags);
   l.layoutFlags.assign(s.layoutFlags.values.begin(), s.layoutFlags.values.end());
-  names(s.items, &l.items);
-  names(s.picked, &l.picked);
+  if (!restoredAny_ || s.items != restoredItems_) names(s.items, &l.items);
+  restoredItems_ = s.items;
+  if (!restoredAny_ || s.picked != restoredPicked_) names(s.picked, &l.picked);
+  restoredPicked_ = s.picked;
+  restoredAny_ = true;
   namedBools(s.keyPoints, &l.keyPoints);
-  l.ticks.resize(std::min(clockerCells_.size(), s.ticks.size()));
-  for (std::size_t i = 0; i < l.ticks.size(); ++i) {
-    l.ticks[i].first = clockerCells_[i];
-    l.ticks[i].second = s.ticks[i];
+  if (const std::size_t n = std::min(clockerCells_.size(), s.ticks.size()); l.ticks.size() != n) {
+    l.ticks.resize(n);
+    for (std::size_t i = 0; i < n; ++i) l.ticks[i].first = clockerCells_[i];
   }
+  for (std::size_t i = 0; i < l.ticks.size(); ++i) l.ticks[i].second = s.ticks[i];
   l.bomb = s.bomb;
   l.lastLiftBtn = s.lastLiftBtn;
   l.liftStat = g.liftStat;  // only the cloud's picture depends on them

@@ -119,6 +119,11 @@ class Session {
   static constexpr std::uint32_t kNoSequence = 0xFFFFFFFF;
   std::vector<KnownSequence> knownSequences_;
   LevelState restoring_;  // the last state put back, kept for its memory
+  // Its names by number.
+  bool restoredAny_ = false;
+  std::uint32_t restoredCell_ = 0;
+  std::vector<std::uint32_t> restoredItems_;
+  std::vector<std::uint32_t> restoredPicked_;
   LevelState capturing_;  // the last state taken, likewise
   // The names last taken, and what the state made of them.
   std::string cellName_;
