@@ -15,7 +15,7 @@ std::uint32_t Graph::add(const State& s, std::string_view encoded, std::int32_t 
 
 std::uint32_t ByteBlocks::reserve(std::size_t size) {
   if (size > kBlock) return kFull;
-  if (used_ + size > kBlock) {
+  if (blocks_.empty() || used_ + size > kBlock) {
     if ((blocks_.size() + 1) * kBlock > std::size_t{kFull}) return kFull;
     // Not cleared: only the bytes written are ever read, and the last
     // block's untouched pages then cost no memory.

@@ -77,7 +77,7 @@ class ByteBlocks {
 
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = kBlock;  // of the last block
+  std::size_t used_ = 0;  // of the last block
 };
 
 // States are kept as bytes and found through an open table of node numbers:
