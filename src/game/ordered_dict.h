@@ -95,9 +95,18 @@ class OrderedDict {
   auto end() const { return entries_.end(); }
 
  private:
+  // Unique over all threads without a shared counter each time: a level
+  // start adds thousands of keys. Each thread takes its stamps in runs.
   static std::uint64_t newStamp() {
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
+    constexpr std::uint64_t kRun = 4096;
+    static std::atomic<std::uint64_t> runs{1};
+    thread_local std::uint64_t next = 0;
+    thread_local std::uint64_t end = 0;
+    if (next == end) {
+      next = runs.fetch_add(1, std::memory_order_relaxed) * kRun;
+      end = next + kRun;
+    }
+    return next++;
   }
 
   std::vector<Entry> entries_;
