@@ -19,7 +19,7 @@ std::uint32_t ByteBlocks::reserve(std::size_t size) {
     if ((blocks_.size() + 1) * kBlock > std::size_t{kFull}) return kFull;
     // Not cleared: only the bytes written are ever read, and the last
     // block's untouched pages then cost no memory.
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+    blocks_.push_back(std::unique_ptr<char[]>(new char[kBlock]));
     used_ = 0;
   }
   const std::size_t offset = (blocks_.size() - 1) * kBlock + used_;
