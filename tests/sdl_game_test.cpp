@@ -533,6 +533,56 @@ TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   EXPECT_EQ(lines, 1);
 }
 
+// A full-size cell picture is decoded straight into its texture: what shows
+// is the file's pixels in the screen's byte order, and a file that breaks off
+// in its pixels is found out there, not earlier.
+TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndOneCutShortItsPlaceholder) {
+  platform::Image picture{1280, 720, {}};
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      picture.rgb.push_back(static_cast<std::uint8_t>(x / 5));
+      picture.rgb.push_back(static_cast<std::uint8_t>(y / 3));
+      picture.rgb.push_back(static_cast<std::uint8_t>(255 - x / 5));
+    }
+  }
+  const std::vector<std::uint8_t> whole = *encodePng(picture);
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut short" : "whole");
+    ScratchDir assets("assets");
+    for (const auto& entry : fs::directory_iterator(assetsDir())) {
+      fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
+    }
+    assets.write("pictures/000-1.png",
+                 cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2) : whole);
+    auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
+    ASSERT_NE(g, nullptr);
+    g->game().BtnStartLvl1();
+    g->runFor(1.5f);
+    const platform::Image img = g->capture();
+    const SDL_Rect view = sceneView(*g);
+    const SDL_Rect top{view.x, view.y, view.w, view.h / 12};
+    if (cut) {
+      EXPECT_GT(colourCovers(img, top, cellPalette("000-1").wall), 0.9);
+    } else {
+      // The picture fills the window: each pixel of the view is the file's.
+      int wrong = 0;
+      for (int j = 0; j < 10; ++j) {
+        for (int i = 0; i < 10; ++i) {
+          const int x = top.x + top.w * i / 10;
+          const int y = top.y + top.h * j / 10;
+          const std::size_t at = (static_cast<std::size_t>(y) * 1280 + x) * 3;
+          const Rgba want{picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2], 255};
+          wrong += colourDistance(pixel(img, x, y), want) <= 3 ? 0 : 1;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+    int lines = 0;
+    for (const std::string& l : g->log()) lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, cut ? 1 : 0);
+  }
+}
+
 TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCacheAndTakesTheBannerOffScreen) {
   auto g = start();
   ASSERT_NE(g, nullptr);
