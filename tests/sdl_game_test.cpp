@@ -478,6 +478,32 @@ TEST_F(DesktopGame, LargeSpritesGoWhenUnusedAndIconsStay) {
   EXPECT_EQ(t.spriteCount(), before + 1) << "the board is made again when shown again; the icon is kept";
 }
 
+TEST_F(DesktopGame, IdleIconsAreKeptUpToABudgetTheLatestDrawnFirst) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  // Many more icons than the budget holds, each drawn in a frame of its own.
+  constexpr int kIcons = 2 * static_cast<int>(TextureCache::kIdleSmallBytes / (64 * 64 * 4));
+  for (int i = 0; i < kIcons; ++i) {
+    t.beginFrame();
+    ASSERT_NE(t.sprite("test-icon-" + std::to_string(i), {64, 64}), nullptr);
+    t.endFrame();
+  }
+  t.beginFrame();
+  t.endFrame();
+  const std::size_t kept = t.spriteCount();
+  EXPECT_LE(kept * 64 * 64 * 4, TextureCache::kIdleSmallBytes + 64 * 64 * 4 * 8)
+      << "besides the game's own few";
+  EXPECT_GE(kept * 64 * 64 * 4, TextureCache::kIdleSmallBytes / 2);
+  const std::size_t made = t.placeholdersDrawn();
+  t.beginFrame();
+  ASSERT_NE(t.sprite("test-icon-" + std::to_string(kIcons - 1), {64, 64}), nullptr);
+  EXPECT_EQ(t.placeholdersDrawn(), made) << "the latest drawn is still there";
+  ASSERT_NE(t.sprite("test-icon-0", {64, 64}), nullptr);
+  EXPECT_EQ(t.placeholdersDrawn(), made + 1) << "the first was let go";
+  t.endFrame();
+}
+
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
   auto g = start();
   ASSERT_NE(g, nullptr);

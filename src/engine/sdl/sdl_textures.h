@@ -44,7 +44,7 @@ class TextureCache {
   static constexpr long kSmallTexturePixels = 128 * 128;
   // Small sprites not drawn lately are kept up to this many bytes, so a
   // game with many items holds as much of them as a small one.
-  static constexpr std::size_t kIdleSmallBytes = 1024 * 1024;
+  static constexpr std::size_t kIdleSmallBytes = 256 * 1024;
 
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
