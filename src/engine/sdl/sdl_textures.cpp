@@ -264,6 +264,39 @@ PngRows::Opened TextureCache::fillFromPng(Entry& e, std::string_view name, int d
   return Opened::Yes;
 }
 
+bool TextureCache::drawIntoTexture(Entry& e, int w, int h, const std::function<bool(Canvas&)>& draw) {
+  const bool bgrx = opaqueFormat_ == SDL_PIXELFORMAT_RGB888 || opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  const bool rgbx = opaqueFormat_ == SDL_PIXELFORMAT_BGR888 || opaqueFormat_ == SDL_PIXELFORMAT_ABGR8888;
+  if (!software_ || (!bgrx && !rgbx) || SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+      static_cast<long>(w) * h <= kSmallTexturePixels) {
+    return false;
+  }
+  TexturePtr texture(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, w, h));
+  void* to = nullptr;
+  int pitch = 0;
+  if (!texture || SDL_LockTexture(texture.get(), nullptr, &to, &pitch) != 0) return false;
+  bool opaque = false;
+  if (pitch == w * 4) {
+    auto* px = static_cast<std::uint8_t*>(to);
+    Canvas c(w, h, px);
+    opaque = draw(c);
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    for (std::size_t i = 0; opaque && i < n; ++i) opaque = px[i * 4 + 3] == 255;
+    // The canvas lays a pixel out as r, g, b, a.
+    for (std::size_t i = 0; opaque && bgrx && i < n; ++i) std::swap(px[i * 4], px[i * 4 + 2]);
+  }
+  SDL_UnlockTexture(texture.get());
+  if (!opaque) return false;
+  e.owned = std::move(texture);
+  e.draw.width = w;
+  e.draw.height = h;
+  e.draw.kept = {0, 0, w, h};
+  e.draw.opaque = true;
+  e.draw.texture = e.owned.get();
+  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 bool TextureCache::mayMake(long pixels) {
   if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
   ++postponed_;
@@ -306,9 +339,12 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   } else {
     e.placeholder = true;
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
-    const Canvas art = loader_.art().picture(name, r, w, h);
     ++placeholdersDrawn_;
-    made = fill(e, viewOf(art));
+    made = drawIntoTexture(e, w, h, [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
+    if (!made) {
+      const Canvas art = loader_.art().picture(name, r, w, h);
+      made = fill(e, viewOf(art));
+    }
   }
   if (!made) return nullptr;
   return &e.draw;
@@ -338,9 +374,13 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   } else {
     e.placeholder = true;
     e.stamp = stamp;
-    const Canvas art = loader_.art().sprite(name, w, h);
     ++placeholdersDrawn_;
-    made = fill(e, viewOf(art));
+    made = PlaceholderArt::opaqueSprite(name) &&
+           drawIntoTexture(e, w, h, [&](Canvas& c) { return loader_.art().spriteInto(c, name); });
+    if (!made) {
+      const Canvas art = loader_.art().sprite(name, w, h);
+      made = fill(e, viewOf(art));
+    }
   }
   if (!made) return nullptr;
   return &e.draw;
