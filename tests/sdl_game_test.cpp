@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -502,6 +503,67 @@ TEST_F(DesktopGame, IdleIconsAreKeptUpToABudgetTheLatestDrawnFirst) {
   ASSERT_NE(t.sprite("test-icon-0", {64, 64}), nullptr);
   EXPECT_EQ(t.placeholdersDrawn(), made + 1) << "the first was let go";
   t.endFrame();
+}
+
+// Large placeholders are drawn into their textures' own pixels: each must
+// hold what the placeholder's canvas holds (faded, where asked), in the
+// texture's byte order, cut to the part that shows.
+TEST_F(DesktopGame, LargePlaceholderTexturesHoldTheirDrawings) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  struct Case {
+    const char* name;
+    int w, h;
+    std::uint8_t alpha;
+  };
+  const Case cases[] = {{"test-fon", 1280, 720, 255},
+                        {"test-panel", 900, 600, 255},
+                        {"test-glow", 1000, 500, 100},
+                        {"test-board", 700, 400, 255}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t.beginFrame();
+    const DrawTexture* tex = t.sprite(k.name, {static_cast<float>(k.w), static_cast<float>(k.h)}, k.alpha);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, k.w);
+    EXPECT_EQ(tex->height, k.h);
+    const Canvas want = art.sprite(k.name, k.w, k.h);
+    Uint32 format = 0;
+    ASSERT_EQ(SDL_QueryTexture(tex->texture, &format, nullptr, nullptr, nullptr), 0);
+    SDL_PixelFormat* pf = SDL_AllocFormat(format);
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(tex->texture, nullptr, &pixels, &pitch), 0);
+    int wrong = 0;
+    int outside = 0;
+    for (int y = 0; y < k.h; ++y) {
+      for (int x = 0; x < k.w; ++x) {
+        Rgba w = want.at(x, y);
+        w.a = static_cast<std::uint8_t>((w.a * k.alpha + 127) / 255);
+        const SDL_Rect& part = tex->kept;
+        if (x < part.x || y < part.y || x >= part.x + part.w || y >= part.y + part.h) {
+          outside += w.a != 0 ? 1 : 0;
+          continue;
+        }
+        std::uint32_t px = 0;
+        std::memcpy(&px,
+                    static_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(y - part.y) * pitch +
+                        static_cast<std::size_t>(x - part.x) * 4,
+                    4);
+        Rgba got;
+        SDL_GetRGBA(px, pf, &got.r, &got.g, &got.b, &got.a);
+        if (tex->opaque) got.a = 255;
+        wrong += got == w || (w.a == 0 && got.a == 0) ? 0 : 1;
+      }
+    }
+    SDL_UnlockTexture(tex->texture);
+    SDL_FreeFormat(pf);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0) << "nothing that shows is cut off";
+    EXPECT_EQ(tex->opaque, k.alpha == 255 && std::string(k.name) == "test-fon");
+    t.endFrame();
+  }
 }
 
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {

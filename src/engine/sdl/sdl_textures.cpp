@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -264,34 +265,73 @@ PngRows::Opened TextureCache::fillFromPng(Entry& e, std::string_view name, int d
   return Opened::Yes;
 }
 
-bool TextureCache::drawIntoTexture(Entry& e, int w, int h, const std::function<bool(Canvas&)>& draw) {
-  const bool bgrx = opaqueFormat_ == SDL_PIXELFORMAT_RGB888 || opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888;
-  const bool rgbx = opaqueFormat_ == SDL_PIXELFORMAT_BGR888 || opaqueFormat_ == SDL_PIXELFORMAT_ABGR8888;
-  if (!software_ || (!bgrx && !rgbx) || SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+bool TextureCache::drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
+                                   const std::function<bool(Canvas&)>& draw) {
+  const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  const bool bgra = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool rgba = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+  if (!software_ || (!bgra && !rgba) || SDL_BYTEORDER != SDL_LIL_ENDIAN ||
       static_cast<long>(w) * h <= kSmallTexturePixels) {
     return false;
   }
-  TexturePtr texture(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, w, h));
+  TexturePtr texture(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h));
   void* to = nullptr;
   int pitch = 0;
   if (!texture || SDL_LockTexture(texture.get(), nullptr, &to, &pitch) != 0) return false;
-  bool opaque = false;
+  bool made = false;
+  SDL_Rect part{0, 0, w, h};
   if (pitch == w * 4) {
     auto* px = static_cast<std::uint8_t*>(to);
     Canvas c(w, h, px);
-    opaque = draw(c);
+    made = draw(c);
+    bool allOpaque = true;
     const std::size_t n = static_cast<std::size_t>(w) * h;
-    for (std::size_t i = 0; opaque && i < n; ++i) opaque = px[i * 4 + 3] == 255;
-    // The canvas lays a pixel out as r, g, b, a.
-    for (std::size_t i = 0; opaque && bgrx && i < n; ++i) std::swap(px[i * 4], px[i * 4 + 2]);
+    for (std::size_t i = 0; made && i < n; ++i) {
+      std::uint8_t* p = px + i * 4;
+      if (fade != 255) p[3] = static_cast<std::uint8_t>((p[3] * fade + 127) / 255);
+      allOpaque = allOpaque && p[3] == 255;
+      // The canvas lays a pixel out as r, g, b, a.
+      if (bgra) std::swap(p[0], p[2]);
+    }
+    // A picture without transparency in the format with it would blend
+    // slower (fill() makes it the other way).
+    made = made && allOpaque == opaque;
+    if (made && !opaque) {
+      const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format));
+      const SDL_Rect visible = view ? visiblePart(view.get()) : SDL_Rect{0, 0, 0, 0};
+      if (visible.w > 0 && static_cast<long>(visible.w) * visible.h * 4 < static_cast<long>(w) * h * 3)
+        part = visible;
+    }
   }
   SDL_UnlockTexture(texture.get());
-  if (!opaque) return false;
+  if (!made) return false;
+  if (part.w != w || part.h != h) {
+    // As fill() keeps it: only the part that shows, blended on every frame.
+    TexturePtr cut(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h));
+    void* from = nullptr;
+    void* into = nullptr;
+    int fromPitch = 0;
+    int intoPitch = 0;
+    if (!cut || SDL_LockTexture(texture.get(), nullptr, &from, &fromPitch) != 0) return false;
+    if (SDL_LockTexture(cut.get(), nullptr, &into, &intoPitch) != 0) {
+      SDL_UnlockTexture(texture.get());
+      return false;
+    }
+    for (int y = 0; y < part.h; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(into) + static_cast<std::size_t>(y) * intoPitch,
+                  static_cast<const std::uint8_t*>(from) + static_cast<std::size_t>(part.y + y) * fromPitch +
+                      static_cast<std::size_t>(part.x) * 4,
+                  static_cast<std::size_t>(part.w) * 4);
+    }
+    SDL_UnlockTexture(cut.get());
+    SDL_UnlockTexture(texture.get());
+    texture = std::move(cut);
+  }
   e.owned = std::move(texture);
   e.draw.width = w;
   e.draw.height = h;
-  e.draw.kept = {0, 0, w, h};
-  e.draw.opaque = true;
+  e.draw.kept = part;
+  e.draw.opaque = opaque;
   e.draw.texture = e.owned.get();
   SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
   return true;
@@ -340,7 +380,8 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
     ++placeholdersDrawn_;
-    made = drawIntoTexture(e, w, h, [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
+    made =
+        drawIntoTexture(e, w, h, true, 255, [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
     if (!made) {
       const Canvas art = loader_.art().picture(name, r, w, h);
       made = fill(e, viewOf(art));
@@ -375,8 +416,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = stamp;
     ++placeholdersDrawn_;
-    made = PlaceholderArt::opaqueSprite(name) &&
-           drawIntoTexture(e, w, h, [&](Canvas& c) { return loader_.art().spriteInto(c, name); });
+    made = drawIntoTexture(e, w, h, PlaceholderArt::opaqueSprite(name), 255,
+                           [&](Canvas& c) { return loader_.art().spriteInto(c, name); });
     if (!made) {
       const Canvas art = loader_.art().sprite(name, w, h);
       made = fill(e, viewOf(art));
@@ -407,9 +448,13 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
   e.lastUsed = frame_;
   e.stamp = stamp;
   // A placeholder is faded where it was drawn, not in a copy of it.
+  const bool file = loader_.hasSpriteFile(name);
+  if (!file &&
+      drawIntoTexture(e, w, h, false, alpha, [&](Canvas& c) { return loader_.art().spriteInto(c, name); }))
+    return &e.draw;
   std::optional<Canvas> art;
   SurfacePtr s;
-  if (loader_.hasSpriteFile(name)) s = loader_.sprite(name, w, h);
+  if (file) s = loader_.sprite(name, w, h);
   if (!s) {
     art.emplace(loader_.art().sprite(name, w, h));
     s = viewOf(*art);

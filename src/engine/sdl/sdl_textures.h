@@ -134,12 +134,15 @@ class TextureCache {
   // into the software renderer's texture: Yes (made), NotOpaquePng (make it
   // from pictureFile()), Refused (drawn as its placeholder).
   PngRows::Opened fillFromPng(Entry& e, std::string_view name, int drawnWidth, int drawnHeight);
-  // A large placeholder that covers all of its box, drawn where the
-  // software renderer's texture keeps its pixels: no canvas of its size is
-  // held beside the texture. False, with nothing made, when draw() draws
-  // nothing or leaves a pixel not opaque, or on another renderer: it is
-  // then drawn on a canvas of its own.
-  bool drawIntoTexture(Entry& e, int w, int h, const std::function<bool(Canvas&)>& draw);
+  // A large placeholder drawn where the software renderer's texture keeps
+  // its pixels: no canvas of its size is held beside the texture while it
+  // is made. opaque: in the format without transparency, and only if every
+  // pixel comes out opaque; else in the one with it, faded to fade, only if
+  // some pixel is not, and cut to its visible part as fill() cuts. False,
+  // with nothing made, when it cannot be so (draw() drew nothing, another
+  // renderer): it is then drawn on a canvas of its own.
+  bool drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
+                       const std::function<bool(Canvas&)>& draw);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
