@@ -274,7 +274,8 @@ void SceneRenderer::askForMade(std::size_t first) {
   textures_.setAskingOnly(true);
   for (std::size_t i = first; i < items_.size(); ++i) {
     const Item& item = items_[i];
-    if (item.veil || outOfSight(item)) continue;
+    // Texts are let go only at the frame's end: no need to ask for them.
+    if (item.veil || item.element->kind() == ElementKind::Label || outOfSight(item)) continue;
     Vec2 size;
     float scale = 1;
     textureOf(item, &size, &scale, bakedAlpha(item));
