@@ -13,11 +13,12 @@ level is then played in a fresh `wobblix console --render` whose memory is
 read from /proc while it plays. --placeholders plays with the shipped assets
 (every picture a placeholder at the size its element draws it) instead.
 
---twice plays level 4's walk once, and in another process twice over: the
-second time every cell picture is a different file (the pictures folder is
-switched to a second set between the two walks), so that process shows twice
-as many distinct full-size pictures. With pictures decoded when shown and
-dropped after, both peak alike.
+--twice plays level 4's walk once, then twice over in one process with the
+same pictures, then twice over in another where the second time every cell
+picture is a different file (the pictures folder is switched to a second set
+between the two walks), so that process shows twice as many distinct
+full-size pictures. With pictures decoded when shown and dropped after, the
+last two peak alike.
 """
 
 import argparse
@@ -122,19 +123,25 @@ def twice(binary):
           flush=True)
     folder, _ = switchable_assets(first, second)
     once = play_level(binary, folder, 4, plays, preload=False)
+    # The same walk twice over the same pictures: what a longer play alone
+    # adds, so that the second set's share shows apart from it.
+    same = play_level(binary, folder, 4, plays, preload=False, rounds=2)
     folder, switch = switchable_assets(first, second)
     both = play_level(binary, folder, 4, plays, preload=False, between=switch, rounds=2)
     shutil.rmtree(folder)
     print()
     print("| level 4 walk | cells entered | distinct pictures shown | moves | in the menus | peak resident |")
     print("|---|---|---|---|---|---|")
-    for label, r, sets in (("once, first set", once, 1), ("twice, first set then second set", both, 2)):
+    for label, r, sets in (("once, first set", once, 1), ("twice, first set both times", same, 1),
+                           ("twice, first set then second set", both, 2)):
         print("| %s | %d | %d | %d | %s | %s |" % (label, r["cellsEntered"], r["cellsEntered"] * sets, r["moves"],
                                                 mb(r["menusKb"]), mb(r["peakKb"])))
     print()
-    print("twice as many distinct pictures against once: peak %s against %s, ratio %.3f" %
-          (mb(both["peakKb"]), mb(once["peakKb"]), both["peakKb"] / once["peakKb"]))
-    return {"once": once, "twice": both}
+    print("twice as many distinct pictures against the same pictures twice: peak %s against %s, ratio %.3f; "
+          "against one walk: %s, ratio %.3f" %
+          (mb(both["peakKb"]), mb(same["peakKb"]), both["peakKb"] / same["peakKb"], mb(once["peakKb"]),
+           both["peakKb"] / once["peakKb"]))
+    return {"once": once, "sameTwice": same, "twice": both}
 
 
 def growth(result):
