@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (opened == PngRows::Opened::Refused && why.empty()) wobblix::fuzz::fail("a refusal without a reason");
   if (opened != PngRows::Opened::Yes) return 0;
   const std::uint64_t pixels = static_cast<std::uint64_t>(rows->width()) * rows->height();
-  if (rows->width() <= 0 || rows->height() <= 0 || pixels > kBudget) wobblix::fuzz::fail("a size past the budget");
+  if (rows->width() <= 0 || rows->height() <= 0 || pixels > kBudget)
+    wobblix::fuzz::fail("a size past the budget");
   // Rows wider than the picture, as a texture's may be.
   const int pitch = rows->width() * 4 + 4;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(pitch) * rows->height());
