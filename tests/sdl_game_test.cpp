@@ -622,9 +622,10 @@ TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
 }
 
 // A full-size cell picture is decoded straight into its texture: what shows
-// is the file's pixels in the screen's byte order, and a file that breaks off
-// in its pixels is found out there, not earlier.
-TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndOneCutShortItsPlaceholder) {
+// is the file's pixels in the screen's byte order; a file that breaks off in
+// its pixels is found out there, not earlier, and one whose header asks more
+// than the pixel budget is refused before a row is read.
+TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndABrokenOrHugeOneItsPlaceholder) {
   platform::Image picture{1280, 720, {}};
   for (int y = 0; y < 720; ++y) {
     for (int x = 0; x < 1280; ++x) {
@@ -634,14 +635,24 @@ TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndOneCutShortItsPlacehold
     }
   }
   const std::vector<std::uint8_t> whole = *encodePng(picture);
-  for (const bool cut : {false, true}) {
-    SCOPED_TRACE(cut ? "cut short" : "whole");
+  // The header of one claiming 100000 × 100000 pixels, far past the budget.
+  std::vector<std::uint8_t> huge(whole.begin(), whole.begin() + 33);
+  for (const int at : {16, 20}) {
+    huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
+  }
+  huge.resize(4096);
+  enum class Kind { Whole, Cut, Huge };
+  for (const Kind kind : {Kind::Whole, Kind::Cut, Kind::Huge}) {
+    const bool cut = kind != Kind::Whole;
+    SCOPED_TRACE(kind == Kind::Whole ? "whole" : kind == Kind::Cut ? "cut short" : "huge");
     ScratchDir assets("assets");
     for (const auto& entry : fs::directory_iterator(assetsDir())) {
       fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
     }
     assets.write("pictures/000-1.png",
-                 cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2) : whole);
+                 kind == Kind::Huge ? huge
+                 : cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)
+                       : whole);
     auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
     ASSERT_NE(g, nullptr);
     g->game().BtnStartLvl1();
@@ -666,8 +677,13 @@ TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndOneCutShortItsPlacehold
       EXPECT_EQ(wrong, 0);
     }
     int lines = 0;
-    for (const std::string& l : g->log()) lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
+    int sized = 0;
+    for (const std::string& l : g->log()) {
+      lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
+      sized += l.find("100000 x 100000") != std::string::npos ? 1 : 0;
+    }
     EXPECT_EQ(lines, cut ? 1 : 0);
+    EXPECT_EQ(sized, kind == Kind::Huge ? 1 : 0);
   }
 }
 
