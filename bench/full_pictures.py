@@ -7,6 +7,8 @@ picture the four levels list for their cells (costumes, which lie over the
 cell, keep their placeholders). The pictures are a soft gradient with a grain
 in it, about 1.8 MB each, which decodes as slowly as a drawn scene would.
 Made once and kept: a second call with the same list and unchanged assets returns at once.
+A second set (another seed) has pictures of the same names that all differ
+from the first set's, for showing twice as many distinct pictures in one run.
 
     python3 bench/full_pictures.py [FOLDER]     (default build/bench-assets/full)
 """
@@ -59,14 +61,17 @@ def png(seed):
             chunk(b"IEND", b""))
 
 
-def make(folder=DEFAULT_FOLDER, assets=os.path.join(REPO, "assets"), log=None):
+SECOND_FOLDER = os.path.join(REPO, "build", "bench-assets", "full-second")
+
+
+def make(folder=DEFAULT_FOLDER, assets=os.path.join(REPO, "assets"), log=None, seed=""):
     names = cell_pictures(assets)
     stamp = os.path.join(folder, ".made")
     # The copy follows the assets too: a layout changed since would be refused.
     files = sorted((os.path.relpath(os.path.join(root, f), assets), os.path.getsize(os.path.join(root, f)),
                     int(os.path.getmtime(os.path.join(root, f))))
                    for root, _, fs in os.walk(assets) for f in fs)
-    want = json.dumps([names, files], ensure_ascii=False)
+    want = json.dumps([names, files] + ([seed] if seed else []), ensure_ascii=False)
     if os.path.exists(stamp) and open(stamp, encoding="utf-8").read() == want:
         return folder, names
     if os.path.exists(folder):
@@ -75,7 +80,7 @@ def make(folder=DEFAULT_FOLDER, assets=os.path.join(REPO, "assets"), log=None):
     os.makedirs(os.path.join(folder, "pictures"), exist_ok=True)
     for i, name in enumerate(names):
         with open(os.path.join(folder, "pictures", name + ".png"), "wb") as f:
-            f.write(png(name))
+            f.write(png(name + seed))
         if log and (i + 1) % 50 == 0:
             log("full_pictures: %d of %d pictures written" % (i + 1, len(names)))
     with open(stamp, "w", encoding="utf-8") as f:

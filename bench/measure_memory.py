@@ -6,17 +6,26 @@ driver and dummy audio driver with the software renderer.
 
     python3 bench/measure_memory.py [--binary build/release/wobblix] [--levels 1,2,3,4]
                                     [--placeholders] [--json FILE]
+    python3 bench/measure_memory.py --twice [--binary ...]
 
 The plays come from walk_levels.py, planned on the headless console; each
 level is then played in a fresh `wobblix console --render` whose memory is
 read from /proc while it plays. --placeholders plays with the shipped assets
 (every picture a placeholder at the size its element draws it) instead.
+
+--twice plays level 4's walk once, then twice over in one process with the
+same pictures, then twice over in another where the second time every cell
+picture is a different file (the pictures folder is switched to a second set
+between the two walks), so that process shows twice as many distinct
+full-size pictures. With pictures decoded when shown and dropped after, the
+last two peak alike.
 """
 
 import argparse
 import json
 import os
 import platform
+import shutil
 import sys
 import time
 
@@ -47,7 +56,7 @@ def machine():
     return "%s, %d cores, %s %s" % (cpu, os.cpu_count() or 0, platform.system(), platform.release())
 
 
-def play_level(binary, assets, level, plays, preload):
+def play_level(binary, assets, level, plays, preload, between=None, rounds=1):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     env.pop("WOBBLIX_PRELOAD_PICTURES", None)
     if preload:
@@ -57,8 +66,22 @@ def play_level(binary, assets, level, plays, preload):
     menus = c.status("VmRSS")
     entered = []
     samples = []  # (cells entered so far, VmRSS in kB) after every move
-    moves = 0
     started = time.monotonic()
+    for rounds_left in range(rounds - 1, -1, -1):
+        walk(c, level, plays, entered, samples)
+        if rounds_left and between:
+            between()
+    peak = c.status("VmHWM")
+    c.close()
+    moves = walk_levels.moves(plays) * rounds
+    return {
+        "level": level, "preload": preload, "cellsEntered": len(entered), "moves": moves, "plays": len(plays),
+        "menusKb": menus, "peakKb": peak, "seconds": round(time.monotonic() - started, 1),
+        "samples": samples, "rounds": rounds,
+    }
+
+
+def walk(c, level, plays, entered, samples):
     for commands in plays:
         for command in commands:
             c.ask(command)
@@ -67,14 +90,58 @@ def play_level(binary, assets, level, plays, preload):
                 entered.append(s["CurrCell"])
             if command.startswith("frame"):
                 samples.append((len(entered), c.status("VmRSS")))
-        moves += walk_levels.moves([commands])
-    peak = c.status("VmHWM")
-    c.close()
-    return {
-        "level": level, "preload": preload, "cellsEntered": len(entered), "moves": moves, "plays": len(plays),
-        "menusKb": menus, "peakKb": peak, "seconds": round(time.monotonic() - started, 1),
-        "samples": samples,
-    }
+
+
+def switchable_assets(first, second):
+    """An assets folder whose pictures/ is a link to first's, and the call
+    that points it at second's instead."""
+    folder = os.path.join(os.path.dirname(first), "switched")
+    if os.path.exists(folder):
+        shutil.rmtree(folder)
+    shutil.copytree(first, folder, ignore=shutil.ignore_patterns("pictures"))
+    link = os.path.join(folder, "pictures")
+    os.symlink(os.path.join(first, "pictures"), link)
+
+    def switch():
+        tmp = link + ".new"
+        os.symlink(os.path.join(second, "pictures"), tmp)
+        os.replace(tmp, link)
+
+    return folder, switch
+
+
+def twice(binary):
+    log = lambda line: print(line, file=sys.stderr)  # noqa: E731
+    first, names = full_pictures.make(log=log)
+    second, _ = full_pictures.make(full_pictures.SECOND_FOLDER, log=log, seed="second")
+    print("machine: " + machine())
+    print("binary: " + binary)
+    print("pictures: two sets of %d full-size 1280 × 720 PNG cell pictures, no two alike (%s, %s)" %
+          (len(names), first, second))
+    plays, seen, missed = walk_levels.plan(binary, 4)
+    print("level 4: the walk enters %d of %d cells in %d plays" % (len(seen), len(seen) + len(missed), len(plays)),
+          flush=True)
+    folder, _ = switchable_assets(first, second)
+    once = play_level(binary, folder, 4, plays, preload=False)
+    # The same walk twice over the same pictures: what a longer play alone
+    # adds, so that the second set's share shows apart from it.
+    same = play_level(binary, folder, 4, plays, preload=False, rounds=2)
+    folder, switch = switchable_assets(first, second)
+    both = play_level(binary, folder, 4, plays, preload=False, between=switch, rounds=2)
+    shutil.rmtree(folder)
+    print()
+    print("| level 4 walk | cells entered | distinct pictures shown | moves | in the menus | peak resident |")
+    print("|---|---|---|---|---|---|")
+    for label, r, sets in (("once, first set", once, 1), ("twice, first set both times", same, 1),
+                           ("twice, first set then second set", both, 2)):
+        print("| %s | %d | %d | %d | %s | %s |" % (label, r["cellsEntered"], r["cellsEntered"] * sets, r["moves"],
+                                                mb(r["menusKb"]), mb(r["peakKb"])))
+    print()
+    print("twice as many distinct pictures against the same pictures twice: peak %s against %s, ratio %.3f; "
+          "against one walk: %s, ratio %.3f" %
+          (mb(both["peakKb"]), mb(same["peakKb"]), both["peakKb"] / same["peakKb"], mb(once["peakKb"]),
+           both["peakKb"] / once["peakKb"]))
+    return {"once": once, "sameTwice": same, "twice": both}
 
 
 def growth(result):
@@ -97,8 +164,15 @@ def main():
     ap.add_argument("--levels", default="1,2,3,4")
     ap.add_argument("--placeholders", action="store_true")
     ap.add_argument("--json", default=None)
+    ap.add_argument("--twice", action="store_true")
     args = ap.parse_args()
     binary = os.path.abspath(args.binary or default_binary())
+    if args.twice:
+        result = twice(binary)
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump({"machine": machine(), "binary": binary, "results": result}, f)
+        return
     levels = [int(n) for n in args.levels.split(",")]
 
     if args.placeholders:

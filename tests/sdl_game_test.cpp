@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -478,6 +479,93 @@ TEST_F(DesktopGame, LargeSpritesGoWhenUnusedAndIconsStay) {
   EXPECT_EQ(t.spriteCount(), before + 1) << "the board is made again when shown again; the icon is kept";
 }
 
+TEST_F(DesktopGame, IdleIconsAreKeptUpToABudgetTheLatestDrawnFirst) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  // Many more icons than the budget holds, each drawn in a frame of its own.
+  constexpr int kIcons = 2 * static_cast<int>(TextureCache::kIdleSmallBytes / (64 * 64 * 4));
+  for (int i = 0; i < kIcons; ++i) {
+    t.beginFrame();
+    ASSERT_NE(t.sprite("test-icon-" + std::to_string(i), {64, 64}), nullptr);
+    t.endFrame();
+  }
+  t.beginFrame();
+  t.endFrame();
+  const std::size_t kept = t.spriteCount();
+  EXPECT_LE(kept * 64 * 64 * 4, TextureCache::kIdleSmallBytes + 64 * 64 * 4 * 8)
+      << "besides the game's own few";
+  EXPECT_GE(kept * 64 * 64 * 4, TextureCache::kIdleSmallBytes / 2);
+  const std::size_t made = t.placeholdersDrawn();
+  t.beginFrame();
+  ASSERT_NE(t.sprite("test-icon-" + std::to_string(kIcons - 1), {64, 64}), nullptr);
+  EXPECT_EQ(t.placeholdersDrawn(), made) << "the latest drawn is still there";
+  ASSERT_NE(t.sprite("test-icon-0", {64, 64}), nullptr);
+  EXPECT_EQ(t.placeholdersDrawn(), made + 1) << "the first was let go";
+  t.endFrame();
+}
+
+// Large placeholders are drawn into their textures' own pixels: each must
+// hold what the placeholder's canvas holds (faded, where asked), in the
+// texture's byte order, cut to the part that shows.
+TEST_F(DesktopGame, LargePlaceholderTexturesHoldTheirDrawings) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  TextureCache& t = g->textures();
+  struct Case {
+    const char* name;
+    int w, h;
+    std::uint8_t alpha;
+  };
+  const Case cases[] = {{"test-fon", 1280, 720, 255},
+                        {"test-panel", 900, 600, 255},
+                        {"test-glow", 1000, 500, 100},
+                        {"test-board", 700, 400, 255}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t.beginFrame();
+    const DrawTexture* tex = t.sprite(k.name, {static_cast<float>(k.w), static_cast<float>(k.h)}, k.alpha);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, k.w);
+    EXPECT_EQ(tex->height, k.h);
+    const Canvas want = art.sprite(k.name, k.w, k.h);
+    Uint32 format = 0;
+    ASSERT_EQ(SDL_QueryTexture(tex->texture, &format, nullptr, nullptr, nullptr), 0);
+    SDL_PixelFormat* pf = SDL_AllocFormat(format);
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(tex->texture, nullptr, &pixels, &pitch), 0);
+    int wrong = 0;
+    int outside = 0;
+    for (int y = 0; y < k.h; ++y) {
+      for (int x = 0; x < k.w; ++x) {
+        Rgba w = want.at(x, y);
+        w.a = static_cast<std::uint8_t>((w.a * k.alpha + 127) / 255);
+        const SDL_Rect& part = tex->kept;
+        if (x < part.x || y < part.y || x >= part.x + part.w || y >= part.y + part.h) {
+          outside += w.a != 0 ? 1 : 0;
+          continue;
+        }
+        std::uint32_t px = 0;
+        std::memcpy(&px,
+                    static_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(y - part.y) * pitch +
+                        static_cast<std::size_t>(x - part.x) * 4,
+                    4);
+        Rgba got;
+        SDL_GetRGBA(px, pf, &got.r, &got.g, &got.b, &got.a);
+        if (tex->opaque) got.a = 255;
+        wrong += got == w || (w.a == 0 && got.a == 0) ? 0 : 1;
+      }
+    }
+    SDL_UnlockTexture(tex->texture);
+    SDL_FreeFormat(pf);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0) << "nothing that shows is cut off";
+    EXPECT_EQ(tex->opaque, k.alpha == 255 && std::string(k.name) == "test-fon");
+    t.endFrame();
+  }
+}
+
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {
   auto g = start();
   ASSERT_NE(g, nullptr);
@@ -531,6 +619,72 @@ TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   int lines = 0;
   for (const std::string& l : g->log()) lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
   EXPECT_EQ(lines, 1);
+}
+
+// A full-size cell picture is decoded straight into its texture: what shows
+// is the file's pixels in the screen's byte order; a file that breaks off in
+// its pixels is found out there, not earlier, and one whose header asks more
+// than the pixel budget is refused before a row is read.
+TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndABrokenOrHugeOneItsPlaceholder) {
+  platform::Image picture{1280, 720, {}};
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      picture.rgb.push_back(static_cast<std::uint8_t>(x / 5));
+      picture.rgb.push_back(static_cast<std::uint8_t>(y / 3));
+      picture.rgb.push_back(static_cast<std::uint8_t>(255 - x / 5));
+    }
+  }
+  const std::vector<std::uint8_t> whole = *encodePng(picture);
+  // The header of one claiming 100000 × 100000 pixels, far past the budget.
+  std::vector<std::uint8_t> huge(whole.begin(), whole.begin() + 33);
+  for (const int at : {16, 20}) {
+    huge[at] = 0x00, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xA0;
+  }
+  huge.resize(4096);
+  enum class Kind { Whole, Cut, Huge };
+  for (const Kind kind : {Kind::Whole, Kind::Cut, Kind::Huge}) {
+    const bool cut = kind != Kind::Whole;
+    SCOPED_TRACE(kind == Kind::Whole ? "whole" : kind == Kind::Cut ? "cut short" : "huge");
+    ScratchDir assets("assets");
+    for (const auto& entry : fs::directory_iterator(assetsDir())) {
+      fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
+    }
+    assets.write("pictures/000-1.png",
+                 kind == Kind::Huge ? huge
+                 : cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)
+                       : whole);
+    auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
+    ASSERT_NE(g, nullptr);
+    g->game().BtnStartLvl1();
+    g->runFor(1.5f);
+    const platform::Image img = g->capture();
+    const SDL_Rect view = sceneView(*g);
+    const SDL_Rect top{view.x, view.y, view.w, view.h / 12};
+    if (cut) {
+      EXPECT_GT(colourCovers(img, top, cellPalette("000-1").wall), 0.9);
+    } else {
+      // The picture fills the window: each pixel of the view is the file's.
+      int wrong = 0;
+      for (int j = 0; j < 10; ++j) {
+        for (int i = 0; i < 10; ++i) {
+          const int x = top.x + top.w * i / 10;
+          const int y = top.y + top.h * j / 10;
+          const std::size_t at = (static_cast<std::size_t>(y) * 1280 + x) * 3;
+          const Rgba want{picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2], 255};
+          wrong += colourDistance(pixel(img, x, y), want) <= 3 ? 0 : 1;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+    int lines = 0;
+    int sized = 0;
+    for (const std::string& l : g->log()) {
+      lines += l.find("pictures/000-1.png") != std::string::npos ? 1 : 0;
+      sized += l.find("100000 x 100000") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, cut ? 1 : 0);
+    EXPECT_EQ(sized, kind == Kind::Huge ? 1 : 0);
+  }
 }
 
 TEST_F(DesktopGame, ShareCapturesTheDrawnFrameIntoTheCacheAndTakesTheBannerOffScreen) {

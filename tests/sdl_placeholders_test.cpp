@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,41 @@ TEST_F(Placeholders, EverySpriteTheGameNamesIsDrawn) {
     EXPECT_EQ(c.height(), 80);
     EXPECT_GT(countPixels(c, [](Rgba p) { return p.a > 30; }), 400) << name;
   }
+}
+
+// Drawn into the caller's pixels (a texture's), a placeholder is the one its
+// own canvas gets; the kinds that need a canvas of their own say so.
+TEST_F(Placeholders, DrawnIntoTheCallersPixelsTheyAreTheSame) {
+  struct Case {
+    const char* name;
+    std::optional<PictureRole> role;  // none: a sprite
+    bool drawsInto;
+  };
+  const Case cases[] = {
+      {"007", PictureRole::Cell, true},       {"TBIG-GUI", PictureRole::Object, true},
+      {"1-ключ", PictureRole::Object, false}, {"Boy", PictureRole::Costume, false},
+      {"ending-fon", std::nullopt, true},     {"0-Up", std::nullopt, true},
+      {"Paper_512", std::nullopt, true},      {"1-ключ", std::nullopt, false},
+      {"Anything else", std::nullopt, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int w = 160;
+    const int h = 90;
+    const Canvas own = k.role ? art.picture(k.name, *k.role, w, h) : art.sprite(k.name, w, h);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 0x5A);
+    Canvas into(w, h, pixels.data());
+    const bool drew = k.role ? art.pictureInto(into, k.name, *k.role) : art.spriteInto(into, k.name);
+    ASSERT_EQ(drew, k.drawsInto);
+    if (drew) {
+      EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), own.bytes().begin(), own.bytes().end()));
+    } else {
+      EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()))
+          << "left cleared";
+    }
+  }
+  EXPECT_TRUE(PlaceholderArt::opaqueSprite("ending-fon"));
+  EXPECT_FALSE(PlaceholderArt::opaqueSprite("Paper_512"));
 }
 
 TEST_F(Placeholders, ObjectsHaveTheirSizeAndAnchorsAreInvisible) {

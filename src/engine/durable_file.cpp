@@ -29,6 +29,11 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   [[nodiscard]] int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now, so that a failing close is seen (it can report a lost write).
   bool close() {
     const int fd = fd_;
@@ -83,29 +88,34 @@ std::string utcStamp() {
 
 }  // namespace
 
-FileRead readPlayerFile(const std::string& path, std::string* bytes, std::string* why) {
+int openPlayerFile(const std::string& path, FileRead* result, std::string* why) {
   struct stat st {};
+  auto fail = [&](FileRead r, std::string reason) {
+    *result = r;
+    *why = std::move(reason);
+    return -1;
+  };
   if (::stat(path.c_str(), &st) != 0) {
-    *why = errnoText();
-    return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
+    return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errnoText());
   }
-  if (!S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
-    return FileRead::Unreadable;
-  }
+  if (!S_ISREG(st.st_mode)) return fail(FileRead::Unreadable, "not a regular file");
   // Between the look and the open the name may have been swapped for a FIFO:
   // non-blocking, the open returns at once, and the second look refuses it.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    *why = errnoText();
-    return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
-  }
+  if (fd.get() < 0) return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errnoText());
+  if (::fstat(fd.get(), &st) != 0) return fail(FileRead::Unreadable, errnoText());
+  if (!S_ISREG(st.st_mode)) return fail(FileRead::Unreadable, "not a regular file");
+  *result = FileRead::Found;
+  return fd.release();
+}
+
+FileRead readPlayerFile(const std::string& path, std::string* bytes, std::string* why) {
+  FileRead result = FileRead::Found;
+  Descriptor fd(openPlayerFile(path, &result, why));
+  if (fd.get() < 0) return result;
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
     *why = errnoText();
-    return FileRead::Unreadable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
     return FileRead::Unreadable;
   }
   std::string out;

@@ -16,6 +16,10 @@ enum class FileRead { Found, Missing, Unreadable };
 // never makes the call wait.
 FileRead readPlayerFile(const std::string& path, std::string* text, std::string* why);
 
+// The same checks, for a file read a piece at a time: an open descriptor
+// (the caller closes it), or -1 with *result Missing or Unreadable and *why.
+int openPlayerFile(const std::string& path, FileRead* result, std::string* why);
+
 // Replaces the file whole, as one step that readers (another copy of the game
 // included) see as the old file or the new one, never a mix and never an
 // empty file: the bytes go to a temporary file of this call's own (an unused

@@ -39,14 +39,31 @@ AssetLoader::AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn
   if (!log_) log_ = [](std::string_view) {};
 }
 
+void AssetLoader::refuse(const std::string& shown, const std::string& why) {
+  if (reported_.insert(shown).second)
+    log_(shown + ": cannot read the picture (" + why + "); drawing a placeholder");
+}
+
+PngRows::Opened AssetLoader::opaquePng(std::string_view name, std::unique_ptr<PngRows>* out) {
+  const std::string path = findFile(dir_, "pictures", name, {".png"});
+  if (path.empty()) return PngRows::Opened::NotOpaquePng;
+  std::string why;
+  const PngRows::Opened opened = PngRows::open(path, pixelBudget_, out, &why);
+  if (opened == PngRows::Opened::Refused) refuse("pictures/" + std::string(name) + ".png", why);
+  return opened;
+}
+
+void AssetLoader::reportBroken(std::string_view name, const std::string& why) {
+  refuse("pictures/" + std::string(name) + ".png", why);
+}
+
 SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
                                  std::initializer_list<const char*> exts, bool rgbWhenOpaque) {
   const std::string path = findFile(dir_, folder, name, exts);
   if (path.empty()) return nullptr;
   const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
   auto refuse = [&](const std::string& why) -> SurfacePtr {
-    if (reported_.insert(shown).second)
-      log_(shown + ": cannot read the picture (" + why + "); drawing a placeholder");
+    this->refuse(shown, why);
     return nullptr;
   };
   std::string bytes;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/picture_header.h"
+#include "engine/png_rows.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/sdl_placeholders.h"
 
@@ -34,6 +35,13 @@ class AssetLoader {
   // texture. The placeholder art is there for the rest.
   SurfacePtr pictureFile(std::string_view name);
   SurfacePtr spriteFile(std::string_view name);
+  // The picture's file opened for decoding straight into a texture, when it
+  // is a PNG without transparency (Yes, in *out). NotOpaquePng: there is no
+  // such file (pictureFile() reads the others). Refused: it was reported, as
+  // pictureFile() reports one, and is drawn as its placeholder.
+  PngRows::Opened opaquePng(std::string_view name, std::unique_ptr<PngRows>* out);
+  // A picture whose decoding failed midway, reported once like the others.
+  void reportBroken(std::string_view name, const std::string& why);
   [[nodiscard]] const PlaceholderArt& art() const { return art_; }
   SurfacePtr sprite(std::string_view name, int w, int h);
 
@@ -47,6 +55,8 @@ class AssetLoader {
 
  private:
   // The decoded file, or nullptr when there is none or it is unreadable.
+  // Logs once that the file cannot be read and is drawn as its placeholder.
+  void refuse(const std::string& shown, const std::string& why);
   SurfacePtr loadFile(std::string_view folder, std::string_view name, std::initializer_list<const char*> exts,
                       bool rgbWhenOpaque);
 

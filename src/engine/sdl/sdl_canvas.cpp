@@ -49,11 +49,37 @@ bool insidePolygon(float px, float py, const std::vector<Point>& pts) {
 }  // namespace
 
 Canvas::Canvas(int width, int height, Rgba fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-  px_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  own_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  px_ = own_.data();
   if (fill == Rgba{0, 0, 0, 0}) return;
-  putRow(0, width_, 0, fill);
+  this->fill(fill);
+}
+
+Canvas::Canvas(int width, int height, std::uint8_t* pixels)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), px_(pixels) {
+  std::memset(px_, 0, static_cast<std::size_t>(width_) * height_ * 4);
+}
+
+Canvas::Canvas(const Canvas& other)
+    : width_(other.width_),
+      height_(other.height_),
+      own_(other.bytes().begin(), other.bytes().end()),
+      px_(own_.data()) {}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this != &other) {
+    own_.assign(other.bytes().begin(), other.bytes().end());
+    width_ = other.width_;
+    height_ = other.height_;
+    px_ = own_.data();
+  }
+  return *this;
+}
+
+void Canvas::fill(Rgba c) {
+  putRow(0, width_, 0, c);
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  for (int y = 1; y < height_; ++y) std::memcpy(&px_[y * row], px_.data(), row);
+  for (int y = 1; y < height_; ++y) std::memcpy(&px_[y * row], px_, row);
 }
 
 Rgba Canvas::at(int x, int y) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace wobblix::engine::sdl {
@@ -26,12 +27,26 @@ struct Point {
 class Canvas {
  public:
   Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
+  // Draws into the caller's width × height × 4 bytes (a texture's pixels),
+  // cleared first; they must outlive the canvas. A full-screen placeholder
+  // drawn so needs no second buffer of its size.
+  Canvas(int width, int height, std::uint8_t* pixels);
+  // A copy owns its pixels.
+  Canvas(const Canvas& other);
+  Canvas& operator=(const Canvas& other);
+  Canvas(Canvas&&) noexcept = default;  // the moved buffer keeps its place
+  Canvas& operator=(Canvas&&) noexcept = default;
+  ~Canvas() = default;
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] Rgba at(int x, int y) const;
   // Rows top to bottom, four bytes a pixel in the order r, g, b, a.
-  [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return px_; }
+  [[nodiscard]] std::span<const std::uint8_t> bytes() const {
+    return {px_, static_cast<std::size_t>(width_) * height_ * 4};
+  }
+  // Every pixel set to c.
+  void fill(Rgba c);
 
   // Whole pixels only, no smoothing: cheap enough for full-screen pictures.
   void fillRect(int x, int y, int w, int h, Rgba c);
@@ -84,7 +99,8 @@ class Canvas {
 
   int width_;
   int height_;
-  std::vector<std::uint8_t> px_;
+  std::vector<std::uint8_t> own_;  // empty when drawing into the caller's pixels
+  std::uint8_t* px_ = nullptr;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -27,8 +27,16 @@ void card(Canvas& c, float x, float y, float w, float h, std::uint8_t alpha) {
 }  // namespace
 
 Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
+  Canvas c(w, h);
+  cellPictureInto(c, name);
+  return c;
+}
+
+void PlaceholderArt::cellPictureInto(Canvas& c, std::string_view name) const {
+  const int w = c.width();
+  const int h = c.height();
   const CellPalette p = cellPalette(name);
-  Canvas c(w, h, p.wall);
+  c.fill(p.wall);
   const int horizon = cellHorizon(h);
   c.fillRect(0, horizon, w, h - horizon, p.floor);
   c.fillRect(0, horizon - 3, w, 3, withAlpha(p.ink, 90));
@@ -79,7 +87,6 @@ Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
     drawText(fonts_, c, key, right - t.x - 10 * k, h - t.y - 11 * k, t.x, t.y, Rgba{230, 230, 230, 255}, size,
              false, false);
   }
-  return c;
 }
 
 Canvas PlaceholderArt::panel(std::string_view name, int w, int h) const {

@@ -415,9 +415,22 @@ void logo(Canvas& c, FontSet* fonts) {
 }  // namespace
 
 Canvas PlaceholderArt::sprite(std::string_view name, int w, int h) const {
+  Canvas c(w, h);
+  if (spriteInto(c, name)) return c;
+  // The two kinds drawn on canvases of their own.
+  if (isItemName(name)) return itemTile(name, w, h);
+  return labelledBox(name, w, h, withAlpha(placeholderColor(name), 235));
+}
+
+bool PlaceholderArt::opaqueSprite(std::string_view name) {
+  return contains(lower(name), {"fon", "screen", "background", "backdrop"});
+}
+
+bool PlaceholderArt::spriteInto(Canvas& c, std::string_view name) const {
   static const std::map<std::string_view, float> kArrows = {
       {"0-Up", 0}, {"0-UpRight", 45}, {"0-Right", 90}, {"0-Back", 180}, {"0-Left", 270}, {"0-UpLeft", 315}};
-  Canvas c(w, h);
+  const int w = c.width();
+  const int h = c.height();
   const std::string n = lower(name);
   auto is = [&n](std::string_view prefix) { return startsWith(n, prefix); };
   if (auto it = kArrows.find(name); it != kArrows.end()) {
@@ -433,7 +446,7 @@ Canvas PlaceholderArt::sprite(std::string_view name, int w, int h) const {
   } else if (name == "0-music" || name == "0-musicNo") {
     speaker(c, name == "0-musicNo");
   } else if (isItemName(name)) {
-    return itemTile(name, w, h);
+    return false;
   } else if (is("0-item-empty") || is("slot")) {
     emptySlot(c);
   } else if (is("think-dots")) {
@@ -495,9 +508,9 @@ Canvas PlaceholderArt::sprite(std::string_view name, int w, int h) const {
   } else if (contains(n, {"panel", "paper", "window", "frame"})) {
     paper(c);
   } else {
-    return labelledBox(name, w, h, withAlpha(placeholderColor(name), 235));
+    return false;
   }
-  return c;
+  return true;
 }
 
 }  // namespace wobblix::engine::sdl

@@ -109,6 +109,20 @@ Canvas PlaceholderArt::picture(std::string_view name, PictureRole role, int w, i
   return object(name, w, h);
 }
 
+bool PlaceholderArt::pictureInto(Canvas& c, std::string_view name, PictureRole role) const {
+  if (role == PictureRole::Cell) {
+    cellPictureInto(c, name);
+    return true;
+  }
+  // The backdrops among the scene objects (see object()).
+  if (role == PictureRole::Object && !name.starts_with("empty") &&
+      contains(lower(name), {"tbig", "fon", "background", "backdrop"})) {
+    backdrop(c, name);
+    return true;
+  }
+  return false;
+}
+
 void PlaceholderArt::text(Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color,
                           int maxSize, bool bold, bool wrap) const {
   drawText(fonts_, c, s, x, y, w, h, color, maxSize, bold, wrap);

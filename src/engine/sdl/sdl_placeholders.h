@@ -96,9 +96,19 @@ class PlaceholderArt {
   // An atlas sprite, chosen by its name: the arrows, the hand, the sound
   // toggles, inventory items, and simple shapes for the rest.
   [[nodiscard]] Canvas sprite(std::string_view name, int w, int h) const;
+  // The same drawings into a cleared canvas of the size wanted, for those
+  // that need no canvas of their own (cell pictures, backdrops and most
+  // sprites): false, with nothing drawn, for the others. A large one is so
+  // drawn straight into its texture.
+  bool pictureInto(Canvas& c, std::string_view name, PictureRole role) const;
+  bool spriteInto(Canvas& c, std::string_view name) const;
+  // Whether a sprite's placeholder is likely to cover all of its box (a
+  // backdrop); only a guess, which spares drawing it twice.
+  [[nodiscard]] static bool opaqueSprite(std::string_view name);
 
  private:
   [[nodiscard]] Canvas cellPicture(std::string_view key, int w, int h) const;
+  void cellPictureInto(Canvas& c, std::string_view key) const;
   [[nodiscard]] Canvas costume(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas object(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas panel(std::string_view name, int w, int h) const;

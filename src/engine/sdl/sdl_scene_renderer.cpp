@@ -257,6 +257,32 @@ bool SceneRenderer::outOfSight(const Item& item) const {
   return x1 <= view.x0 || y1 <= view.y0 || x0 >= view.x1 || y0 >= view.y1;
 }
 
+std::uint8_t SceneRenderer::bakedAlpha(const Item& item) {
+  const SceneElement& e = *item.element;
+  if (item.alpha < 0.999f && e.kind() == ElementKind::Sprite && steadyAlpha(e)) return to8(item.alpha);
+  return 255;
+}
+
+std::size_t SceneRenderer::firstShown() {
+  for (std::size_t i = items_.size(); i-- > 0;) {
+    if (hidesAllBelow(items_[i])) return i;
+  }
+  return 0;
+}
+
+void SceneRenderer::askForMade(std::size_t first) {
+  textures_.setAskingOnly(true);
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    // Texts are let go only at the frame's end: no need to ask for them.
+    if (item.veil || item.element->kind() == ElementKind::Label || outOfSight(item)) continue;
+    Vec2 size;
+    float scale = 1;
+    textureOf(item, &size, &scale, bakedAlpha(item));
+  }
+  textures_.setAskingOnly(false);
+}
+
 void SceneRenderer::drawItem(const Item& item) {
   if (item.veil) {
     applyClip(std::nullopt);
@@ -275,12 +301,8 @@ void SceneRenderer::drawItem(const Item& item) {
   // SDL's software renderer blends a texture that has an alpha channel under
   // an alpha modulation several times slower than one without: a sprite
   // that sits still at a partial alpha is drawn from a faded copy.
-  float alpha = item.alpha;
-  std::uint8_t baked = 255;
-  if (alpha < 0.999f && e.kind() == ElementKind::Sprite && steadyAlpha(e)) {
-    baked = to8(alpha);
-    alpha = 1;
-  }
+  const std::uint8_t baked = bakedAlpha(item);
+  const float alpha = baked < 255 ? 1.0f : item.alpha;
   const DrawTexture* tex = textureOf(item, &size, &scale, baked);
   if (tex == nullptr) return;
   applyClip(item.clip);
@@ -361,13 +383,13 @@ void SceneRenderer::draw(const Scene& scene) {
   for (const SceneElement* root : scene.roots()) collect(*root, Affine2{}, 1, Color{}, std::nullopt, nullptr);
   items_.insert(items_.end(), modalItems_.begin(), modalItems_.end());
 
-  std::size_t first = 0;
-  for (std::size_t i = items_.size(); i-- > 0;) {
-    if (hidesAllBelow(items_[i])) {
-      first = i;
-      break;
-    }
-  }
+  // What the last frame drew and this one will not goes before anything new
+  // is made, so a change of screen never holds both screens' textures.
+  textures_.setAskingOnly(true);
+  std::size_t first = firstShown();
+  askForMade(first);
+  textures_.releaseUnasked();
+  first = firstShown();
   drawn_ = 0;
   hidden_ = first;
 

@@ -64,6 +64,13 @@ class SceneRenderer {
   const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
                                std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
+  // The alpha a still sprite is drawn from a faded copy at, 255 for none.
+  static std::uint8_t bakedAlpha(const Item& item);
+  // The first item drawn: the last one that hides everything below it.
+  std::size_t firstShown();
+  // Asks the cache for the textures of the items from first on that it has
+  // already, so they count as used, without making any.
+  void askForMade(std::size_t first);
   [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
   // The name a placeholder picture carries, upright under its box.

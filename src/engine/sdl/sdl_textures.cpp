@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -118,6 +119,30 @@ std::size_t dropUnused(Map& map, std::uint64_t frame, long keepPixels = -1) {
   return bytes;
 }
 
+// Small sprites are kept when unused, up to budget bytes of them: the
+// least recently drawn go first.
+template <class Map>
+std::size_t dropIdleSmall(Map& map, std::uint64_t frame, std::size_t budget) {
+  std::vector<typename Map::iterator> idle;
+  std::size_t bytes = 0;
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    if (it->second.lastUsed == frame || it->second.pinned) continue;
+    idle.push_back(it);
+    bytes += static_cast<std::size_t>(it->second.draw.kept.w) * it->second.draw.kept.h * 4;
+  }
+  if (bytes <= budget) return 0;
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  std::size_t released = 0;
+  for (auto it : idle) {
+    if (bytes <= budget) break;
+    const std::size_t size = static_cast<std::size_t>(it->second.draw.kept.w) * it->second.draw.kept.h * 4;
+    bytes -= size;
+    released += size;
+    map.erase(it);
+  }
+  return released;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts)
@@ -203,6 +228,115 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
   return true;
 }
 
+PngRows::Opened TextureCache::fillFromPng(Entry& e, std::string_view name, int drawnWidth, int drawnHeight) {
+  using Opened = PngRows::Opened;
+  const bool bgrx = opaqueFormat_ == SDL_PIXELFORMAT_RGB888 || opaqueFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  const bool rgbx = opaqueFormat_ == SDL_PIXELFORMAT_BGR888 || opaqueFormat_ == SDL_PIXELFORMAT_ABGR8888;
+  if (!software_ || (!bgrx && !rgbx) || SDL_BYTEORDER != SDL_LIL_ENDIAN) return Opened::NotOpaquePng;
+  std::unique_ptr<PngRows> png;
+  const Opened opened = loader_.opaquePng(name, &png);
+  if (opened != Opened::Yes) return opened;
+  // One drawn at another size is scaled once on its way in (see fill).
+  if ((drawnWidth > 0 && drawnWidth != png->width()) || (drawnHeight > 0 && drawnHeight != png->height()))
+    return Opened::NotOpaquePng;
+  e.owned.reset(
+      SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, png->width(), png->height()));
+  void* to = nullptr;
+  int pitch = 0;
+  if (!e.owned || SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) {
+    e.owned.reset();
+    return Opened::NotOpaquePng;
+  }
+  std::string why;
+  const bool decoded = png->decodeInto(static_cast<std::uint8_t*>(to), pitch,
+                                       bgrx ? PngRows::Order::Bgrx : PngRows::Order::Rgbx, &why);
+  SDL_UnlockTexture(e.owned.get());
+  if (!decoded) {
+    e.owned.reset();
+    loader_.reportBroken(name, why);
+    return Opened::Refused;
+  }
+  e.draw.width = png->width();
+  e.draw.height = png->height();
+  e.draw.kept = {0, 0, png->width(), png->height()};
+  e.draw.opaque = true;
+  e.draw.texture = e.owned.get();
+  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  return Opened::Yes;
+}
+
+bool TextureCache::drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
+                                   const std::function<bool(Canvas&)>& draw) {
+  const Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  const bool bgra = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool rgba = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+  if (!software_ || (!bgra && !rgba) || SDL_BYTEORDER != SDL_LIL_ENDIAN ||
+      static_cast<long>(w) * h <= kSmallTexturePixels) {
+    return false;
+  }
+  TexturePtr texture(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h));
+  void* to = nullptr;
+  int pitch = 0;
+  if (!texture || SDL_LockTexture(texture.get(), nullptr, &to, &pitch) != 0) return false;
+  bool made = false;
+  SDL_Rect part{0, 0, w, h};
+  if (pitch == w * 4) {
+    auto* px = static_cast<std::uint8_t*>(to);
+    Canvas c(w, h, px);
+    made = draw(c);
+    bool allOpaque = true;
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    for (std::size_t i = 0; made && i < n; ++i) {
+      std::uint8_t* p = px + i * 4;
+      if (fade != 255) p[3] = static_cast<std::uint8_t>((p[3] * fade + 127) / 255);
+      allOpaque = allOpaque && p[3] == 255;
+      // The canvas lays a pixel out as r, g, b, a.
+      if (bgra) std::swap(p[0], p[2]);
+    }
+    // A picture without transparency in the format with it would blend
+    // slower (fill() makes it the other way).
+    made = made && allOpaque == opaque;
+    if (made && !opaque) {
+      const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format));
+      const SDL_Rect visible = view ? visiblePart(view.get()) : SDL_Rect{0, 0, 0, 0};
+      if (visible.w > 0 && static_cast<long>(visible.w) * visible.h * 4 < static_cast<long>(w) * h * 3)
+        part = visible;
+    }
+  }
+  SDL_UnlockTexture(texture.get());
+  if (!made) return false;
+  if (part.w != w || part.h != h) {
+    // As fill() keeps it: only the part that shows, blended on every frame.
+    TexturePtr cut(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, part.w, part.h));
+    void* from = nullptr;
+    void* into = nullptr;
+    int fromPitch = 0;
+    int intoPitch = 0;
+    if (!cut || SDL_LockTexture(texture.get(), nullptr, &from, &fromPitch) != 0) return false;
+    if (SDL_LockTexture(cut.get(), nullptr, &into, &intoPitch) != 0) {
+      SDL_UnlockTexture(texture.get());
+      return false;
+    }
+    for (int y = 0; y < part.h; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(into) + static_cast<std::size_t>(y) * intoPitch,
+                  static_cast<const std::uint8_t*>(from) + static_cast<std::size_t>(part.y + y) * fromPitch +
+                      static_cast<std::size_t>(part.x) * 4,
+                  static_cast<std::size_t>(part.w) * 4);
+    }
+    SDL_UnlockTexture(cut.get());
+    SDL_UnlockTexture(texture.get());
+    texture = std::move(cut);
+  }
+  e.owned = std::move(texture);
+  e.draw.width = w;
+  e.draw.height = h;
+  e.draw.kept = part;
+  e.draw.opaque = opaque;
+  e.draw.texture = e.owned.get();
+  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 bool TextureCache::mayMake(long pixels) {
   if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
   ++postponed_;
@@ -221,9 +355,11 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     }
     // A placeholder that says what it no longer should (another language,
     // another cell showing the same picture) is drawn again.
+    if (askingOnly_) return nullptr;
     pinned = it->second.pinned;
     pictures_.erase(it);
   }
+  if (askingOnly_) return nullptr;
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
@@ -232,14 +368,24 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   e.lastUsed = frame_;
   e.pinned = pinned;
   bool made = false;
-  if (SurfacePtr file = loader_.pictureFile(name)) {
+  // The cell pictures, the largest files, go straight into their textures;
+  // the others through a decoded copy.
+  const PngRows::Opened direct = fillFromPng(e, name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
+  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name) : nullptr;
+  if (direct == PngRows::Opened::Yes) {
+    made = true;
+  } else if (file) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
   } else {
     e.placeholder = true;
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
-    const Canvas art = loader_.art().picture(name, r, w, h);
     ++placeholdersDrawn_;
-    made = fill(e, viewOf(art));
+    made =
+        drawIntoTexture(e, w, h, true, 255, [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
+    if (!made) {
+      const Canvas art = loader_.art().picture(name, r, w, h);
+      made = fill(e, viewOf(art));
+    }
   }
   if (!made) return nullptr;
   return &e.draw;
@@ -255,8 +401,10 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
       it->second.lastUsed = frame_;
       return it->second.draw.texture ? &it->second.draw : nullptr;
     }
+    if (askingOnly_) return nullptr;
     sprites_.erase(it);  // an item tile in the language the player left
   }
+  if (askingOnly_) return nullptr;
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
@@ -267,9 +415,13 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   } else {
     e.placeholder = true;
     e.stamp = stamp;
-    const Canvas art = loader_.art().sprite(name, w, h);
     ++placeholdersDrawn_;
-    made = fill(e, viewOf(art));
+    made = drawIntoTexture(e, w, h, PlaceholderArt::opaqueSprite(name), 255,
+                           [&](Canvas& c) { return loader_.art().spriteInto(c, name); });
+    if (!made) {
+      const Canvas art = loader_.art().sprite(name, w, h);
+      made = fill(e, viewOf(art));
+    }
   }
   if (!made) return nullptr;
   return &e.draw;
@@ -286,14 +438,27 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
       it->second.lastUsed = frame_;
       return it->second.draw.texture ? &it->second.draw : nullptr;
     }
+    if (askingOnly_) return nullptr;
     fadedSprites_.erase(it);
   }
+  if (askingOnly_) return nullptr;
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   const MakingTimer timer(spentMs_);
   Entry& e = fadedSprites_[key];
   e.lastUsed = frame_;
   e.stamp = stamp;
-  SurfacePtr s = loader_.sprite(name, w, h);
+  // A placeholder is faded where it was drawn, not in a copy of it.
+  const bool file = loader_.hasSpriteFile(name);
+  if (!file &&
+      drawIntoTexture(e, w, h, false, alpha, [&](Canvas& c) { return loader_.art().spriteInto(c, name); }))
+    return &e.draw;
+  std::optional<Canvas> art;
+  SurfacePtr s;
+  if (file) s = loader_.sprite(name, w, h);
+  if (!s) {
+    art.emplace(loader_.art().sprite(name, w, h));
+    s = viewOf(*art);
+  }
   if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
@@ -311,6 +476,7 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
   }
+  if (askingOnly_) return nullptr;
   // About the size of the lines it will take, without laying them out.
   if (!mayMake(static_cast<long>(pixelSize) * pixelSize * static_cast<long>(text.size()) / 2)) return nullptr;
   const MakingTimer timer(spentMs_);
@@ -349,9 +515,19 @@ void TextureCache::beginFrame() {
   postponed_ = 0;
 }
 
+void TextureCache::releaseUnasked() {
+  // Texts stay to the frame's end: the names under placeholder pictures are
+  // asked for only while the frame is drawn.
+  trim(dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) +
+       dropUnused(sprites_, frame_, kSmallTexturePixels));
+}
+
 void TextureCache::endFrame() {
-  const std::size_t released = dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) +
-                               dropUnused(texts_, frame_) + dropUnused(sprites_, frame_, kSmallTexturePixels);
+  trim(dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) + dropUnused(texts_, frame_) +
+       dropUnused(sprites_, frame_, kSmallTexturePixels) + dropIdleSmall(sprites_, frame_, kIdleSmallBytes));
+}
+
+void TextureCache::trim(std::size_t released) {
 #ifdef __GLIBC__
   // A picture's pixels, and the buffers it was decoded and converted in,
   // come from the heap once the allocator has seen a few come and go; freed

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,10 +31,10 @@ struct DrawTexture {
 // Makes textures on first use and forgets them when they go unused, so
 // memory follows what the screen shows, not how much of a level was seen.
 // Pictures, texts and large sprites (a panel, a board, a full-screen
-// backdrop) are released at the end of the first drawn frame that did not
-// use them (a cell picture once the cross-fade has covered it or faded it
-// out); small sprites (icons and buttons, few, shared by every screen) are
-// kept.
+// backdrop) are released before the first drawn frame that does not use
+// them makes anything new (a cell picture once the cross-fade has covered it
+// or faded it out); small sprites (icons and buttons, shared by every
+// screen) are kept up to kIdleSmallBytes of them.
 // Counting frames, not seconds, keeps a fast scripted walk as lean as a
 // player's.
 class TextureCache {
@@ -42,6 +43,9 @@ class TextureCache {
   // pages back to the system.
   static constexpr std::size_t kTrimBytes = 256 * 1024;
   static constexpr long kSmallTexturePixels = 128 * 128;
+  // Small sprites not drawn lately are kept up to this many bytes, so a
+  // game with many items holds as much of them as a small one.
+  static constexpr std::size_t kIdleSmallBytes = 256 * 1024;
 
   TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet& fonts);
 
@@ -74,6 +78,14 @@ class TextureCache {
   // after it, what the frame did not ask for is released.
   void beginFrame();
   void endFrame();
+  // While set, the calls above return only what is made already (counting
+  // it as used) and make nothing. A frame first asks so for all it will
+  // draw, then releaseUnasked() lets go of the large textures the last
+  // frame drew and this one will not, before any new one is made: leaving
+  // the menus for a level then holds the menus' backdrops or the level's
+  // pictures, not both at once.
+  void setAskingOnly(bool on) { askingOnly_ = on; }
+  void releaseUnasked();
 
   // While above 0, a frame spends at most about this many milliseconds
   // making textures it has not got yet: once that much went into making
@@ -112,10 +124,25 @@ class TextureCache {
   // Whether the budget lets one more texture of about that many pixels be
   // made now; counts the ones it does not.
   bool mayMake(long pixels);
+  // Hands free heap pages back after that many bytes of textures went.
+  static void trim(std::size_t released);
 
   // drawnWidth × drawnHeight: the size the picture is drawn at, which the
   // software renderer gets it at (0 × 0: its own).
   bool fill(Entry& e, SurfacePtr surface, int drawnWidth = 0, int drawnHeight = 0);
+  // A picture file that is a PNG without transparency, decoded straight
+  // into the software renderer's texture: Yes (made), NotOpaquePng (make it
+  // from pictureFile()), Refused (drawn as its placeholder).
+  PngRows::Opened fillFromPng(Entry& e, std::string_view name, int drawnWidth, int drawnHeight);
+  // A large placeholder drawn where the software renderer's texture keeps
+  // its pixels: no canvas of its size is held beside the texture while it
+  // is made. opaque: in the format without transparency, and only if every
+  // pixel comes out opaque; else in the one with it, faded to fade, only if
+  // some pixel is not, and cut to its visible part as fill() cuts. False,
+  // with nothing made, when it cannot be so (draw() drew nothing, another
+  // renderer): it is then drawn on a canvas of its own.
+  bool drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
+                       const std::function<bool(Canvas&)>& draw);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
@@ -128,6 +155,7 @@ class TextureCache {
   AssetLoader& loader_;
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
+  bool askingOnly_ = false;
   double budgetMs_ = 0;
   double spentMs_ = 0;  // making textures, this frame
   std::size_t postponed_ = 0;
