@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
+
+#include "engine/sdl/sdl_handles.h"
 
 namespace wobblix::engine::sdl {
 
@@ -26,12 +29,22 @@ struct Point {
 class Canvas {
  public:
   Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
+  Canvas(const Canvas& other);
+  Canvas& operator=(const Canvas& other);
+  Canvas(Canvas&& other) noexcept;
+  Canvas& operator=(Canvas&& other) noexcept;
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] Rgba at(int x, int y) const;
   // Rows top to bottom, four bytes a pixel in the order r, g, b, a.
-  [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return px_; }
+  [[nodiscard]] std::span<const std::uint8_t> bytes() const {
+    return {px_, static_cast<std::size_t>(width_) * height_ * 4};
+  }
+  // The pixels as an RGBA32 surface, handed over without a copy (a
+  // full-screen picture is megabytes, and a fresh copy costs its page
+  // faults too); the canvas is left empty.
+  [[nodiscard]] SurfacePtr takeSurface() &&;
 
   // Whole pixels only, no smoothing: cheap enough for full-screen pictures.
   void fillRect(int x, int y, int w, int h, Rgba c);
@@ -84,7 +97,9 @@ class Canvas {
 
   int width_;
   int height_;
-  std::vector<std::uint8_t> px_;
+  // The pixels live in a surface, so a finished canvas becomes one as it is.
+  SurfacePtr surface_;
+  std::uint8_t* px_ = nullptr;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -282,17 +282,20 @@ void paper(Canvas& c) {
 
 void backdrop(Canvas& c, std::string_view name) {
   const Hsl base = calmHsl(name);
+  constexpr int kBand = 24;
   for (int y = 0; y < c.height(); ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(std::max(c.height() - 1, 1));
     const Rgba row = hsl(base.hue, base.sat * 0.8f, 0.42f - 0.16f * t);
-    for (int x = 0; x < c.width(); ++x) {
-      const bool band = ((x + y) / 24) % 2 == 0;
-      Rgba p = row;
-      if (band)
-        p = Rgba{static_cast<std::uint8_t>(std::min(255, p.r + 6)),
-                 static_cast<std::uint8_t>(std::min(255, p.g + 6)),
-                 static_cast<std::uint8_t>(std::min(255, p.b + 6)), 255};
-      c.blend(x, y, p, 1);
+    const Rgba band{static_cast<std::uint8_t>(std::min(255, row.r + 6)),
+                    static_cast<std::uint8_t>(std::min(255, row.g + 6)),
+                    static_cast<std::uint8_t>(std::min(255, row.b + 6)), 255};
+    // Diagonal bands: (x + y) / kBand even is the lighter one. The screen's
+    // first picture, so it is written a run at a time, not a pixel.
+    for (int x = 0; x < c.width();) {
+      const int stripe = (x + y) / kBand;
+      const int end = std::min(c.width(), (stripe + 1) * kBand - y);
+      c.fillRect(x, y, end - x, 1, stripe % 2 == 0 ? band : Rgba{row.r, row.g, row.b, 255});
+      x = end;
     }
   }
 }

@@ -125,4 +125,8 @@ SurfacePtr toSurface(const Canvas& c) {
   return s;
 }
 
+SurfacePtr toSurface(Canvas&& c) {
+  return std::move(c).takeSurface();
+}
+
 }  // namespace wobblix::engine::sdl

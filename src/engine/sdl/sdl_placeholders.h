@@ -125,5 +125,7 @@ class PlaceholderArt {
 
 // An RGBA32 surface holding a copy of the canvas; nullptr when out of memory.
 [[nodiscard]] SurfacePtr toSurface(const Canvas& c);
+// The same, taking the canvas's own pixels instead of copying them.
+[[nodiscard]] SurfacePtr toSurface(Canvas&& c);
 
 }  // namespace wobblix::engine::sdl
