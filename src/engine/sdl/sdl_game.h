@@ -130,8 +130,10 @@ class SdlGame {
 
   static constexpr float kMaxFrameSeconds = 0.1f;
   // What the first frame may spend making textures (see
-  // TextureCache::setMakingBudget): about the backdrop of the menu.
-  static constexpr double kFirstFrameMakingMs = 4;
+  // TextureCache::setMakingBudget): less than the menu's backdrop takes,
+  // so the frame holds the backdrop and the icons, and the large
+  // placeholders come with the next.
+  static constexpr double kFirstFrameMakingMs = 1;
   // Heap blocks from this size up get mappings of their own (glibc).
   static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.

@@ -281,23 +281,8 @@ void paper(Canvas& c) {
 }
 
 void backdrop(Canvas& c, std::string_view name) {
-  const Hsl base = calmHsl(name);
-  constexpr int kBand = 24;
-  for (int y = 0; y < c.height(); ++y) {
-    const float t = static_cast<float>(y) / static_cast<float>(std::max(c.height() - 1, 1));
-    const Rgba row = hsl(base.hue, base.sat * 0.8f, 0.42f - 0.16f * t);
-    const Rgba band{static_cast<std::uint8_t>(std::min(255, row.r + 6)),
-                    static_cast<std::uint8_t>(std::min(255, row.g + 6)),
-                    static_cast<std::uint8_t>(std::min(255, row.b + 6)), 255};
-    // Diagonal bands: (x + y) / kBand even is the lighter one. The screen's
-    // first picture, so it is written a run at a time, not a pixel.
-    for (int x = 0; x < c.width();) {
-      const int stripe = (x + y) / kBand;
-      const int end = std::min(c.width(), (stripe + 1) * kBand - y);
-      c.fillRect(x, y, end - x, 1, stripe % 2 == 0 ? band : Rgba{row.r, row.g, row.b, 255});
-      x = end;
-    }
-  }
+  backdropRuns(c.width(), c.height(), name,
+               [&c](int x0, int x1, int y, Rgba colour) { c.fillRect(x0, y, x1 - x0, 1, colour); });
 }
 
 void disc(Canvas& c, const Frame& f, Rgba fill) {

@@ -93,6 +93,14 @@ class PlaceholderArt {
   // A picture of the given role, w × h pixels (the size of the element that
   // shows it); a cell picture without a size is the full virtual screen.
   [[nodiscard]] Canvas picture(std::string_view name, PictureRole role, int w, int h) const;
+  // Whether the picture's placeholder is a backdrop, which backdropInto
+  // writes straight into a texture's pixels: the menu's backdrop is the
+  // largest picture of the first frame, and a canvas between would cost a
+  // full-screen buffer, its conversion and its page faults.
+  [[nodiscard]] static bool isBackdrop(std::string_view name, PictureRole role);
+  // That backdrop, filling the surface, which has four bytes a pixel in any
+  // format and needs no lock; the same pixels as picture() draws.
+  static void backdropInto(std::string_view name, SDL_Surface& target);
   // An atlas sprite, chosen by its name: the arrows, the hand, the sound
   // toggles, inventory items, and simple shapes for the rest.
   [[nodiscard]] Canvas sprite(std::string_view name, int w, int h) const;

@@ -116,6 +116,8 @@ class TextureCache {
   // drawnWidth × drawnHeight: the size the picture is drawn at, which the
   // software renderer gets it at (0 × 0: its own).
   bool fill(Entry& e, SurfacePtr surface, int drawnWidth = 0, int drawnHeight = 0);
+  // A backdrop placeholder w × h, written into the texture's own pixels.
+  bool fillBackdrop(Entry& e, std::string_view name, int w, int h);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
