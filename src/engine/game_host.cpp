@@ -56,12 +56,6 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
   return host;
 }
 
-void GameHost::prepareTexts(const std::string& assetsDir) {
-  Localization texts;
-  if (!texts.loadFile(assetsDir + "/localization.json", nullptr)) return;
-  texts.content().loadFolder(assetsDir, texts.languages(), nullptr);
-}
-
 GameHost::~GameHost() {
   // The controller holds the screen and the scene's elements; it goes first.
   game_.reset();

@@ -28,11 +28,6 @@ class GameHost {
   static std::unique_ptr<GameHost> create(const platform::GameModule& module, EngineCore& core,
                                           BasicSystem& system, AudioDevice& audio,
                                           const std::string& assetsDir, std::string* error);
-  // Reads and parses the text tables of that folder (localization, names,
-  // scenes) into the process's shared tables, so a create() that follows
-  // finds them made. Safe on any thread: a backend runs it beside its
-  // window's making. Faults are left for create() to find and report.
-  static void prepareTexts(const std::string& assetsDir);
   ~GameHost();
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;

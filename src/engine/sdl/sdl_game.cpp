@@ -9,8 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
-#include <system_error>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -118,16 +116,6 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     stepStart = now;
   };
   traced("until create");
-  // The text tables are parsed beside the making of the window, on a core
-  // of their own; the host's start below waits for them.
-  std::future<void> texts;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  try {
-    texts = std::async(std::launch::async, [dir = o.assetsDir] { GameHost::prepareTexts(dir); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the host parses them itself.
-  }
-#endif
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
   g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -203,7 +191,6 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   }
   traced("system and settings");
   g->core_.texts.setLanguage(o.language);
-  if (texts.valid()) texts.wait();
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
   if (!g->host_) return fail(Failure::Broken, fault);
   traced("layout, texts, wake and start");
