@@ -160,6 +160,7 @@ class SdlGame {
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
+  void loadContentTexts();
   void drawScene();
   void drawAndPresent();
   void preloadLevel();
@@ -205,6 +206,11 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  // The names and places of the levels' placeholders are read once the
+  // first frame is presented (the menu shows none of them), or before
+  // anything else is drawn; a broken file leaves plain names and a warning.
+  bool contentTextsRead_ = false;
+  bool drawingFirstFrame_ = false;
   bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   // End-of-frame work ran after the last frame was presented, and what it

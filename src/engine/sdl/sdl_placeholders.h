@@ -61,7 +61,12 @@ class PlaceholderArt {
   // The words the placeholders show, in the tables' current language: the
   // display names, places and captions of the content. nullptr (the start):
   // pictures without words. The tables outlive the art.
-  void setTexts(const Localization* texts) { texts_ = texts; }
+  // Set again when the tables gained words (the names and places, read
+  // after the first frame): what was drawn before them is drawn again.
+  void setTexts(const Localization* texts) {
+    texts_ = texts;
+    ++textsSet_;
+  }
   // Which emoji an item or object shows (loaded by the owner).
   PlaceholderGlyphs& glyphs() { return glyphs_; }
   [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
@@ -121,10 +126,12 @@ class PlaceholderArt {
   void text(Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color, int maxSize,
             bool bold, bool wrap) const;
 
-  [[nodiscard]] std::string language() const;
+  // What the words drawn now depend on: the language, and which tables.
+  [[nodiscard]] std::string words() const;
 
   FontSet* fonts_;
   const Localization* texts_ = nullptr;
+  int textsSet_ = 0;
   PlaceholderGlyphs glyphs_;
   int level_ = 0;
   std::string cell_;
