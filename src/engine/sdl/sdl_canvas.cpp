@@ -68,7 +68,8 @@ Canvas::Canvas(int width, int height, Rgba fill)
 }
 
 Canvas::Canvas(const Canvas& other) : Canvas(other.width_, other.height_) {
-  std::memcpy(px_, other.px_, other.bytes().size());
+  // A canvas whose pixels went to a surface has none to copy.
+  if (other.px_ != nullptr) std::memcpy(px_, other.px_, other.bytes().size());
 }
 
 Canvas& Canvas::operator=(const Canvas& other) {
