@@ -446,6 +446,49 @@ TEST_F(DesktopGame, TheFirstFrameComesBeforeTheMusicAndLargePlaceholdersThatCanW
   EXPECT_EQ(g->textures().postponed(), 0u) << "later frames make everything they show";
 }
 
+TEST_F(DesktopGame, TheNamesAndPlacesAreReadAfterTheFirstFrameAndRedrawWhatWentWithout) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  const ContentTexts& content = g->core().texts.content();
+  EXPECT_FALSE(content.hasName("1-ключ")) << "the menu's first frame waits for none of them";
+  TextureCache& t = g->textures();
+  auto drawsTile = [&t] {
+    const std::size_t before = t.placeholdersDrawn();
+    t.beginFrame();
+    EXPECT_NE(t.sprite("1-ключ", {96, 96}), nullptr);
+    t.endFrame();
+    return t.placeholdersDrawn() > before;
+  };
+  EXPECT_TRUE(drawsTile());
+  EXPECT_FALSE(drawsTile()) << "kept while its words hold";
+  g->frame(1.0f / 60);
+  EXPECT_TRUE(content.hasName("1-ключ"));
+  EXPECT_FALSE(content.place(1, "000-1", "English").empty());
+  EXPECT_TRUE(drawsTile()) << "the tile drawn with its plain name is drawn again";
+}
+
+TEST_F(DesktopGame, ABrokenScenesFileIsWarnedOfAndPlayGoesOnWithPlainNames) {
+  ScratchDir assets("assets");
+  for (const auto& entry : fs::directory_iterator(assetsDir())) {
+    fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
+  }
+  assets.write("scenes.json", std::string("{\"places\": {"));
+  std::vector<std::string> warnings;
+  auto g = start([&](SdlGameOptions& o) {
+    o.assetsDir = assets.str();
+    o.warningSink = [&warnings](std::string_view line) { warnings.emplace_back(line); };
+  });
+  ASSERT_NE(g, nullptr);
+  g->runFor(0.5f);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind(assets.file("scenes.json") + ": bad JSON", 0), 0u) << warnings[0];
+  EXPECT_FALSE(g->core().texts.content().hasName("1-ключ")) << "nothing of the folder's content texts";
+  g->game().BtnStartLvl1();
+  g->runFor(1);
+  EXPECT_EQ(g->game().CurrentLvl, 1);
+  EXPECT_EQ(warnings.size(), 1u) << "told once, not at every frame";
+}
+
 TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOnes) {
   auto g = start();
   ASSERT_NE(g, nullptr);

@@ -13,6 +13,8 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/sdl_text.h"
@@ -251,6 +253,68 @@ TEST_F(Placeholders, SurfaceCopiesTheCanvas) {
   EXPECT_EQ(g, 100);
   EXPECT_EQ(b, 50);
   EXPECT_EQ(a, 255);
+}
+
+TEST_F(Placeholders, CanvasCopiesAreTheirOwnAndMovesHandOverThePixels) {
+  Canvas a(4, 3, Rgba{10, 20, 30, 255});
+  Canvas copy = a;
+  copy.fillRect(0, 0, 1, 1, Rgba{200, 0, 0, 255});
+  EXPECT_EQ(a.at(0, 0), (Rgba{10, 20, 30, 255})) << "a copy's drawing leaves the original alone";
+  a = copy;
+  EXPECT_EQ(a.at(0, 0), (Rgba{200, 0, 0, 255}));
+  copy.fillRect(0, 0, 1, 1, Rgba{0, 200, 0, 255});
+  EXPECT_EQ(a.at(0, 0), (Rgba{200, 0, 0, 255}));
+
+  Canvas moved = std::move(copy);
+  EXPECT_EQ(moved.at(0, 0), (Rgba{0, 200, 0, 255}));
+  EXPECT_EQ(moved.at(3, 2), (Rgba{10, 20, 30, 255}));
+  SurfacePtr s = toSurface(std::move(moved));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 4);
+  EXPECT_EQ(s->h, 3);
+  EXPECT_EQ(moved.bytes().size(), 0u) << "the surface took the pixels, the canvas is left empty";
+  Uint8 r, g, b, al;
+  std::uint32_t px;
+  std::memcpy(&px, s->pixels, 4);
+  SDL_GetRGBA(px, s->format, &r, &g, &b, &al);
+  EXPECT_EQ((Rgba{r, g, b, al}), (Rgba{0, 200, 0, 255}));
+}
+
+TEST_F(Placeholders, ABackdropWrittenIntoPixelsOfAnyFormatIsTheOneTheCanvasShows) {
+  for (const auto& [name, role, backdrop] :
+       {std::tuple{"TBIG-GUI", PictureRole::Object, true},
+        std::tuple{"Lift-Backdrop", PictureRole::Object, true},
+        std::tuple{"empty-fon", PictureRole::Object, false}, std::tuple{"1-ключ", PictureRole::Object, false},
+        std::tuple{"Background", PictureRole::Cell, false}}) {
+    EXPECT_EQ(PlaceholderArt::isBackdrop(name, role), backdrop) << name;
+  }
+  // Odd sizes cut the bands at both edges; the spare bytes at each row's
+  // end stand for a texture's pitch and stay as they were.
+  for (const auto& [w, h] : {std::pair{97, 61}, std::pair{1, 1}}) {
+    const Canvas want = art.picture("TBIG-GUI", PictureRole::Object, w, h);
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_ARGB8888,
+                          SDL_PIXELFORMAT_ABGR8888}) {
+      const int pitch = (w + 3) * 4;
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) * h, 0xab);
+      SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, pitch, format));
+      ASSERT_NE(s, nullptr);
+      PlaceholderArt::backdropInto("TBIG-GUI", *s);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t px;
+          std::memcpy(&px, &pixels[static_cast<std::size_t>(y) * pitch + x * 4], 4);
+          Uint8 r, g, b, a;
+          SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+          wrong += Rgba{r, g, b, a} == want.at(x, y) ? 0 : 1;
+        }
+        wrong += std::count(pixels.begin() + y * pitch + w * 4, pixels.begin() + (y + 1) * pitch, 0xab) == 12
+                     ? 0
+                     : 1;
+      }
+      EXPECT_EQ(wrong, 0) << w << " × " << h << " in " << SDL_GetPixelFormatName(format);
+    }
+  }
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace wobblix::engine {
 
 std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, EngineCore& core,
                                            BasicSystem& system, AudioDevice& audio,
-                                           const std::string& assetsDir, std::string* error) {
+                                           const std::string& assetsDir, std::string* error,
+                                           bool contentTextsLater) {
   auto refuse = [&](const std::string& message) -> std::unique_ptr<GameHost> {
     system.log(message);
     if (error) *error = message;
@@ -16,12 +17,12 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
 
   std::string fault;
   if (!core.texts.loadFile(assetsDir + "/localization.json", &fault)) return refuse(fault);
-  if (!core.texts.content().loadFolder(assetsDir, core.texts.languages(), &fault)) return refuse(fault);
+  std::unique_ptr<GameHost> host(new GameHost(core, system, assetsDir));
+  if (!contentTextsLater && !host->loadContentTexts(&fault)) return refuse(fault);
   // The language set on the tables before (the command line's) wins; none
   // set ("") is the one the player chose last time.
   system.restoreLanguage(std::string(core.texts.language()));
 
-  std::unique_ptr<GameHost> host(new GameHost(core, system));
   const std::string layoutFile = assetsDir + "/layout.json";
   LayoutContext context{core.assets, audio, module.handlerNames};
   host->layout_ = loadLayoutFile(layoutFile, context, &fault);
@@ -54,6 +55,10 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
   game.wake();
   game.start();
   return host;
+}
+
+bool GameHost::loadContentTexts(std::string* error) {
+  return core_.texts.content().loadFolder(assetsDir_, core_.texts.languages(), error);
 }
 
 GameHost::~GameHost() {

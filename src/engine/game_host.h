@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio_device.h"
 #include "engine/basic_system.h"
@@ -25,9 +26,17 @@ class GameHost {
   // it is "" the one remembered in the store is (BasicSystem::restoreLanguage).
   // On a broken file returns nullptr and sets *error to one line that
   // names the file and its (first) fault; every fault is also logged.
+  // contentTextsLater leaves names.json and scenes.json to
+  // loadContentTexts(): only the placeholders of the levels show them, so a
+  // backend can show its first frame without waiting for them.
   static std::unique_ptr<GameHost> create(const platform::GameModule& module, EngineCore& core,
                                           BasicSystem& system, AudioDevice& audio,
-                                          const std::string& assetsDir, std::string* error);
+                                          const std::string& assetsDir, std::string* error,
+                                          bool contentTextsLater = false);
+  // Reads names.json and scenes.json, when they are there, into the texts.
+  // On a broken file returns false, keeps the tables there were and sets
+  // *error to one line naming the file and its fault.
+  bool loadContentTexts(std::string* error);
   ~GameHost();
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
@@ -59,10 +68,12 @@ class GameHost {
   }
 
  private:
-  GameHost(EngineCore& core, BasicSystem& system) : core_(core), system_(system) {}
+  GameHost(EngineCore& core, BasicSystem& system, std::string assetsDir)
+      : core_(core), system_(system), assetsDir_(std::move(assetsDir)) {}
 
   EngineCore& core_;
   BasicSystem& system_;
+  std::string assetsDir_;
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<LayoutScreen> screen_;
   std::unique_ptr<platform::Game> game_;

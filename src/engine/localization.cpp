@@ -2,6 +2,7 @@
 #include "engine/localization.h"
 
 #include <algorithm>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/json_file.h"
@@ -13,7 +14,24 @@ using nlohmann::json;
 bool Localization::loadFile(const std::string& path, std::string* error) {
   std::string text;
   if (!readTextFile(path, &text, error)) return false;
-  return loadText(text, path, error);
+  // Every game of a process (the tests and the solver make thousands) reads
+  // the same file, and parsing it is what costs: the last few tables made
+  // are kept by the file's name and text.
+  static std::mutex cacheLock;
+  static std::map<std::string, std::shared_ptr<const Tables>, std::less<>> cache;
+  std::string key = path + '\0' + text;
+  {
+    const std::lock_guard<std::mutex> hold(cacheLock);
+    if (auto it = cache.find(key); it != cache.end()) {
+      t_ = it->second;
+      return true;
+    }
+  }
+  if (!loadText(text, path, error)) return false;
+  const std::lock_guard<std::mutex> hold(cacheLock);
+  if (cache.size() >= 4) cache.erase(cache.begin());
+  cache.emplace(std::move(key), t_);
+  return true;
 }
 
 bool Localization::loadText(std::string_view source, std::string_view fileName, std::string* error) {
@@ -57,14 +75,16 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
       entry[language] = text.get<std::string>();
     }
   }
-  languages_ = std::move(languages);
-  texts_ = std::move(texts);
+  auto next = std::make_shared<Tables>();
+  next->languages = std::move(languages);
+  next->texts = std::move(texts);
+  t_ = std::move(next);
   return true;
 }
 
 std::string Localization::text(std::string_view key, std::string_view language) const {
-  auto entry = texts_.find(key);
-  if (entry == texts_.end()) return std::string(key);
+  auto entry = t_->texts.find(key);
+  if (entry == t_->texts.end()) return std::string(key);
   auto it = entry->second.find(language);
   if (it == entry->second.end()) it = entry->second.find(kFallbackLanguage);
   return it == entry->second.end() ? std::string(key) : it->second;

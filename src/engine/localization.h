@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,18 +19,19 @@ class Localization {
   static constexpr std::string_view kFallbackLanguage = "English";
 
   // Replaces the tables. On a fault returns false, keeps the old tables and
-  // sets *error to one line naming the file.
+  // sets *error to one line naming the file. The tables of a file whose
+  // text a game of this process already read are shared, not parsed again.
   bool loadFile(const std::string& path, std::string* error);
   bool loadText(std::string_view json, std::string_view fileName, std::string* error);
 
   // Any name is accepted; one without tables shows the English texts.
   void setLanguage(std::string_view name) { language_ = name; }
   [[nodiscard]] const std::string& language() const { return language_; }
-  [[nodiscard]] const std::vector<std::string>& languages() const { return languages_; }
+  [[nodiscard]] const std::vector<std::string>& languages() const { return t_->languages; }
 
   [[nodiscard]] std::string text(std::string_view key) const { return text(key, language_); }
   [[nodiscard]] std::string text(std::string_view key, std::string_view language) const;
-  [[nodiscard]] bool hasKey(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+  [[nodiscard]] bool hasKey(std::string_view key) const { return t_->texts.find(key) != t_->texts.end(); }
 
   // The names, places and captions of the level content, in the current
   // language (see content_texts.h). The tables are loaded after these ones,
@@ -49,9 +51,14 @@ class Localization {
  private:
   using ByLanguage = std::map<std::string, std::string, std::less<>>;
 
+  // Never changed once made, so games and copies share them.
+  struct Tables {
+    std::vector<std::string> languages;
+    std::map<std::string, ByLanguage, std::less<>> texts;
+  };
+
   std::string language_{kFallbackLanguage};
-  std::vector<std::string> languages_;
-  std::map<std::string, ByLanguage, std::less<>> texts_;
+  std::shared_ptr<const Tables> t_ = std::make_shared<Tables>();
   ContentTexts content_;
 };
 

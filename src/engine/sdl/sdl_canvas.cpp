@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace wobblix::engine::sdl {
 
@@ -48,9 +49,18 @@ bool insidePolygon(float px, float py, const std::vector<Point>& pts) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, Rgba fill) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-  own_.resize(static_cast<std::size_t>(width_) * height_ * 4);
-  px_ = own_.data();
+Canvas::Canvas(int width, int height, Rgba fill)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      surface_(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32)) {
+  // Four bytes a pixel make rows of exactly width × 4 bytes; anything else
+  // (or no memory) leaves a canvas of one transparent pixel.
+  if (!surface_ || surface_->pitch != width_ * 4) {
+    width_ = height_ = 1;
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface_) throw std::bad_alloc();
+  }
+  px_ = static_cast<std::uint8_t*>(surface_->pixels);
   if (fill == Rgba{0, 0, 0, 0}) return;
   this->fill(fill);
 }
@@ -60,26 +70,43 @@ Canvas::Canvas(int width, int height, std::uint8_t* pixels)
   std::memset(px_, 0, static_cast<std::size_t>(width_) * height_ * 4);
 }
 
-Canvas::Canvas(const Canvas& other)
-    : width_(other.width_),
-      height_(other.height_),
-      own_(other.bytes().begin(), other.bytes().end()),
-      px_(own_.data()) {}
-
-Canvas& Canvas::operator=(const Canvas& other) {
-  if (this != &other) {
-    own_.assign(other.bytes().begin(), other.bytes().end());
-    width_ = other.width_;
-    height_ = other.height_;
-    px_ = own_.data();
-  }
-  return *this;
-}
-
 void Canvas::fill(Rgba c) {
   putRow(0, width_, 0, c);
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   for (int y = 1; y < height_; ++y) std::memcpy(&px_[y * row], px_, row);
+}
+
+Canvas::Canvas(const Canvas& other) : Canvas(other.width_, other.height_) {
+  // A canvas whose pixels went to a surface has none to copy.
+  if (other.px_ != nullptr) std::memcpy(px_, other.px_, other.bytes().size());
+}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this != &other) *this = Canvas(other);
+  return *this;
+}
+
+Canvas::Canvas(Canvas&& other) noexcept
+    : width_(other.width_), height_(other.height_), surface_(std::move(other.surface_)), px_(other.px_) {
+  other.px_ = nullptr;
+  other.width_ = other.height_ = 0;
+}
+
+Canvas& Canvas::operator=(Canvas&& other) noexcept {
+  if (this == &other) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  surface_ = std::move(other.surface_);
+  px_ = other.px_;
+  other.px_ = nullptr;
+  other.width_ = other.height_ = 0;
+  return *this;
+}
+
+SurfacePtr Canvas::takeSurface() && {
+  px_ = nullptr;
+  width_ = height_ = 0;
+  return std::move(surface_);
 }
 
 Rgba Canvas::at(int x, int y) const {

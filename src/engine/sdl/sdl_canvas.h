@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/sdl/sdl_handles.h"
+
 namespace wobblix::engine::sdl {
 
 struct Rgba {
@@ -34,9 +36,8 @@ class Canvas {
   // A copy owns its pixels.
   Canvas(const Canvas& other);
   Canvas& operator=(const Canvas& other);
-  Canvas(Canvas&&) noexcept = default;  // the moved buffer keeps its place
-  Canvas& operator=(Canvas&&) noexcept = default;
-  ~Canvas() = default;
+  Canvas(Canvas&& other) noexcept;
+  Canvas& operator=(Canvas&& other) noexcept;
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -45,6 +46,11 @@ class Canvas {
   [[nodiscard]] std::span<const std::uint8_t> bytes() const {
     return {px_, static_cast<std::size_t>(width_) * height_ * 4};
   }
+  // The pixels as an RGBA32 surface, handed over without a copy (a
+  // full-screen picture is megabytes, and a fresh copy costs its page
+  // faults too); the canvas is left empty. A canvas drawing into the
+  // caller's pixels has no surface to give: it hands over none.
+  [[nodiscard]] SurfacePtr takeSurface() &&;
   // Every pixel set to c.
   void fill(Rgba c);
 
@@ -99,7 +105,9 @@ class Canvas {
 
   int width_;
   int height_;
-  std::vector<std::uint8_t> own_;  // empty when drawing into the caller's pixels
+  // The pixels live in a surface, so a finished canvas becomes one as it is;
+  // none when the canvas draws into the caller's pixels.
+  SurfacePtr surface_;
   std::uint8_t* px_ = nullptr;
 };
 

@@ -191,7 +191,8 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   }
   traced("system and settings");
   g->core_.texts.setLanguage(o.language);
-  g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault);
+  g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault,
+                              /*contentTextsLater=*/true);
   if (!g->host_) return fail(Failure::Broken, fault);
   traced("layout, texts, wake and start");
   g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
@@ -423,7 +424,20 @@ void SdlGame::drawNotice() {
   }
 }
 
+void SdlGame::loadContentTexts() {
+  if (contentTextsRead_) return;
+  contentTextsRead_ = true;
+  std::string fault;
+  if (!host_->loadContentTexts(&fault)) {
+    system_->warn(fault + "; the placeholders show plain names");
+    return;
+  }
+  // What was drawn before says what it should again.
+  art_->setTexts(&core_.texts);
+}
+
 void SdlGame::drawScene() {
+  if (!drawingFirstFrame_) loadContentTexts();
   // The placeholders of the cell pictures say where the player is.
   art_->setScene(game().level(), game().cell(), game().cellPicture());
   renderer_->draw(host_->scene());
@@ -434,7 +448,9 @@ void SdlGame::drawAndPresent() {
   // The window shows the screen's first pictures as soon as they are made;
   // what the budget leaves comes with the next frame, a few milliseconds on.
   textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
+  drawingFirstFrame_ = !drewFirstFrame_;
   drawScene();
+  drawingFirstFrame_ = false;
   textures_->setMakingBudget(0);
   if (trace_ && !drewFirstFrame_) {
     std::fprintf(stderr,
@@ -451,7 +467,10 @@ void SdlGame::drawAndPresent() {
   if (!notice_.empty()) drawNotice();
   SDL_RenderPresent(window_->renderer());
   if (trace_) traceFrame();
-  if (!drewFirstFrame_) audio_->release();
+  if (!drewFirstFrame_) {
+    audio_->release();
+    loadContentTexts();
+  }
   drewFirstFrame_ = true;
   drawnLevel_ = game().level();
   redrawOwed_ = false;
@@ -496,6 +515,7 @@ void SdlGame::traceFrame() {
 void SdlGame::preloadLevel() {
   const int level = game().level();
   if (level == preloadedLevel_) return;
+  loadContentTexts();
   textures_->unpinAll();
   preloadedLevel_ = level;
   if (level < 1 || level > 4) return;

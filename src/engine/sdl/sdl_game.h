@@ -130,8 +130,10 @@ class SdlGame {
 
   static constexpr float kMaxFrameSeconds = 0.1f;
   // What the first frame may spend making textures (see
-  // TextureCache::setMakingBudget): about the backdrop of the menu.
-  static constexpr double kFirstFrameMakingMs = 4;
+  // TextureCache::setMakingBudget): less than the menu's backdrop takes,
+  // so the frame holds the backdrop and the icons, and the large
+  // placeholders come with the next.
+  static constexpr double kFirstFrameMakingMs = 1;
   // Heap blocks from this size up get mappings of their own (glibc).
   static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.
@@ -158,6 +160,7 @@ class SdlGame {
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
+  void loadContentTexts();
   void drawScene();
   void drawAndPresent();
   void preloadLevel();
@@ -203,6 +206,11 @@ class SdlGame {
   // started it.
   bool trace_ = false;
   bool drewFirstFrame_ = false;
+  // The names and places of the levels' placeholders are read once the
+  // first frame is presented (the menu shows none of them), or before
+  // anything else is drawn; a broken file leaves plain names and a warning.
+  bool contentTextsRead_ = false;
+  bool drawingFirstFrame_ = false;
   bool drewCompleteFrame_ = false;
   int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
   // End-of-frame work ran after the last frame was presented, and what it

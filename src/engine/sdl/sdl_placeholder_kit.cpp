@@ -281,20 +281,8 @@ void paper(Canvas& c) {
 }
 
 void backdrop(Canvas& c, std::string_view name) {
-  const Hsl base = calmHsl(name);
-  for (int y = 0; y < c.height(); ++y) {
-    const float t = static_cast<float>(y) / static_cast<float>(std::max(c.height() - 1, 1));
-    const Rgba row = hsl(base.hue, base.sat * 0.8f, 0.42f - 0.16f * t);
-    for (int x = 0; x < c.width(); ++x) {
-      const bool band = ((x + y) / 24) % 2 == 0;
-      Rgba p = row;
-      if (band)
-        p = Rgba{static_cast<std::uint8_t>(std::min(255, p.r + 6)),
-                 static_cast<std::uint8_t>(std::min(255, p.g + 6)),
-                 static_cast<std::uint8_t>(std::min(255, p.b + 6)), 255};
-      c.blend(x, y, p, 1);
-    }
-  }
+  backdropRuns(c.width(), c.height(), name,
+               [&c](int x0, int x1, int y, Rgba colour) { c.fillRect(x0, y, x1 - x0, 1, colour); });
 }
 
 void disc(Canvas& c, const Frame& f, Rgba fill) {

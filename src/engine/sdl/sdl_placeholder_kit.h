@@ -101,6 +101,28 @@ void paper(Canvas& c);
 // A screen-filling backdrop: a calm colour of the name, darker downwards,
 // with faint diagonal bands so it reads as a surface rather than a gap.
 void backdrop(Canvas& c, std::string_view name);
+// The same backdrop, w × h, as runs of one opaque colour: run(x0, x1, y,
+// colour) for the pixels x0 ≤ x < x1 of row y. It is the menu's first
+// picture, so it can be written straight into pixels of any format.
+template <class Run>
+void backdropRuns(int w, int h, std::string_view name, Run&& run) {
+  const Hsl base = calmHsl(name);
+  constexpr int kBand = 24;
+  for (int y = 0; y < h; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(std::max(h - 1, 1));
+    const Rgba row = hsl(base.hue, base.sat * 0.8f, 0.42f - 0.16f * t);
+    const Rgba band{static_cast<std::uint8_t>(std::min(255, row.r + 6)),
+                    static_cast<std::uint8_t>(std::min(255, row.g + 6)),
+                    static_cast<std::uint8_t>(std::min(255, row.b + 6)), 255};
+    // Diagonal bands: (x + y) / kBand even is the lighter one.
+    for (int x = 0; x < w;) {
+      const int stripe = (x + y) / kBand;
+      const int end = std::min(w, (stripe + 1) * kBand - y);
+      run(x, end, y, stripe % 2 == 0 ? band : Rgba{row.r, row.g, row.b, 255});
+      x = end;
+    }
+  }
+}
 void disc(Canvas& c, const Frame& f, Rgba fill);
 void glyphIcon(Canvas& c, FontSet* fonts, std::string_view glyph, Rgba fill);
 

@@ -10,15 +10,41 @@ namespace wobblix::engine::sdl {
 
 using namespace kit;
 
+bool PlaceholderArt::isBackdrop(std::string_view name, PictureRole role) {
+  return role == PictureRole::Object && !name.starts_with("empty") &&
+         contains(lower(name), {"tbig", "fon", "background", "backdrop"});
+}
+
+void PlaceholderArt::backdropInto(std::string_view name, SDL_Surface& target) {
+  if (target.format->BytesPerPixel != 4) return;
+  auto* pixels = static_cast<std::uint8_t*>(target.pixels);
+  // A row holds two colours, each met in a few dozen runs.
+  Rgba mapped[2]{};
+  Uint32 words[2]{};
+  int next = 0;
+  backdropRuns(target.w, target.h, name, [&](int x0, int x1, int y, Rgba colour) {
+    int k = 0;
+    while (k < 2 && !(mapped[k] == colour)) ++k;
+    if (k == 2) {
+      k = next;
+      next ^= 1;
+      mapped[k] = colour;
+      words[k] = SDL_MapRGBA(target.format, colour.r, colour.g, colour.b, colour.a);
+    }
+    auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::size_t>(y) * target.pitch);
+    std::fill(row + x0, row + x1, words[k]);
+  });
+}
+
 Canvas PlaceholderArt::object(std::string_view name, int w, int h) const {
   // The anchors of the pick-up buttons are marks, not things to see.
   if (name.starts_with("empty")) return Canvas(w, h);
   Canvas c(w, h);
-  const std::string n = lower(name);
-  if (contains(n, {"tbig", "fon", "background", "backdrop"})) {
+  if (isBackdrop(name, PictureRole::Object)) {
     backdrop(c, name);
     return c;
   }
+  const std::string n = lower(name);
   if (startsWith(n, "lift-")) {
     // The lift's pictures of the floors: the floor's number, or a question
     // for a floor not yet known.

@@ -44,19 +44,19 @@ void PlaceholderArt::setScene(int level, std::string cellKey, std::string cellPi
   cellPicture_ = std::move(cellPicture);
 }
 
-std::string PlaceholderArt::language() const {
-  return texts_ == nullptr ? std::string() : texts_->language();
+std::string PlaceholderArt::words() const {
+  return (texts_ == nullptr ? std::string() : texts_->language()) + "#" + std::to_string(textsSet_);
 }
 
 std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, PictureRole role) const {
   switch (role) {
     case PictureRole::Cell:
       if (name != cellPicture_) return std::nullopt;
-      return language() + "|" + std::to_string(level_) + "|" + cell_;
+      return words() + "|" + std::to_string(level_) + "|" + cell_;
     case PictureRole::Object:
       // The words are drawn by the label, the picture is the same in every
       // language, except a tile, which writes its name.
-      return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::string() : language();
+      return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::string() : words();
     case PictureRole::Costume:
     case PictureRole::Panel:
       break;
@@ -65,7 +65,7 @@ std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, P
 }
 
 std::string PlaceholderArt::spriteStamp(std::string_view name) const {
-  return isItemName(name) ? language() : std::string();
+  return isItemName(name) ? words() : std::string();
 }
 
 std::string PlaceholderArt::label(std::string_view name, PictureRole role) const {
@@ -137,6 +137,10 @@ SurfacePtr toSurface(const Canvas& c) {
                 c.bytes().data() + static_cast<std::size_t>(y) * row, row);
   }
   return s;
+}
+
+SurfacePtr toSurface(Canvas&& c) {
+  return std::move(c).takeSurface();
 }
 
 }  // namespace wobblix::engine::sdl

@@ -61,7 +61,12 @@ class PlaceholderArt {
   // The words the placeholders show, in the tables' current language: the
   // display names, places and captions of the content. nullptr (the start):
   // pictures without words. The tables outlive the art.
-  void setTexts(const Localization* texts) { texts_ = texts; }
+  // Set again when the tables gained words (the names and places, read
+  // after the first frame): what was drawn before them is drawn again.
+  void setTexts(const Localization* texts) {
+    texts_ = texts;
+    ++textsSet_;
+  }
   // Which emoji an item or object shows (loaded by the owner).
   PlaceholderGlyphs& glyphs() { return glyphs_; }
   [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
@@ -93,6 +98,14 @@ class PlaceholderArt {
   // A picture of the given role, w × h pixels (the size of the element that
   // shows it); a cell picture without a size is the full virtual screen.
   [[nodiscard]] Canvas picture(std::string_view name, PictureRole role, int w, int h) const;
+  // Whether the picture's placeholder is a backdrop, which backdropInto
+  // writes straight into a texture's pixels: the menu's backdrop is the
+  // largest picture of the first frame, and a canvas between would cost a
+  // full-screen buffer, its conversion and its page faults.
+  [[nodiscard]] static bool isBackdrop(std::string_view name, PictureRole role);
+  // That backdrop, filling the surface, which has four bytes a pixel in any
+  // format and needs no lock; the same pixels as picture() draws.
+  static void backdropInto(std::string_view name, SDL_Surface& target);
   // An atlas sprite, chosen by its name: the arrows, the hand, the sound
   // toggles, inventory items, and simple shapes for the rest.
   [[nodiscard]] Canvas sprite(std::string_view name, int w, int h) const;
@@ -123,10 +136,12 @@ class PlaceholderArt {
   void text(Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color, int maxSize,
             bool bold, bool wrap) const;
 
-  [[nodiscard]] std::string language() const;
+  // What the words drawn now depend on: the language, and which tables.
+  [[nodiscard]] std::string words() const;
 
   FontSet* fonts_;
   const Localization* texts_ = nullptr;
+  int textsSet_ = 0;
   PlaceholderGlyphs glyphs_;
   int level_ = 0;
   std::string cell_;
@@ -135,5 +150,7 @@ class PlaceholderArt {
 
 // An RGBA32 surface holding a copy of the canvas; nullptr when out of memory.
 [[nodiscard]] SurfacePtr toSurface(const Canvas& c);
+// The same, taking the canvas's own pixels instead of copying them.
+[[nodiscard]] SurfacePtr toSurface(Canvas&& c);
 
 }  // namespace wobblix::engine::sdl

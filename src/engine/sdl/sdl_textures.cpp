@@ -337,6 +337,34 @@ bool TextureCache::drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uin
   return true;
 }
 
+bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h) {
+  e.draw.opaque = true;
+  e.draw.width = w;
+  e.draw.height = h;
+  e.draw.kept = SDL_Rect{0, 0, w, h};
+  if (software_) {
+    e.owned.reset(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!e.owned) return false;
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
+    const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, pitch, opaqueFormat_));
+    if (view) PlaceholderArt::backdropInto(name, *view);
+    SDL_UnlockTexture(e.owned.get());
+    if (!view) return false;
+  } else {
+    const SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, opaqueFormat_));
+    if (!pixels) return false;
+    PlaceholderArt::backdropInto(name, *pixels);
+    e.owned.reset(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!e.owned || SDL_UpdateTexture(e.owned.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+      return false;
+  }
+  e.draw.texture = e.owned.get();
+  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 bool TextureCache::mayMake(long pixels) {
   if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
   ++postponed_;
@@ -380,8 +408,14 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
     ++placeholdersDrawn_;
-    made =
-        drawIntoTexture(e, w, h, true, 255, [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
+    // The menu's backdrop is written straight into its texture, cheapest of
+    // all; other large placeholders are drawn where their texture keeps its
+    // pixels; the rest on a canvas of their own.
+    if (PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h);
+    if (!made) {
+      made = drawIntoTexture(e, w, h, true, 255,
+                             [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
+    }
     if (!made) {
       const Canvas art = loader_.art().picture(name, r, w, h);
       made = fill(e, viewOf(art));

@@ -143,6 +143,8 @@ class TextureCache {
   // renderer): it is then drawn on a canvas of its own.
   bool drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
                        const std::function<bool(Canvas&)>& draw);
+  // A backdrop placeholder w × h, written into the texture's own pixels.
+  bool fillBackdrop(Entry& e, std::string_view name, int w, int h);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
