@@ -23,11 +23,11 @@ class OrderedDict {
   [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
   [[nodiscard]] V* find(std::string_view key) {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
   }
   [[nodiscard]] const V* find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
   }
 
@@ -45,7 +45,7 @@ class OrderedDict {
   // Gives the entry `from` the key `to`, keeping its place and value.
   // Returns false (and changes nothing) when `from` is absent or `to` exists.
   bool rename(std::string_view from, std::string to) {
-    auto it = index_.find(std::string(from));
+    auto it = index_.find(from);
     if (it == index_.end() || contains(to)) return false;
     const std::size_t at = it->second;
     index_.erase(it);
@@ -68,7 +68,13 @@ class OrderedDict {
 
  private:
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> index_;
+  // Looked up by view: the game asks for cells and flags by name thousands
+  // of times a move, and a key copied per lookup costs more than the lookup.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 
 }  // namespace wobblix

@@ -40,12 +40,20 @@ class Progress {
                   phase, done, total, edges, seconds());
     options_.progress(line);
   }
+  // Notes the end of a phase, for the closing line.
+  void phase(const char* name) {
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%s %.2f s", phases_.empty() ? "" : ", ", name,
+                  seconds() - phaseStart_);
+    phases_ += part;
+    phaseStart_ = seconds();
+  }
   void done(std::size_t states, std::size_t edges) {
     if (!options_.progress || Clock::now() - start_ < std::chrono::seconds(1)) return;
     char line[160];
     std::snprintf(line, sizeof line, "solve: level %d: %zu states, %zu transitions in %.1f s", level_, states,
                   edges, seconds());
-    options_.progress(line);
+    options_.progress(std::string(line) + " (" + phases_ + ")");
   }
   [[nodiscard]] double seconds() const {
     return std::chrono::duration<double>(Clock::now() - start_).count();
@@ -57,6 +65,8 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point last_{};
   std::size_t calls_ = 0;
+  std::string phases_;
+  double phaseStart_ = 0;
 };
 
 void keepFaults(Session& session, std::set<std::string>* faults) {
@@ -71,7 +81,8 @@ struct Successor {
   // (Session::sameAs), or -1.
   std::int32_t sameAs = -1;
   std::uint32_t cell = 0;
-  std::size_t at = 0;  // its identity, then its state, in the worker's bytes
+  std::size_t at = 0;      // its identity, then its state, in the worker's bytes
+  std::uint32_t hash = 0;  // of its identity, taken by the worker
   std::uint32_t keySize = 0;
   std::uint32_t stateSize = 0;
 };
@@ -81,6 +92,10 @@ struct Expansion {
   std::size_t worker = 0;
   std::size_t first = 0;  // its successors: the worker's successors[first .. first + count)
   std::size_t count = 0;
+  // Its hint case's key in the worker's bytes, when its cell offers help.
+  bool offered = false;
+  std::size_t hintAt = 0;
+  std::size_t hintSize = 0;
 };
 
 struct Worker {
@@ -94,11 +109,20 @@ struct Worker {
 };
 
 // The successors of one state, restored into the worker's session.
-bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* error) {
+bool expand(Worker& w, std::size_t worker, std::string_view exact, const HintCases* cases, Expansion* out,
+            std::string* error) {
   Session& session = *w.session;
   out->first = w.successors.size();
   const State s = decode(exact);
   session.restore(s);
+  if (cases != nullptr && HintCases::offered(session, s)) {
+    // The screen shows this state now, as a hint probe would restore it.
+    const std::string key = cases->key(worker, session, s);
+    out->offered = true;
+    out->hintAt = w.bytes.size();
+    out->hintSize = key.size();
+    w.bytes += key;
+  }
   bool dirty = false;
   // What each tap of this state led to: a successor, kNoChange, or kNotTaken.
   constexpr std::int64_t kNotTaken = -2;
@@ -137,6 +161,7 @@ bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* erro
     n.cell = next.cell;
     n.at = w.bytes.size();
     n.keySize = static_cast<std::uint32_t>(key.size());
+    n.hash = Graph::hash(key);
     n.stateSize = static_cast<std::uint32_t>(encoded.size());
     w.bytes += key;
     w.bytes += encoded;
@@ -149,7 +174,8 @@ bool expand(Worker& w, std::string_view exact, Expansion* out, std::string* erro
   return true;
 }
 
-bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std::string* error) {
+bool explore(Crew& crew, std::vector<Worker>& workers, Graph& graph, HintCases* cases, Progress& progress,
+             std::string* error) {
   Session& session = *workers[0].session;
   session.restartLevel();
   const State start = session.capture();
@@ -167,14 +193,14 @@ bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std
       w.successors.clear();
       w.bytes.clear();
     }
-    spread(workers.size(), end - begin, [&](std::size_t worker, std::size_t i) {
+    crew.run(end - begin, [&](std::size_t worker, std::size_t i) {
       Worker& w = workers[worker];
       const auto id = static_cast<std::uint32_t>(begin + i);
       if (graph.nodes[id].ending != Ending::None || !w.error.empty()) return;
       Expansion& e = batch[i];
       e.worker = static_cast<std::size_t>(&w - workers.data());
       std::string why;
-      if (!w.session->recycleIfLogGrown(&why) || !expand(w, graph.encoded(id), &e, &why)) {
+      if (!w.session->recycleIfLogGrown(&why) || !expand(w, worker, graph.encoded(id), cases, &e, &why)) {
         w.error = why;
         w.errorAt = id;
         return;
@@ -195,6 +221,7 @@ bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std
       if (graph.nodes[id].ending != Ending::None) continue;
       const Expansion& e = batch[id - begin];
       const Worker& w = workers[e.worker];
+      if (e.offered) cases->note(id, std::string_view(w.bytes.data() + e.hintAt, e.hintSize));
       results.assign(e.count, -1);
       for (std::size_t k = 0; k < e.count; ++k) {
         const Successor& n = w.successors[e.first + k];
@@ -204,12 +231,16 @@ bool explore(std::vector<Worker>& workers, Graph& graph, Progress& progress, std
         } else {
           const std::string_view key(w.bytes.data() + n.at, n.keySize);
           const std::string_view state(w.bytes.data() + n.at + n.keySize, n.stateSize);
-          to = graph.add(key, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
+          to = graph.add(key, n.hash, state, n.cell, static_cast<std::int32_t>(id), n.step, n.ending);
         }
         results[k] = to;
         if (to != id) graph.edges.push_back(Edge{n.step, static_cast<std::uint32_t>(to)});
       }
       graph.nodes[id].edgeCount = static_cast<std::uint32_t>(graph.edges.size()) - graph.nodes[id].firstEdge;
+    }
+    if (graph.full()) {
+      *error = "solve: the level has more states than the search can keep";
+      return false;
     }
     begin = end;
   }
@@ -263,9 +294,51 @@ void replay(Session& session, const std::vector<Step>& path) {
   }
 }
 
-// Restores a sample of states the fast way and checks each against a replay
-// of its taps from a fresh level start: same screen, same successors.
-bool checkRestores(Session& session, Graph& graph, int samples, int* checked, std::string* error) {
+// Restores state `id` the fast way (over state `other`, so that nothing of
+// a replay is left) and checks it against a replay of its taps from a fresh
+// level start: same screen, same successors.
+bool checkRestore(Session& session, const Graph& graph, std::uint32_t id, std::uint32_t other,
+                  std::string* error) {
+  const std::vector<Step> path = graph.pathTo(id);
+  const std::string where =
+      "solve: state " + std::to_string(id) + " in cell " + session.names().name(graph.nodes[id].cell);
+
+  replay(session, path);
+  if (encode(session.capture()) != graph.encoded(id)) {
+    *error = where + ": replaying its taps reaches another state";
+    return false;
+  }
+  const std::string replayed = fingerprint(session);
+  session.restore(graph.state(other));
+  session.restore(graph.state(id));
+  if (const std::string restored = fingerprint(session); restored != replayed) {
+    std::size_t at = 0;
+    while (at < restored.size() && at < replayed.size() && restored[at] == replayed[at]) ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    *error = where + ": the restored screen differs from the replayed one: \"" + restored.substr(from, 80) +
+             "\" after a restore, \"" + replayed.substr(from, 80) + "\" after the replay";
+    return false;
+  }
+  const std::vector<Step> steps = session.available();
+  for (const Step& step : steps) {
+    replay(session, path);
+    Ending ending = Ending::None;
+    session.apply(step, &ending);
+    const std::string key = identity(session.capture());
+    const std::int64_t to = graph.after(id, step);
+    const std::string_view expected = to >= 0 ? graph.key(static_cast<std::uint32_t>(to)) : graph.key(id);
+    if (key != expected) {
+      *error = where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Checks a sample of states spread over the whole search, side by side in
+// the workers' games; the first that fails is reported.
+bool checkRestores(Crew& crew, std::vector<Worker>& workers, const Graph& graph, int samples, int* checked,
+                   std::string* error) {
   std::vector<std::uint32_t> open;
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
     if (graph.nodes[id].ending == Ending::None) open.push_back(id);
@@ -273,42 +346,18 @@ bool checkRestores(Session& session, Graph& graph, int samples, int* checked, st
   *checked = 0;
   if (open.empty() || samples <= 0) return true;
   const std::size_t n = std::min<std::size_t>(open.size(), static_cast<std::size_t>(samples));
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t id = open[i * (open.size() - 1) / std::max<std::size_t>(n - 1, 1)];
-    const std::vector<Step> path = graph.pathTo(id);
-    const std::string where =
-        "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.state(id).cell);
-
-    replay(session, path);
-    if (encode(session.capture()) != graph.encoded(id)) {
-      *error = where + ": replaying its taps reaches another state";
+  std::vector<std::string> failures(n);
+  crew.run(
+      n,
+      [&](std::size_t worker, std::size_t i) {
+        const std::uint32_t id = open[i * (open.size() - 1) / std::max<std::size_t>(n - 1, 1)];
+        checkRestore(*workers[worker].session, graph, id, open[(i * 7919) % open.size()], &failures[i]);
+      },
+      1);
+  for (const std::string& f : failures) {
+    if (!f.empty()) {
+      *error = f;
       return false;
-    }
-    const std::string replayed = fingerprint(session);
-    // Restore over some other state, so that nothing of the replay is left.
-    session.restore(graph.state(open[(i * 7919) % open.size()]));
-    session.restore(graph.state(id));
-    if (const std::string restored = fingerprint(session); restored != replayed) {
-      std::size_t at = 0;
-      while (at < restored.size() && at < replayed.size() && restored[at] == replayed[at]) ++at;
-      const std::size_t from = at < 40 ? 0 : at - 40;
-      *error = where + ": the restored screen differs from the replayed one: \"" + restored.substr(from, 80) +
-               "\" after a restore, \"" + replayed.substr(from, 80) + "\" after the replay";
-      return false;
-    }
-    const std::vector<Step> steps = session.available();
-    for (const Step& step : steps) {
-      replay(session, path);
-      Ending ending = Ending::None;
-      session.apply(step, &ending);
-      const std::string key = identity(session.capture());
-      const std::int64_t to = graph.after(id, step);
-      const std::string_view expected = to >= 0 ? graph.key(static_cast<std::uint32_t>(to)) : graph.key(id);
-      if (key != expected) {
-        *error =
-            where + ": " + session.command(step) + " leads elsewhere after a replay than after a restore";
-        return false;
-      }
     }
     ++*checked;
   }
@@ -413,11 +462,11 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     *error = "solve: no level " + std::to_string(level) + "; the levels are 1 to 4";
     return std::nullopt;
   }
+  Progress progress(options, level);
   std::unique_ptr<Session> session = Session::open(
       level, options.assetsDir.empty() ? engine::GameOptions{}.assetsDir : options.assetsDir, error);
   if (!session) return std::nullopt;
 
-  Progress progress(options, level);
   Graph graph(session->names());
   std::set<std::string> faults;
   // Each worker plays in a game of its own; all number names alike.
@@ -431,7 +480,13 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
     if (!workers[k].own) return std::nullopt;
     workers[k].session = workers[k].own.get();
   }
-  if (!explore(workers, graph, progress, error)) return std::nullopt;
+  progress.phase("games");
+  std::optional<HintCases> cases;
+  if (options.hints) cases.emplace(threads);
+  Crew crew(threads);
+  if (!explore(crew, workers, graph, cases ? &*cases : nullptr, progress, error)) return std::nullopt;
+  if (cases) cases->forgetKeys();
+  progress.phase("search");
   for (Worker& w : workers) {
     faults.insert(w.faults.begin(), w.faults.end());
     w.successors = {};
@@ -439,8 +494,9 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   }
 
   int checked = 0;
-  if (!checkRestores(*session, graph, options.restoreChecks, &checked, error)) return std::nullopt;
+  if (!checkRestores(crew, workers, graph, options.restoreChecks, &checked, error)) return std::nullopt;
 
+  progress.phase("restore checks");
   Json doc = report(*session, graph);
   if (options.cellPaths) {
     // Breadth-first order: the first state met in a cell is one of the
@@ -455,9 +511,10 @@ std::optional<Json> solveLevel(int level, const SolveOptions& options, std::stri
   if (options.hints) {
     std::vector<Session*> sessions;
     for (Worker& w : workers) sessions.push_back(w.session);
-    Json coverage = hintCoverage(sessions, graph, error);
+    Json coverage = hintCoverage(crew, sessions, graph, *cases, error);
     if (coverage.is_null()) return std::nullopt;
     doc["hintCoverage"] = std::move(coverage);
+    progress.phase("hints");
   }
   for (Worker& w : workers) keepFaults(*w.session, &faults);
   doc["restoreChecks"] = checked;

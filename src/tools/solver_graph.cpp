@@ -2,8 +2,6 @@
 #include "tools/solver_graph.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace wobblix::tools::solve {
 
@@ -11,34 +9,63 @@ using Json = nlohmann::ordered_json;
 
 std::uint32_t Graph::add(const State& s, std::string_view encoded, std::int32_t parent, Step via,
                          Ending ending) {
-  return add(identity(s), encoded, s.cell, parent, via, ending);
+  const std::string key = identity(s);
+  return add(key, hash(key), encoded, s.cell, parent, via, ending);
 }
 
-std::uint32_t Graph::add(std::string_view key, std::string_view encoded, std::uint32_t cell,
-                         std::int32_t parent, Step via, Ending ending) {
+std::uint32_t Graph::reserve(std::size_t size) {
+  if (used_ + size > kBlock) {
+    blocks_.push_back(std::make_unique<char[]>(kBlock));
+    used_ = 0;
+  }
+  const std::size_t offset = (blocks_.size() - 1) * kBlock + used_;
+  used_ += size;
+  return static_cast<std::uint32_t>(offset);
+}
+
+std::uint32_t Graph::add(std::string_view key, std::uint32_t hash, std::string_view encoded,
+                         std::uint32_t cell, std::int32_t parent, Step via, Ending ending) {
   if (2 * (nodes.size() + 1) > slots_.size()) grow();
-  const std::uint64_t hash = std::hash<std::string_view>{}(key);
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash & mask;
   for (; slots_[at] != kEmpty; at = (at + 1) & mask) {
     const std::uint32_t id = slots_[at];
     if (nodes[id].hash == hash && this->key(id) == key) return id;
   }
+  const std::size_t shared = static_cast<std::size_t>(
+      std::mismatch(key.begin(), key.end(), encoded.begin(), encoded.end()).first - key.begin());
+  const std::string_view rest = encoded.substr(shared);
+  constexpr std::size_t kMost = 0xFFFF;
+  if (full_ || key.size() > kMost || rest.size() > kMost ||
+      (blocks_.size() + 1) * kBlock > std::size_t{0xFFFFFFFF}) {
+    full_ = true;
+    return 0;
+  }
   Node n;
-  n.at = bytes.size();
-  n.keySize = static_cast<std::uint32_t>(key.size());
-  n.stateSize = static_cast<std::uint32_t>(encoded.size());
+  n.at = reserve(key.size() + rest.size());
+  n.keySize = static_cast<std::uint16_t>(key.size());
+  n.shared = static_cast<std::uint16_t>(shared);
+  n.restSize = static_cast<std::uint16_t>(rest.size());
   n.hash = hash;
   n.parent = parent;
   n.via = via;
   n.cell = cell;
   n.ending = ending;
-  bytes.insert(bytes.end(), key.begin(), key.end());
-  bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  char* to = blocks_.back().get() + (n.at & (kBlock - 1));
+  std::copy(key.begin(), key.end(), to);
+  std::copy(rest.begin(), rest.end(), to + key.size());
   const auto id = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back(n);
   slots_[at] = id;
   return id;
+}
+
+std::string Graph::encoded(std::uint32_t id) const {
+  const Node& n = nodes[id];
+  const char* from = at(n.at);
+  std::string out(from, n.shared);
+  out.append(from + n.keySize, n.restSize);
+  return out;
 }
 
 void Graph::grow() {
@@ -75,22 +102,63 @@ std::int64_t Graph::after(std::uint32_t id, const Step& step) const {
   return -1;
 }
 
-void spread(std::size_t workers, std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
-  constexpr std::size_t kChunk = 16;
-  const std::size_t helpers = n < 4 * kChunk ? 0 : workers - 1;
-  std::atomic<std::size_t> next{0};
-  auto run = [&](std::size_t worker) {
-    for (;;) {
-      const std::size_t from = next.fetch_add(kChunk);
-      if (from >= n) return;
-      for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) work(worker, i);
+Crew::Crew(std::size_t workers) {
+  helpers_.reserve(workers > 0 ? workers - 1 : 0);
+  for (std::size_t k = 1; k < workers; ++k) helpers_.emplace_back([this, k] { help(k); });
+}
+
+Crew::~Crew() {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    leaving_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+void Crew::take(std::size_t worker) {
+  for (;;) {
+    const std::size_t from = next_.fetch_add(chunk_);
+    if (from >= n_) return;
+    for (std::size_t i = from; i < std::min(n_, from + chunk_); ++i) (*work_)(worker, i);
+  }
+}
+
+void Crew::help(std::size_t worker) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      wake_.wait(hold, [&] { return leaving_ || round_ != seen; });
+      if (leaving_) return;
+      seen = round_;
     }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (std::size_t k = 1; k <= helpers; ++k) threads.emplace_back(run, k);
-  run(0);
-  for (std::thread& t : threads) t.join();
+    take(worker);
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      if (--busy_ == 0) finished_.notify_one();
+    }
+  }
+}
+
+void Crew::run(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work, std::size_t chunk) {
+  work_ = &work;
+  n_ = n;
+  chunk_ = std::max<std::size_t>(chunk, 1);
+  next_ = 0;
+  if (helpers_.empty() || n < 4 * chunk_) {
+    take(0);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    busy_ = helpers_.size();
+    ++round_;
+  }
+  wake_.notify_all();
+  take(0);
+  std::unique_lock<std::mutex> hold(lock_);
+  finished_.wait(hold, [&] { return busy_ == 0; });
 }
 
 }  // namespace wobblix::tools::solve

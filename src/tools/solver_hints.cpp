@@ -200,12 +200,21 @@ std::uint32_t hintTarget(Interner& names, const State& s) {
 // decides where the buttons under the pointer lead: the state's hint
 // identity with the buttons as laid out instead of the flags they were laid
 // out under, and the two flags the guidance and the lift read themselves.
-std::string probeKey(Session& session, const State& s, std::uint32_t target) {
+std::string probeKey(Session& session, Interner& linkNames, const State& s, std::uint32_t target) {
   MainScript& g = session.game();
   std::string key = hintIdentity(s, target);
+  // Numbers, not names: the search keeps a key for each of tens of
+  // thousands of cases.
+  auto num = [&key](std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) key += static_cast<char>((v & 0x7f) | 0x80);
+    key += static_cast<char>(v);
+  };
   for (const auto* list : {&g.showedLinks, &g.canBeUsedItems}) {
-    key += '|';
-    for (const ShowedLink& l : *list) key += std::to_string(l.id) + l.str + ',';
+    num(list->size());
+    for (const ShowedLink& l : *list) {
+      num(static_cast<std::uint32_t>(l.id));
+      num(linkNames.id(l.str));
+    }
   }
   for (const char* flag : {"брал биту", "ключ воткнут"}) {
     const bool* v = g.flagsDic.find(flag);
@@ -214,7 +223,8 @@ std::string probeKey(Session& session, const State& s, std::uint32_t target) {
   return key;
 }
 
-// One in this many answers taken from the memo is probed again and must agree.
+// One in this many states that share a case with an earlier one is probed
+// again and must agree.
 constexpr std::size_t kMemoCheck = 32;
 
 // A verdict as kept: its route by number, since tens of thousands of
@@ -227,122 +237,108 @@ struct Kept {
   friend bool operator==(const Kept&, const Kept&) = default;
 };
 
-// The verdicts found so far, shared by the workers: states alike in
-// everything a hint reads get the same answer, and most differ only in the
-// key points already behind the player.
-class Memo {
+// The routes of the verdicts, numbered, from any thread.
+class Routes {
  public:
-  // The verdict kept for that probe key, or -1.
-  std::int64_t find(const std::string& key) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? std::int64_t{-1} : std::int64_t{it->second};
-  }
-  // Keeps the verdict for the key unless another worker kept one first;
-  // returns the index of the one kept and whether it is this one.
-  std::pair<std::uint32_t, bool> keep(const std::string& key, Verdict v) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    auto [it, added] = byKey_.try_emplace(key, static_cast<std::uint32_t>(verdicts_.size()));
-    if (added) verdicts_.push_back(kept(std::move(v)));
-    return {it->second, added};
-  }
-  // Whether the verdict matches the one kept at that index.
-  bool agrees(std::uint32_t at, Verdict v) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    return kept(std::move(v)) == verdicts_[at];
-  }
-  // Once the workers are done.
-  [[nodiscard]] const Kept& verdict(std::uint32_t at) const { return verdicts_[at]; }
-  [[nodiscard]] const std::vector<std::string>& route(std::uint32_t id) const { return *routes_[id]; }
-  std::size_t reuses() { return ++reused_; }
-
- private:
   Kept kept(Verdict v) {
-    auto [it, added] = routeIds_.try_emplace(std::move(v.route), static_cast<std::uint32_t>(routes_.size()));
+    const std::lock_guard<std::mutex> hold(lock_);
+    auto [it, added] = ids_.try_emplace(std::move(v.route), static_cast<std::uint32_t>(routes_.size()));
     if (added) routes_.push_back(&it->first);
     return Kept{v.outcome, it->second, v.at, v.angle};
   }
+  // Once the workers are done.
+  [[nodiscard]] const std::vector<std::string>& route(std::uint32_t id) const { return *routes_[id]; }
 
+ private:
   std::mutex lock_;
-  std::unordered_map<std::string, std::uint32_t> byKey_;
-  std::vector<Kept> verdicts_;
-  // Tens of thousands of verdicts share a few hundred routes.
-  std::map<std::vector<std::string>, std::uint32_t> routeIds_;
+  std::map<std::vector<std::string>, std::uint32_t> ids_;
   std::vector<const std::vector<std::string>*> routes_;
-  std::atomic<std::size_t> reused_{0};
 };
 
-// What stopped a worker, the earliest state first.
-struct Stop {
-  std::string error;
-  std::uint32_t at = 0;
+// One state to grant a hint in: the first of its case, or a later one whose
+// verdict must agree with the first's.
+struct Job {
+  std::uint32_t state = 0;
+  std::uint32_t kase = 0;
+  bool check = false;
 };
-
-constexpr std::uint32_t kNotOffered = 0xFFFFFFFF;
 
 }  // namespace
 
-Json hintCoverage(const std::vector<Session*>& sessions, Graph& graph, std::string* error) {
+HintCases::HintCases(std::size_t workers) {
+  for (std::size_t k = 0; k < workers; ++k) workerLinkNames_.push_back(linkNames_.sharing());
+}
+
+bool HintCases::offered(Session& session, const State& s) {
+  // Looked up by name: interning the level's cells ahead of the search would
+  // give the names met first longer numbers, and every state its bytes more.
+  const Cell* cell = session.game().CellsDic.find(session.names().name(s.cell));
+  return cell != nullptr && cell->help;
+}
+
+std::string HintCases::key(std::size_t worker, Session& session, const State& s) const {
+  return probeKey(session, *workerLinkNames_[worker], s, hintTarget(session.names(), s));
+}
+
+void HintCases::note(std::uint32_t state, std::string_view key) {
+  if (caseOf_.size() <= state) caseOf_.resize(state + 1, kNotOffered);
+  if (auto known = keys_.find(key); known != keys_.end()) {
+    caseOf_[state] = known->second;
+  } else {
+    caseOf_[state] = keys_.emplace(std::string(key), static_cast<std::uint32_t>(keys_.size())).first->second;
+  }
+  count_ = keys_.size();
+}
+
+Json hintCoverage(Crew& crew, const std::vector<Session*>& sessions, Graph& graph, const HintCases& cases,
+                  std::string* error) {
   std::map<Outcome, std::size_t> counts;
   std::size_t offered = 0;
   Json examples = Json::array();
   std::set<std::uint32_t> exampleCells;
   std::map<std::string, std::map<std::string, std::size_t>> byCell;
-
   Session& session = *sessions[0];
-  std::vector<bool> helpCell;
-  for (const auto& [key, cell] : session.game().CellsDic) {
-    const std::uint32_t id = graph.names.id(key);
-    if (helpCell.size() <= id) helpCell.resize(id + 1, false);
-    helpCell[id] = cell.help;
-  }
 
-  // Every state's verdict, an index into the memo, or kNotOffered.
-  Memo memo;
-  std::vector<std::uint32_t> found(graph.nodes.size(), kNotOffered);
-  std::vector<Stop> stops(sessions.size());
-  spread(sessions.size(), graph.nodes.size(), [&](std::size_t worker, std::size_t i) {
-    Stop& stop = stops[worker];
-    const auto id = static_cast<std::uint32_t>(i);
-    const Node& node = graph.nodes[id];
-    if (!stop.error.empty() || node.ending != Ending::None || node.cell >= helpCell.size() ||
-        !helpCell[node.cell])
-      return;
+  // The first state of each case is probed, and every kMemoCheck-th of the
+  // states that share a case with an earlier one, in state order.
+  constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  std::vector<std::uint32_t> firstJob(cases.cases(), kNone);
+  std::vector<Job> jobs;
+  std::size_t reuses = 0;
+  for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
+    const std::uint32_t c = cases.caseOf(id);
+    if (c == HintCases::kNotOffered) continue;
+    if (firstJob[c] == kNone) {
+      firstJob[c] = static_cast<std::uint32_t>(jobs.size());
+      jobs.push_back(Job{id, c, false});
+    } else if (++reuses % kMemoCheck == 0) {
+      jobs.push_back(Job{id, c, true});
+    }
+  }
+  Routes routes;
+  std::vector<Kept> verdicts(jobs.size());
+  crew.run(jobs.size(), [&](std::size_t worker, std::size_t i) {
     Session& s = *sessions[worker];
     std::string why;
-    if (!s.recycleIfLogGrown(&why)) {
-      stop = {why, id};
-      return;
-    }
-    const State state = graph.state(id);
-    s.restore(state);
-    const std::string key = probeKey(s, state, hintTarget(s.names(), state));
-    const std::int64_t known = memo.find(key);
-    if (known < 0) {
-      found[id] = memo.keep(key, probe(s, graph, id)).first;
-      return;
-    }
-    found[id] = static_cast<std::uint32_t>(known);
-    if (memo.reuses() % kMemoCheck == 0 && !memo.agrees(found[id], probe(s, graph, id))) {
-      stop = {"solve: state " + std::to_string(id) + " in cell " + s.names().name(node.cell) +
-                  ": a hint there differs from one in a state it should match",
-              id};
-    }
+    s.recycleIfLogGrown(&why);
+    s.restore(graph.state(jobs[i].state));
+    verdicts[i] = routes.kept(probe(s, graph, jobs[i].state));
   });
-  const Stop* failed = nullptr;
-  for (const Stop& stop : stops) {
-    if (!stop.error.empty() && (failed == nullptr || stop.at < failed->at)) failed = &stop;
-  }
-  if (failed != nullptr) {
-    *error = failed->error;
-    return Json();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].check && verdicts[i] != verdicts[firstJob[jobs[i].kase]]) {
+      const std::uint32_t id = jobs[i].state;
+      *error = "solve: state " + std::to_string(id) + " in cell " + graph.names.name(graph.nodes[id].cell) +
+               ": a hint there differs from one in a state it should match";
+      return Json();
+    }
   }
 
   for (std::uint32_t id = 0; id < graph.nodes.size(); ++id) {
-    if (found[id] == kNotOffered) continue;
+    const std::uint32_t c = cases.caseOf(id);
+    if (c == HintCases::kNotOffered) continue;
     const Node& node = graph.nodes[id];
     ++offered;
-    const Kept& v = memo.verdict(found[id]);
+    const Kept& v = verdicts[firstJob[c]];
     ++counts[v.outcome];
     const std::string& cell = graph.names.name(node.cell);
     if (v.outcome == Outcome::NoRoute) ++byCell["noRoute"][cell];
@@ -356,7 +352,7 @@ Json hintCoverage(const std::vector<Session*>& sessions, Graph& graph, std::stri
       Json e;
       e["cell"] = cell;
       e["why"] = miss;
-      e["route"] = memo.route(v.route);
+      e["route"] = routes.route(v.route);
       if (v.at != kUnplaced) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f %.2f %.0f", static_cast<double>(v.at.x),

@@ -21,7 +21,7 @@ struct TapTarget {
 };
 
 // What one step did, as the game shows it.
-enum class Ending { None, Win, Death };
+enum class Ending : std::uint8_t { None, Win, Death };
 
 // A step: a tap (index into taps()) or, with tap == kFrame, a frame step of
 // frameMs milliseconds that lets the earliest pending next-button call fire.
