@@ -27,6 +27,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,6 +37,8 @@ sys.path.insert(0, HERE)
 from measure_memory import default_binary, machine  # noqa: E402
 
 FIRST_FRAME = re.compile(r"first frame (?:([0-9.]+) ms after start )?\(.*monotonic (\d+) ns\)")
+# How long a run may take to say its first frames.
+WAIT_SECONDS = 20
 COMPLETE_FRAME = re.compile(r"first complete frame [0-9.]+ ms after start \(monotonic (\d+) ns\)")
 
 
@@ -64,6 +67,11 @@ def first_frame(argv, env):
     one)."""
     start = time.monotonic_ns()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # A build that never says its frame is complete (older ones) would keep
+    # the loop below reading for ever: past the deadline it is stopped, and
+    # what it said by then is the answer.
+    deadline = threading.Timer(WAIT_SECONDS, proc.kill)
+    deadline.start()
     try:
         first = None
         for line in proc.stderr:
@@ -81,6 +89,7 @@ def first_frame(argv, env):
             return first[0], first[1], None
         raise RuntimeError("%s ended without a first frame" % argv[0])
     finally:
+        deadline.cancel()
         if proc.poll() is None:
             proc.send_signal(signal.SIGTERM)  # SDL turns it into a quit event
         try:
