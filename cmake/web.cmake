@@ -1,10 +1,10 @@
 # web.cmake -- the browser build: the same game on the SDL backend, linked
-# against the libraries web/build-deps.sh built for the web. Included by the
+# against the libraries cmake/build-deps.sh built for the web. Included by the
 # top-level CMakeLists.txt when configured through emcmake.
 
-set(WOBBLIX_WEB_DEPS "" CACHE PATH "The prefix web/build-deps.sh printed")
+set(WOBBLIX_WEB_DEPS "" CACHE PATH "The prefix `cmake/build-deps.sh web` printed")
 if(NOT WOBBLIX_WEB_DEPS OR NOT EXISTS "${WOBBLIX_WEB_DEPS}/lib/libSDL2.a")
-  message(FATAL_ERROR "WOBBLIX_WEB_DEPS must name the prefix web/build-deps.sh printed (run ./dev web)")
+  message(FATAL_ERROR "WOBBLIX_WEB_DEPS must name the prefix `cmake/build-deps.sh web` printed (run ./dev web)")
 endif()
 set(D "${WOBBLIX_WEB_DEPS}")
 

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# build-deps.sh -- builds the C libraries the web game links, once, into a
-# cache outside the clone, from Debian's own source packages.
+# build-deps.sh -- builds, once, the C libraries a build links that are not
+# taken as Debian ships them, into a cache outside the clone, from Debian's
+# own source packages.
 #
-#   web/build-deps.sh            prints the prefix of the built libraries
+#   cmake/build-deps.sh web       prints the prefix of the web game's libraries
+#   cmake/build-deps.sh desktop   prints the prefix of the desktop game's
+#
+# web: SDL2 and everything under it, compiled with Emscripten.
+# desktop: the image and sound libraries alone, static, with only the
+# formats the game reads (PNG; WAV and Ogg Vorbis). Debian's shared builds
+# link every codec they know, and a MIDI synthesiser with its own tree of
+# libraries: some twenty libraries loaded, relocated and resident in every
+# process for formats the game never opens. SDL2 itself and the font
+# library stay Debian's.
 #
 # The sources come through a private apt list (deb-src entries for the
 # mirrors and suites the system already uses) with apt state of its own, so
-# the system's apt sources and lists are never changed. The prefix is keyed
-# by the source versions, the compiler version and this recipe, and reused
-# while the key holds.
+# the system's apt sources and lists are never changed. A prefix is keyed
+# by the source versions, the compiler and this recipe, and reused while the
+# key holds.
 set -euo pipefail
 
-SOURCES=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib libpng1.6)
+usage="usage: cmake/build-deps.sh web|desktop"
+target=${1:?$usage}
+case "$target" in
+  web) SOURCES=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib libpng1.6) ;;
+  desktop) SOURCES=(libsdl2-image libsdl2-mixer) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 cache_root=${WOBBLIX_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/wobblix/web-deps}
 jobs=${WOBBLIX_JOBS:-8}
-log() { echo "web-deps: $*" >&2; }
+log() { echo "$target-deps: $*" >&2; }
 
 apt_dir=$cache_root/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" \
@@ -72,17 +88,27 @@ for s in "${SOURCES[@]}"; do
   [ -n "${version[$s]:-}" ] || { log "no version of source package $s could be fetched"; exit 1; }
   versions+="$s=${version[$s]} "
 done
-emcc_version=$(emcc --version 2>/dev/null | head -1 || true)
-recipe=$(sed -n '/^# recipe$/,$p' "$0" | sha256sum | cut -c1-12)
-key=$(printf '%s|%s|%s' "$versions" "$emcc_version" "$recipe" | sha256sum | cut -c1-16)
+if [ "$target" = web ]; then
+  compiler=$(emcc --version 2>/dev/null | head -1 || true)
+else
+  # Built against the system's SDL2 headers, with the system's compiler.
+  compiler="$(cc --version | head -1) sdl2 $(pkg-config --modversion sdl2)"
+fi
+if [ "$target" = web ]; then
+  recipe=$(sed -n '/^# recipe$/,$p' "$0" | sha256sum | cut -c1-12)
+  key=$(printf '%s|%s|%s' "$versions" "$compiler" "$recipe" | sha256sum | cut -c1-16)
+else
+  recipe=$(sed -n '/^desktop_recipe() {$/,/^}$/p' "$0" | sha256sum | cut -c1-12)
+  key=$target-$(printf '%s|%s|%s' "$versions" "$compiler" "$recipe" | sha256sum | cut -c1-16)
+fi
 prefix=$cache_root/$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
 
-log "building for the web: $versions"
-log "into $prefix (SDL2's configure alone takes a few minutes)"
+log "building: $versions"
+log "into $prefix"
 work=$cache_root/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
@@ -94,6 +120,41 @@ src_dir() {  # the unpacked tree of source package $1: NAME-UPSTREAMVERSION
   local v=${version[$1]}
   echo "$work/$1-${v%-*}"
 }
+
+# The desktop's two libraries: static and position-independent, for the
+# game's executables to take in; PNG through the system's libpng, Ogg Vorbis
+# through the decoder the mixer carries in its source.
+desktop_recipe() {
+  local name dir
+  local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
+            -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+  for name in sdl2_image sdl2_mixer; do
+    case $name in
+      sdl2_image)
+        dir=$(src_dir libsdl2-image)
+        set -- -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+          -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+          -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON ;;
+      sdl2_mixer)
+        dir=$(src_dir libsdl2-mixer)
+        set -- -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+          -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+          -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF ;;
+    esac
+    log "$name"
+    cmake -S "$dir" -B "$work/build-$name" "${cm[@]}" "$@" >"$work/$name.log" 2>&1 &&
+      ninja -C "$work/build-$name" -j "$jobs" install >>"$work/$name.log" 2>&1 ||
+      { tail -40 "$work/$name.log" >&2; log "$name failed; the whole log is $work/$name.log"; exit 1; }
+  done
+}
+if [ "$target" = desktop ]; then
+  desktop_recipe
+  echo "$versions" >"$prefix/.complete"
+  rm -rf "$work"
+  log "done"
+  echo "$prefix"
+  exit 0
+fi
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 CM=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
