@@ -20,10 +20,6 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
   { cat "$scratch/cpack.log"; fail "cpack could not build the package"; }
 deb=$(ls "$scratch"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 \
-            fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji; do
-  [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
-done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 
 root=$scratch/root
@@ -31,6 +27,15 @@ dpkg -x "$deb" "$root"
 usr=$root/usr
 game=$usr/bin/wobblix
 [ -x "$game" ] || fail "no executable at usr/bin/wobblix"
+wants=(libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji)
+# The image and sound libraries are built into the game when ./dev made them
+# with only its formats; a build on Debian's shared ones depends on those.
+needed=$(readelf -d "$game" | grep NEEDED || true)
+[[ $needed == *libSDL2_image* ]] && wants+=(libsdl2-image-2.0-0)
+[[ $needed == *libSDL2_mixer* ]] && wants+=(libsdl2-mixer-2.0-0)
+for want in "${wants[@]}"; do
+  [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
+done
 
 # The installed game names its own assets folder as the default and plays
 # from it.
