@@ -124,6 +124,7 @@ Mix_Music* SdlSound::music() {
 }
 
 double SdlSound::seconds() {
+  if (seconds_ > 0) return seconds_;
   load();
   if (seconds_ == 0) {
     if (streamed()) {
@@ -131,6 +132,13 @@ double SdlSound::seconds() {
     } else {
       chunk();
     }
+  }
+  // The game asks the length of many clips it never plays, or plays much
+  // later: the bytes read or made up to learn it are not kept for that.
+  if (seconds_ > 0 && !chunk_ && !music_) {
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    loaded_ = false;
   }
   return seconds_;
 }
@@ -200,6 +208,7 @@ void SdlAudioSource::start() {
     Mix_VolumeMusic(mixerVolume());
     Mix_PlayMusic(m, loop_ ? -1 : 1);
     Mix_VolumeMusic(mixerVolume());
+    audio_.forgetMusicBut(&sound);
     return;
   }
   Mix_Chunk* chunk = sound.chunk();
@@ -316,6 +325,20 @@ void SdlAudio::trim(const SdlSound* keep) {
   for (SdlSound* s : idle) {
     if (decoded_ <= kDecodedBudget / 2) break;
     s->forget();
+  }
+}
+
+void SdlAudio::forgetMusicBut(const SdlSound* playing) {
+  // The mixer plays one music at a time and the new one has stopped the
+  // last: a tune left behind (the menus' in a level, a level's in the
+  // menus) would hold its bytes, half a megabyte or more, until it plays
+  // again, and it is cheap to read or make anew then.
+  for (auto& [name, s] : sounds_) {
+    if (s.get() == playing || !s->music_) continue;
+    s->music_.reset();
+    s->bytes_.clear();
+    s->bytes_.shrink_to_fit();
+    s->loaded_ = false;
   }
 }
 

@@ -138,6 +138,8 @@ class SdlAudio final : public AudioDevice {
 
   // Called after decoding; keeps `keep` whatever happens.
   void trim(const SdlSound* keep);
+  // Frees every loaded music but the one playing.
+  void forgetMusicBut(const SdlSound* playing);
 
   std::string soundsDir_;
   LogFn log_;
