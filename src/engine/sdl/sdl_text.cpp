@@ -21,6 +21,10 @@ char32_t nextCodePoint(std::string_view s, std::size_t* at) {
   return cp;
 }
 
+// The colour emoji face holds one size of bitmaps; any size asked for
+// selects it.
+constexpr int kEmojiSize = 109;
+
 bool provides(TTF_Font* f, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const char32_t cp = nextCodePoint(text, &at);
@@ -64,32 +68,31 @@ TTF_Font* FontSet::faceFont(std::size_t face, int pixelSize, bool bold, int outl
   pixelSize = std::clamp(pixelSize, 4, 512);
   outline = std::clamp(outline, 0, 16);
   if (bold && (!boldOk_[face] || list_.text[face].bold.empty())) bold = false;
-  auto key = std::make_tuple(face, pixelSize, bold, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.used = ++uses_;
-    return it->second.font.get();
+  auto it = fonts_.find({face, bold});
+  if (it == fonts_.end()) {
+    const FontFace& f = list_.text[face];
+    FontPtr opened(TTF_OpenFont(bold ? f.bold.c_str() : f.regular.c_str(), pixelSize));
+    if (!opened && bold) {
+      boldOk_[face] = false;
+      return faceFont(face, pixelSize, false, outline);
+    }
+    if (!opened) {
+      faceOk_[face] = false;
+      return nullptr;
+    }
+    TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
+    it = fonts_.emplace(std::make_pair(face, bold), OpenFont{std::move(opened), pixelSize, 0}).first;
   }
-  const FontFace& f = list_.text[face];
-  FontPtr opened(TTF_OpenFont(bold ? f.bold.c_str() : f.regular.c_str(), pixelSize));
-  if (!opened && bold) {
-    boldOk_[face] = false;
-    return faceFont(face, pixelSize, false, outline);
+  OpenFont& open = it->second;
+  if (open.size != pixelSize) {
+    if (TTF_SetFontSize(open.font.get(), pixelSize) != 0) return nullptr;
+    open.size = pixelSize;
   }
-  if (!opened) {
-    faceOk_[face] = false;
-    return nullptr;
+  if (open.outline != outline) {
+    TTF_SetFontOutline(open.font.get(), outline);
+    open.outline = outline;
   }
-  TTF_SetFontWrappedAlign(opened.get(), TTF_WRAPPED_ALIGN_CENTER);
-  if (outline > 0) TTF_SetFontOutline(opened.get(), outline);
-  // Placeholder labels are fitted by trying size after size; each size is
-  // a face of its own, and only the last few are worth their memory.
-  if (fonts_.size() >= kOpenFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.used < b.second.used;
-    });
-    fonts_.erase(oldest);
-  }
-  return fonts_.emplace(key, OpenFont{std::move(opened), ++uses_}).first->second.font.get();
+  return open.font.get();
 }
 
 TTF_Font* FontSet::font(int pixelSize, bool bold, int outline) {
@@ -119,12 +122,16 @@ SurfacePtr FontSet::renderEmoji(std::string_view glyphs) {
   if (!ttfStarted_ || glyphs.empty() || list_.emoji.regular.empty()) return nullptr;
   if (!emojiTried_) {
     emojiTried_ = true;
-    // The face holds one size of bitmaps; any size asked for selects it.
-    emoji_.reset(TTF_OpenFont(list_.emoji.regular.c_str(), 109));
+    emoji_.reset(TTF_OpenFont(list_.emoji.regular.c_str(), kEmojiSize));
   }
   if (!emoji_ || !provides(emoji_.get(), glyphs)) return nullptr;
   const std::string s(glyphs);
-  return SurfacePtr(TTF_RenderUTF8_Blended(emoji_.get(), s.c_str(), SDL_Color{255, 255, 255, 255}));
+  SurfacePtr out(TTF_RenderUTF8_Blended(emoji_.get(), s.c_str(), SDL_Color{255, 255, 255, 255}));
+  // The face would keep every colour picture it drew in its glyph cache,
+  // some 70 KB each, though each is drawn once into an item's tile and
+  // kept there; setting the size empties the cache.
+  TTF_SetFontSize(emoji_.get(), kEmojiSize);
+  return out;
 }
 
 SurfacePtr FontSet::render(std::string_view text, int pixelSize, SDL_Color color, bool bold, int wrapWidth,

@@ -65,16 +65,17 @@ class FontSet {
   std::string error_;
   std::vector<bool> boldOk_;  // per face: its bold file opens
   std::vector<bool> faceOk_;  // per face: its regular file opens
-  // The faces opened last, up to kOpenFonts (more than the list has faces,
-  // so a face that fontFor() looks past stays open): a face returned by
-  // font() or fontFor() stays open until a later call opens others.
-  static constexpr std::size_t kOpenFonts = 12;
+  // One open font per file, set to the size and outline asked for last: a
+  // font of its own for every size (a label is fitted by trying size after
+  // size) held the file's tables, shaping data and glyph cache a dozen times
+  // over. A font returned by font() or fontFor() keeps its size until the
+  // next call.
   struct OpenFont {
     FontPtr font;
-    std::uint64_t used = 0;  // uses_ at its last use
+    int size = 0;
+    int outline = 0;
   };
-  std::uint64_t uses_ = 0;
-  std::map<std::tuple<std::size_t, int, bool, int>, OpenFont> fonts_;
+  std::map<std::pair<std::size_t, bool>, OpenFont> fonts_;
   FontPtr emoji_;
   bool emojiTried_ = false;
 };
