@@ -7,6 +7,10 @@
 #include <iterator>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/sdl/sdl_placeholder_sounds.h"
 
 namespace wobblix::engine::sdl {
@@ -52,6 +56,11 @@ void SdlSound::usePlaceholder() {
   bytes_ = wavBytes(pcm);
   seconds_ = static_cast<double>(pcm.size()) / kPlaceholderRate;
   placeholder_ = true;
+#ifdef __GLIBC__
+  // A tune is mixed in buffers as large as itself, freed by now between
+  // blocks that stay: their pages go back rather than stay resident.
+  if (streamed()) malloc_trim(0);
+#endif
 }
 
 // A file that assets/ holds but the decoder refuses is reported once and

@@ -134,7 +134,7 @@ class SdlAudio final : public AudioDevice {
   static constexpr int kOneShotChannels = 24;
   // Decoded effects kept beyond this are dropped, least recently played
   // first, so a level's many cell sounds do not pile up.
-  static constexpr std::size_t kDecodedBudget = std::size_t{512} << 10;
+  static constexpr std::size_t kDecodedBudget = std::size_t{256} << 10;
 
   // Called after decoding; keeps `keep` whatever happens.
   void trim(const SdlSound* keep);

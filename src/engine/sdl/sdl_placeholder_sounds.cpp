@@ -116,23 +116,30 @@ std::vector<std::int16_t> placeholderMusic(int number) {
   static constexpr std::array<int, 4> kMajor = {0, 9, 5, 7};
   static constexpr std::array<int, 4> kMinor = {0, 8, 5, 7};
   const std::size_t beat = static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
-  std::vector<float> buf(beat * 16, 0.0f);
   const std::vector<float> whole = envelope(beat);
   const std::vector<float> half = envelope(beat / 2);
+  // Mixed a bar at a time: no note outlasts its bar, and the tune's whole
+  // mix in floats would be twice the size of the samples it makes.
+  std::vector<std::int16_t> out;
+  out.reserve(beat * 16);
+  std::vector<float> buf(beat * 4);
   for (int bar = 0; bar < 4; ++bar) {
+    std::fill(buf.begin(), buf.end(), 0.0f);
     const int chord = tune.root + (tune.minor ? kMinor : kMajor)[static_cast<std::size_t>(bar)];
     const bool minorChord = tune.minor ? (bar == 0 || bar == 2 || bar == 3) : (bar == 1);
     const std::array<int, 4> tones = {chord, chord + (minorChord ? 3 : 4), chord + 7, chord + 12};
     for (int b = 0; b < 4; ++b) {
-      const std::size_t at = beat * static_cast<std::size_t>(bar * 4 + b);
+      const std::size_t at = beat * static_cast<std::size_t>(b);
       addNote(buf, at, whole, frequency(chord - 12), Wave::Sine, 0.28f);
       for (int part = 0; part < 2; ++part) {
         const int tone = tones[static_cast<std::size_t>((b * 2 + part) % 4)];
         addNote(buf, at + part * beat / 2, half, frequency(tone + 12), Wave::Triangle, 0.14f);
       }
     }
+    const std::vector<std::int16_t> pcm = toPcm(buf);
+    out.insert(out.end(), pcm.begin(), pcm.end());
   }
-  return toPcm(buf);
+  return out;
 }
 
 std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int rate) {
