@@ -7,12 +7,14 @@
 #   cmake/build-deps.sh desktop   prints the prefix of the desktop game's
 #
 # web: SDL2 and everything under it, compiled with Emscripten.
-# desktop: the image and sound libraries alone, static, with only the
-# formats the game reads (PNG; WAV and Ogg Vorbis). Debian's shared builds
-# link every codec they know, and a MIDI synthesiser with its own tree of
-# libraries: some twenty libraries loaded, relocated and resident in every
-# process for formats the game never opens. SDL2 itself and the font
-# library stay Debian's.
+# desktop: the image, sound and text libraries alone, static, with only
+# what the game uses: PNG; WAV and Ogg Vorbis; text without a shaping
+# engine, as the web game draws it (its languages need none). Debian's
+# shared builds link every codec they know, a MIDI synthesiser with its own
+# tree of libraries, and a shaper with GLib under it: some twenty-five
+# libraries loaded, relocated and resident in every process for formats
+# and scripts the game never meets. SDL2 itself, FreeType and libpng stay
+# Debian's.
 #
 # The sources come through a private apt list (deb-src entries for the
 # mirrors and suites the system already uses) with apt state of its own, so
@@ -25,7 +27,7 @@ usage="usage: cmake/build-deps.sh web|desktop"
 target=${1:?$usage}
 case "$target" in
   web) SOURCES=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib libpng1.6) ;;
-  desktop) SOURCES=(libsdl2-image libsdl2-mixer) ;;
+  desktop) SOURCES=(libsdl2-image libsdl2-mixer libsdl2-ttf) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 cache_root=${WOBBLIX_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/wobblix/web-deps}
@@ -121,14 +123,15 @@ src_dir() {  # the unpacked tree of source package $1: NAME-UPSTREAMVERSION
   echo "$work/$1-${v%-*}"
 }
 
-# The desktop's two libraries: static and position-independent, for the
+# The desktop's three libraries: static and position-independent, for the
 # game's executables to take in; PNG through the system's libpng, Ogg Vorbis
-# through the decoder the mixer carries in its source.
+# through the decoder the mixer carries in its source, glyphs through the
+# system's FreeType.
 desktop_recipe() {
   local name dir
   local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
             -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
-  for name in sdl2_image sdl2_mixer; do
+  for name in sdl2_image sdl2_mixer sdl2_ttf; do
     case $name in
       sdl2_image)
         dir=$(src_dir libsdl2-image)
@@ -140,6 +143,9 @@ desktop_recipe() {
         set -- -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
           -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
           -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF ;;
+      sdl2_ttf)
+        dir=$(src_dir libsdl2-ttf)
+        set -- -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
     esac
     log "$name"
     cmake -S "$dir" -B "$work/build-$name" "${cm[@]}" "$@" >"$work/$name.log" 2>&1 &&
