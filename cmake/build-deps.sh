@@ -8,13 +8,13 @@
 #
 # web: SDL2 and everything under it, compiled with Emscripten.
 # desktop: the image, sound and text libraries alone, static, with only
-# what the game uses: PNG; WAV and Ogg Vorbis; text without a shaping
+# what the game uses: PNG and JPEG; WAV and Ogg Vorbis; text without a shaping
 # engine, as the web game draws it (its languages need none). Debian's
 # shared builds link every codec they know, a MIDI synthesiser with its own
 # tree of libraries, and a shaper with GLib under it: some twenty-five
 # libraries loaded, relocated and resident in every process for formats
-# and scripts the game never meets. SDL2 itself, FreeType and libpng stay
-# Debian's.
+# and scripts the game never meets. SDL2 itself, FreeType, libpng and
+# libjpeg stay Debian's.
 #
 # The sources come through a private apt list (deb-src entries for the
 # mirrors and suites the system already uses) with apt state of its own, so
@@ -124,9 +124,9 @@ src_dir() {  # the unpacked tree of source package $1: NAME-UPSTREAMVERSION
 }
 
 # The desktop's three libraries: static and position-independent, for the
-# game's executables to take in; PNG through the system's libpng, Ogg Vorbis
-# through the decoder the mixer carries in its source, glyphs through the
-# system's FreeType.
+# game's executables to take in; PNG and JPEG through the system's libpng
+# and libjpeg, Ogg Vorbis through the decoder the mixer carries in its
+# source, glyphs through the system's FreeType.
 desktop_recipe() {
   local name dir
   local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
@@ -137,7 +137,7 @@ desktop_recipe() {
         dir=$(src_dir libsdl2-image)
         set -- -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
           -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-          -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON ;;
+          -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON ;;
       sdl2_mixer)
         dir=$(src_dir libsdl2-mixer)
         set -- -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \

@@ -27,12 +27,18 @@ dpkg -x "$deb" "$root"
 usr=$root/usr
 game=$usr/bin/wobblix
 [ -x "$game" ] || fail "no executable at usr/bin/wobblix"
-wants=(libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji)
-# The image and sound libraries are built into the game when ./dev made them
-# with only its formats; a build on Debian's shared ones depends on those.
+wants=(libsdl2-2.0-0 libpng16-16 fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji)
+# The image, sound and text libraries are built into the game when ./dev
+# made them with only what it uses (the text one then on Debian's FreeType);
+# a build on Debian's shared ones depends on those.
 needed=$(readelf -d "$game" | grep NEEDED || true)
-[[ $needed == *libSDL2_image* ]] && wants+=(libsdl2-image-2.0-0)
-[[ $needed == *libSDL2_mixer* ]] && wants+=(libsdl2-mixer-2.0-0)
+for lib in image mixer ttf; do
+  if [[ $needed == *libSDL2_$lib* ]]; then
+    wants+=("libsdl2-$lib-2.0-0")
+  elif [ $lib = ttf ]; then
+    wants+=(libfreetype6)
+  fi
+done
 for want in "${wants[@]}"; do
   [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
 done
