@@ -7,6 +7,13 @@ driver and dummy audio driver with the software renderer.
     python3 bench/measure_memory.py [--binary build/release/wobblix] [--levels 1,2,3,4]
                                     [--placeholders] [--json FILE]
     python3 bench/measure_memory.py --twice [--binary ...]
+    python3 bench/measure_memory.py --window [--levels 4] [...]
+
+--window plays in the desktop game's window instead of offscreen: the same
+console, told by WOBBLIX_CONSOLE_WINDOW=1 to open its window on the display
+as the desktop game does (its frame buffer then shared with the X server,
+the X libraries' state and input method with it). Without DISPLAY it starts
+Debian's Xvfb (package xvfb) for the run.
 
 The plays come from walk_levels.py, planned on the headless console; each
 level is then played in a fresh `wobblix console --render` whose memory is
@@ -26,6 +33,7 @@ import json
 import os
 import platform
 import shutil
+import subprocess
 import sys
 import time
 
@@ -56,8 +64,16 @@ def machine():
     return "%s, %d cores, %s %s" % (cpu, os.cpu_count() or 0, platform.system(), platform.release())
 
 
+WINDOW = False  # --window: the desktop game's window on the display, not offscreen
+
+
 def play_level(binary, assets, level, plays, preload, between=None, rounds=1):
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    if WINDOW:
+        env["WOBBLIX_CONSOLE_WINDOW"] = "1"
+        env.pop("SDL_VIDEODRIVER", None)
+    else:
+        env["SDL_VIDEODRIVER"] = "offscreen"
     env.pop("WOBBLIX_PRELOAD_PICTURES", None)
     if preload:
         env["WOBBLIX_PRELOAD_PICTURES"] = "1"
@@ -154,6 +170,26 @@ def growth(result):
     return early, late
 
 
+def start_display():
+    """A display for --window: the one in DISPLAY, else an Xvfb of our own
+    (returned, to be stopped)."""
+    if os.environ.get("DISPLAY"):
+        return None
+    if shutil.which("Xvfb") is None:
+        sys.exit("measure_memory: --window needs a display or Xvfb (apt-get install xvfb)")
+    for number in range(90, 100):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            break
+    proc = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(50):
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+            break
+        time.sleep(0.1)
+    os.environ["DISPLAY"] = ":%d" % number
+    return proc
+
+
 def mb(kb):
     return "%.1f MB" % (kb / 1024)
 
@@ -165,8 +201,21 @@ def main():
     ap.add_argument("--placeholders", action="store_true")
     ap.add_argument("--json", default=None)
     ap.add_argument("--twice", action="store_true")
+    ap.add_argument("--window", action="store_true")
     args = ap.parse_args()
     binary = os.path.abspath(args.binary or default_binary())
+    global WINDOW
+    WINDOW = args.window
+    display = start_display() if WINDOW else None
+    try:
+        run(args, binary)
+    finally:
+        if display:
+            display.terminate()
+            display.wait()
+
+
+def run(args, binary):
     if args.twice:
         result = twice(binary)
         if args.json:
@@ -183,6 +232,7 @@ def main():
     print("machine: " + machine())
     print("binary: " + binary)
     print("pictures: " + pictures)
+    print("drawn: " + ("in the desktop game's window on " + os.environ["DISPLAY"] if WINDOW else "offscreen"))
 
     results = []
     for level in levels:

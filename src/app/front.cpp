@@ -72,7 +72,11 @@ std::unique_ptr<host::SdlGame> startRendering(const Options& o) {
   so.dataDir = o.dataDir;
   so.memoryStore = o.dataDir.empty();
   so.language = o.lang;
-  so.offscreen = true;
+  // WOBBLIX_CONSOLE_WINDOW=1: in a window on the display instead, as the
+  // desktop game draws, so bench/measure_memory.py can walk the desktop
+  // game itself through a level.
+  const char* window = std::getenv("WOBBLIX_CONSOLE_WINDOW");
+  so.offscreen = window == nullptr || std::string_view(window) != "1";
   so.openUrls = false;
   so.echoLog = false;
   so.warningSink = toStderr;
