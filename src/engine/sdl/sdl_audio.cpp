@@ -48,13 +48,18 @@ void SdlSound::load() {
 }
 
 void SdlSound::usePlaceholder() {
-  const std::vector<std::int16_t> pcm =
-      musicNumber(name_) ? placeholderMusic(*musicNumber(name_)) : placeholderTone(name_);
   if (chunk_) audio_.decoded_ -= chunk_->alen;
   chunk_.reset();
   music_.reset();
-  bytes_ = wavBytes(pcm);
-  seconds_ = static_cast<double>(pcm.size()) / kPlaceholderRate;
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  if (const std::optional<int> tune = musicNumber(name_)) {
+    bytes_ = placeholderMusicWav(*tune);
+  } else {
+    bytes_ = wavBytes(placeholderTone(name_));
+  }
+  constexpr std::size_t kHeader = 44;
+  seconds_ = static_cast<double>((bytes_.size() - kHeader) / 2) / kPlaceholderRate;
   placeholder_ = true;
 #ifdef __GLIBC__
   // A tune is mixed in buffers as large as itself, freed by now between

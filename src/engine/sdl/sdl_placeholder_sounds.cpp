@@ -64,6 +64,37 @@ std::vector<std::int16_t> toPcm(const std::vector<float>& buf) {
   return out;
 }
 
+void appendU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// The 44 bytes that open a mono 16-bit PCM WAV file of that many samples.
+void appendWavHeader(std::vector<std::uint8_t>& out, std::size_t samples, int rate) {
+  auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&out](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
+  const auto dataBytes = static_cast<std::uint32_t>(samples * 2);
+  tag("RIFF");
+  u32(36 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  appendU16(out, 1);  // PCM
+  appendU16(out, 1);  // mono
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  appendU16(out, 2);
+  appendU16(out, 16);
+  tag("data");
+  u32(dataBytes);
+}
+
+constexpr std::size_t kWavHeaderBytes = 44;
+
 }  // namespace
 
 std::optional<int> musicNumber(std::string_view clipName) {
@@ -103,7 +134,7 @@ std::vector<std::int16_t> placeholderClick() {
   return toPcm(buf);
 }
 
-std::vector<std::int16_t> placeholderMusic(int number) {
+std::vector<std::uint8_t> placeholderMusicWav(int number) {
   struct Tune {
     int root;  // MIDI note of the key
     bool minor;
@@ -118,10 +149,12 @@ std::vector<std::int16_t> placeholderMusic(int number) {
   const std::size_t beat = static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
   const std::vector<float> whole = envelope(beat);
   const std::vector<float> half = envelope(beat / 2);
-  // Mixed a bar at a time: no note outlasts its bar, and the tune's whole
-  // mix in floats would be twice the size of the samples it makes.
-  std::vector<std::int16_t> out;
-  out.reserve(beat * 16);
+  // Mixed a bar at a time straight into the file's bytes: no note outlasts
+  // its bar, and the tune's whole mix in floats, or its samples beside the
+  // file, would be as large again as the file it makes.
+  std::vector<std::uint8_t> out;
+  out.reserve(kWavHeaderBytes + beat * 16 * 2);
+  appendWavHeader(out, beat * 16, kPlaceholderRate);
   std::vector<float> buf(beat * 4);
   for (int bar = 0; bar < 4; ++bar) {
     std::fill(buf.begin(), buf.end(), 0.0f);
@@ -136,40 +169,25 @@ std::vector<std::int16_t> placeholderMusic(int number) {
         addNote(buf, at + part * beat / 2, half, frequency(tone + 12), Wave::Triangle, 0.14f);
       }
     }
-    const std::vector<std::int16_t> pcm = toPcm(buf);
-    out.insert(out.end(), pcm.begin(), pcm.end());
+    for (std::int16_t v : toPcm(buf)) appendU16(out, static_cast<std::uint16_t>(v));
+  }
+  return out;
+}
+
+std::vector<std::int16_t> placeholderMusic(int number) {
+  const std::vector<std::uint8_t> wav = placeholderMusicWav(number);
+  std::vector<std::int16_t> out((wav.size() - kWavHeaderBytes) / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<std::int16_t>(wav[kWavHeaderBytes + 2 * i] | (wav[kWavHeaderBytes + 2 * i + 1] << 8));
   }
   return out;
 }
 
 std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int rate) {
   std::vector<std::uint8_t> out;
-  out.reserve(44 + samples.size() * 2);
-  auto u32 = [&out](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&out](std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto tag = [&out](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
-  };
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  tag("RIFF");
-  u32(36 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  tag("data");
-  u32(dataBytes);
-  for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+  out.reserve(kWavHeaderBytes + samples.size() * 2);
+  appendWavHeader(out, samples.size(), rate);
+  for (std::int16_t v : samples) appendU16(out, static_cast<std::uint16_t>(v));
   return out;
 }
 

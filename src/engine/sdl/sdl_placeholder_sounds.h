@@ -29,6 +29,9 @@ inline constexpr std::string_view kClickPrefix = "ui-click";
 // A loop of a few bars for music clip 0 (the menus) to 4 (level 4): its own
 // key, mode and tempo each, ending where it starts so it loops without a click.
 [[nodiscard]] std::vector<std::int16_t> placeholderMusic(int number);
+// The same loop as the bytes of a mono 16-bit PCM WAV file (see wavBytes),
+// made without a copy of its samples beside them.
+[[nodiscard]] std::vector<std::uint8_t> placeholderMusicWav(int number);
 
 // The samples as the bytes of a mono 16-bit PCM WAV file.
 [[nodiscard]] std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples,

@@ -366,7 +366,10 @@ bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h) {
 }
 
 bool TextureCache::mayMake(long pixels) {
-  if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) return true;
+  if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) {
+    madeLarge_ = madeLarge_ || pixels > kSmallTexturePixels;
+    return true;
+  }
   ++postponed_;
   return false;
 }
@@ -557,7 +560,11 @@ void TextureCache::releaseUnasked() {
 }
 
 void TextureCache::endFrame() {
-  trim(dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) + dropUnused(texts_, frame_) +
+  // Drawing a large placeholder or decoding a picture leaves the heap
+  // holes its working buffers came from, as dropping textures does.
+  const std::size_t made = madeLarge_ ? kTrimBytes : 0;
+  madeLarge_ = false;
+  trim(made + dropUnused(pictures_, frame_) + dropUnused(fadedSprites_, frame_) + dropUnused(texts_, frame_) +
        dropUnused(sprites_, frame_, kSmallTexturePixels) + dropIdleSmall(sprites_, frame_, kIdleSmallBytes));
 }
 

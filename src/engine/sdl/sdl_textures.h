@@ -161,6 +161,7 @@ class TextureCache {
   double budgetMs_ = 0;
   double spentMs_ = 0;  // making textures, this frame
   std::size_t postponed_ = 0;
+  bool madeLarge_ = false;  // this frame made a texture above kSmallTexturePixels
   std::size_t placeholdersDrawn_ = 0;
   std::map<std::string, PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
