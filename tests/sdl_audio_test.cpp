@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/sdl_placeholder_sounds.h"
@@ -69,6 +70,36 @@ TEST_F(Audio, AFileInSoundsIsPlayedInsteadOfThePlaceholder) {
   SdlSound& use = audio->sound("Use");
   EXPECT_NEAR(use.seconds(), 0.5, 0.02);
   EXPECT_FALSE(use.placeholder());
+  // Its bytes were let go once the length was known: a play reads the
+  // file again, and it is still the file that plays.
+  auto s = audio->makeSource("sound1");
+  s->setClip(clip("Use"));
+  s->play();
+  EXPECT_TRUE(s->playing());
+  EXPECT_FALSE(use.placeholder());
+  EXPECT_NEAR(use.seconds(), 0.5, 0.02);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Audio, ATuneLeftForAnotherPlaysAgainWhenItsTurnComes) {
+  // The menus' and a level's music take turns on the mixer's one stream;
+  // the one not playing is forgotten and must come back whole.
+  dir.write("sounds/mus2.wav", wavBytes(std::vector<std::int16_t>(kPlaceholderRate * 2, 500)));
+  auto menus = audio->makeSource("Audio");
+  auto level = audio->makeSource("AudioLevel");
+  for (int round = 0; round < 2; ++round) {
+    for (auto [source, tune] : {std::pair{menus.get(), "mus0"}, std::pair{level.get(), "mus2"}}) {
+      source->setClip(clip(tune));
+      source->setLoop(true);
+      source->play();
+      EXPECT_TRUE(source->playing()) << tune << " round " << round;
+      EXPECT_EQ(Mix_PlayingMusic(), 1) << tune << " round " << round;
+    }
+  }
+  EXPECT_TRUE(audio->sound("mus0").placeholder());
+  EXPECT_FALSE(audio->sound("mus2").placeholder());
+  EXPECT_NEAR(audio->sound("mus2").seconds(), 2.0, 0.05);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Audio, AnUndecodableFileIsReportedOnceAndReplaced) {
@@ -200,6 +231,8 @@ TEST(PlaceholderSounds, TunesAreDistinctLoopsOfSomeSeconds) {
     EXPECT_LT(std::abs(t.front()), 400) << n;
     EXPECT_LT(std::abs(t.back()), 400) << n;
     for (int m = 0; m < n; ++m) EXPECT_NE(tunes[static_cast<std::size_t>(m)], t) << m << " / " << n;
+    // Written straight as a file's bytes, the tune is the same file.
+    EXPECT_EQ(placeholderMusicWav(n), wavBytes(t)) << n;
   }
   EXPECT_EQ(musicNumber("mus4"), 4);
   EXPECT_FALSE(musicNumber("mus5"));

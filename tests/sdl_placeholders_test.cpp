@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/font_list.h"
 #include "engine/sdl/sdl_text.h"
 #include "sdl_test_support.h"
 
@@ -58,6 +60,39 @@ TEST_F(Placeholders, FontIsThereWithCyrillic) {
   ASSERT_NE(s, nullptr);
   TTF_Font* f = fonts_->font(32);
   EXPECT_TRUE(TTF_GlyphIsProvided32(f, U'ю'));
+}
+
+TEST_F(Placeholders, OneFontAFileDrawsEverySizeAndRimItWasAskedFor) {
+  // A file's one open font is set to each size and rim as it is asked for:
+  // the text must come out as a font opened at that size alone draws it.
+  const std::string text = "Играть 42";
+  struct Ask {
+    int size;
+    bool bold;
+    int rim;
+  };
+  const Ask asks[] = {{32, false, 0}, {12, false, 0}, {48, true, 0}, {32, false, 2}, {12, false, 0},
+                      {32, false, 0}, {48, true, 3}, {48, true, 0}};
+  std::map<std::tuple<int, bool, int>, std::pair<int, int>> first;
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(::testing::Message() << a.size << (a.bold ? " bold" : "") << " rim " << a.rim);
+    SurfacePtr s = fonts_->render(text, a.size, SDL_Color{255, 255, 255, 255}, a.bold, 0,
+                                  TTF_WRAPPED_ALIGN_CENTER, a.rim);
+    ASSERT_NE(s, nullptr);
+    const FontList list = FontList::shipped();
+    FontPtr alone(TTF_OpenFont((a.bold ? list.text[0].bold : list.text[0].regular).c_str(), a.size));
+    ASSERT_NE(alone, nullptr);
+    TTF_SetFontOutline(alone.get(), a.rim);
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(alone.get(), text.c_str(), &w, &h);
+    EXPECT_EQ(s->w, w);
+    EXPECT_EQ(s->h, h);
+    auto [at, fresh] = first.emplace(std::make_tuple(a.size, a.bold, a.rim), std::make_pair(s->w, s->h));
+    if (!fresh) {
+      EXPECT_EQ(at->second, std::make_pair(s->w, s->h)) << "the same ask drew another size";
+    }
+  }
 }
 
 TEST_F(Placeholders, LettersTheFirstFaceLacksComeFromTheNextFaceThatHasThem) {
