@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -231,12 +232,39 @@ TEST(PlaceholderSounds, TunesAreDistinctLoopsOfSomeSeconds) {
     EXPECT_LT(std::abs(t.front()), 400) << n;
     EXPECT_LT(std::abs(t.back()), 400) << n;
     for (int m = 0; m < n; ++m) EXPECT_NE(tunes[static_cast<std::size_t>(m)], t) << m << " / " << n;
-    // Written straight as a file's bytes, the tune is the same file.
-    EXPECT_EQ(placeholderMusicWav(n), wavBytes(t)) << n;
+
   }
   EXPECT_EQ(musicNumber("mus4"), 4);
   EXPECT_FALSE(musicNumber("mus5"));
   EXPECT_FALSE(musicNumber("music"));
+}
+
+TEST(PlaceholderSounds, ATuneReadAsItPlaysIsTheWholeTunesFile) {
+  // The mixer reads a tune in pieces of its own choosing and seeks back to
+  // loop; each piece must be the file's bytes there, across beats too.
+  for (int n : {0, 3}) {
+    const std::vector<std::uint8_t> whole = wavBytes(placeholderMusic(n));
+    TuneFile file(n);
+    ASSERT_EQ(file.size(), whole.size()) << n;
+    EXPECT_EQ(TuneFile::samples(n), (whole.size() - 44) / 2) << n;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{99991}}) {
+      SCOPED_TRACE(::testing::Message() << "tune " << n << ", pieces of " << piece);
+      std::vector<std::uint8_t> got;
+      std::vector<std::uint8_t> buf(piece);
+      // From the start to the end, then back near the start, as a loop reads.
+      for (std::size_t at = 0; at < whole.size();) {
+        const std::size_t k = file.read(at, buf.data(), piece);
+        ASSERT_GT(k, 0u) << "at " << at;
+        got.insert(got.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(k));
+        at += k;
+      }
+      EXPECT_EQ(got, whole);
+      EXPECT_EQ(file.read(whole.size(), buf.data(), piece), 0u) << "past the end";
+      std::vector<std::uint8_t> again(64);
+      ASSERT_EQ(file.read(30, again.data(), again.size()), again.size());
+      EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.begin() + 30)) << "after a seek back";
+    }
+  }
 }
 
 TEST(PlaceholderSounds, WavHeaderDescribesTheSamples) {

@@ -7,9 +7,6 @@
 #include <iterator>
 #include <limits>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/sdl/sdl_placeholder_sounds.h"
 
@@ -24,6 +21,51 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A placeholder tune as a read-only stream the mixer plays from, mixed as
+// it is read (TuneFile). The stream owns its tune; closing it frees both.
+SDL_RWops* tuneStream(int number) {
+  struct Stream {
+    TuneFile file;
+    Sint64 at = 0;
+  };
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new Stream{TuneFile(number)};
+  rw->hidden.unknown.data2 = nullptr;
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Stream*>(c->hidden.unknown.data1)->file.size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto* s = static_cast<Stream*>(c->hidden.unknown.data1);
+    const auto end = static_cast<Sint64>(s->file.size());
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s->at : end;
+    if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END) {
+      return SDL_SetError("unknown seek origin");
+    }
+    s->at = std::clamp<Sint64>(base + offset, 0, end);
+    return s->at;
+  };
+  rw->read = [](SDL_RWops* c, void* to, std::size_t size, std::size_t count) -> std::size_t {
+    auto* s = static_cast<Stream*>(c->hidden.unknown.data1);
+    if (size == 0 || count == 0) return 0;
+    const std::size_t got =
+        s->file.read(static_cast<std::size_t>(s->at), static_cast<std::uint8_t*>(to), size * count);
+    s->at += static_cast<Sint64>(got);
+    return got / size;
+  };
+  rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t {
+    SDL_SetError("a tune is read-only");
+    return 0;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    delete static_cast<Stream*>(c->hidden.unknown.data1);
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
 }
 
 }  // namespace
@@ -53,19 +95,15 @@ void SdlSound::usePlaceholder() {
   music_.reset();
   bytes_.clear();
   bytes_.shrink_to_fit();
-  if (const std::optional<int> tune = musicNumber(name_)) {
-    bytes_ = placeholderMusicWav(*tune);
-  } else {
-    bytes_ = wavBytes(placeholderTone(name_));
-  }
-  constexpr std::size_t kHeader = 44;
-  seconds_ = static_cast<double>((bytes_.size() - kHeader) / 2) / kPlaceholderRate;
   placeholder_ = true;
-#ifdef __GLIBC__
-  // A tune is mixed in buffers as large as itself, freed by now between
-  // blocks that stay: their pages go back rather than stay resident.
-  if (streamed()) malloc_trim(0);
-#endif
+  if (const std::optional<int> tune = musicNumber(name_)) {
+    // Streamed from a TuneFile as it plays (music()): no bytes to hold.
+    seconds_ = static_cast<double>(TuneFile::samples(*tune)) / kPlaceholderRate;
+    return;
+  }
+  const std::vector<std::int16_t> pcm = placeholderTone(name_);
+  bytes_ = wavBytes(pcm);
+  seconds_ = static_cast<double>(pcm.size()) / kPlaceholderRate;
 }
 
 // A file that assets/ holds but the decoder refuses is reported once and
@@ -125,10 +163,14 @@ Mix_Chunk* SdlSound::chunk() {
 Mix_Music* SdlSound::music() {
   if (music_ || !audio_.device_) return music_.get();
   load();
-  music_.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+  auto open = [this]() -> SDL_RWops* {
+    if (placeholder_) return tuneStream(musicNumber(name_).value_or(0));
+    return SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  };
+  music_.reset(Mix_LoadMUS_RW(open(), 1));
   if (!music_ && !placeholder_) {
     refuseFile();
-    music_.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1));
+    music_.reset(Mix_LoadMUS_RW(open(), 1));
   }
   if (music_) {
     const double d = Mix_MusicDuration(music_.get());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -134,53 +135,104 @@ std::vector<std::int16_t> placeholderClick() {
   return toPcm(buf);
 }
 
-std::vector<std::uint8_t> placeholderMusicWav(int number) {
-  struct Tune {
-    int root;  // MIDI note of the key
-    bool minor;
-    int bpm;
-  };
+namespace {
+
+struct Tune {
+  int root;  // MIDI note of the key
+  bool minor;
+  int bpm;
+};
+
+Tune tuneOf(int number) {
   static constexpr std::array<Tune, 5> kTunes = {
       {{57, false, 88}, {60, false, 100}, {62, true, 96}, {55, true, 108}, {64, false, 92}}};
-  const Tune tune = kTunes[static_cast<std::size_t>(std::clamp(number, 0, 4))];
-  // I vi IV V in major, i VI iv v in minor: four bars of four beats.
+  return kTunes[static_cast<std::size_t>(std::clamp(number, 0, 4))];
+}
+
+std::size_t beatOf(const Tune& tune) {
+  return static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
+}
+
+// Four bars of four beats.
+constexpr std::size_t kBeats = 16;
+
+// Beat k of the tune (0 to 15) mixed into buf, one beat long. No note
+// outlasts its beat, so a beat mixes alone.
+void mixBeat(const Tune& tune, std::size_t k, const std::vector<float>& whole, const std::vector<float>& half,
+             std::vector<float>& buf) {
+  // I vi IV V in major, i VI iv v in minor.
   static constexpr std::array<int, 4> kMajor = {0, 9, 5, 7};
   static constexpr std::array<int, 4> kMinor = {0, 8, 5, 7};
-  const std::size_t beat = static_cast<std::size_t>(kPlaceholderRate * 60 / tune.bpm);
-  const std::vector<float> whole = envelope(beat);
-  const std::vector<float> half = envelope(beat / 2);
-  // Mixed a bar at a time straight into the file's bytes: no note outlasts
-  // its bar, and the tune's whole mix in floats, or its samples beside the
-  // file, would be as large again as the file it makes.
-  std::vector<std::uint8_t> out;
-  out.reserve(kWavHeaderBytes + beat * 16 * 2);
-  appendWavHeader(out, beat * 16, kPlaceholderRate);
-  std::vector<float> buf(beat * 4);
-  for (int bar = 0; bar < 4; ++bar) {
-    std::fill(buf.begin(), buf.end(), 0.0f);
-    const int chord = tune.root + (tune.minor ? kMinor : kMajor)[static_cast<std::size_t>(bar)];
-    const bool minorChord = tune.minor ? (bar == 0 || bar == 2 || bar == 3) : (bar == 1);
-    const std::array<int, 4> tones = {chord, chord + (minorChord ? 3 : 4), chord + 7, chord + 12};
-    for (int b = 0; b < 4; ++b) {
-      const std::size_t at = beat * static_cast<std::size_t>(b);
-      addNote(buf, at, whole, frequency(chord - 12), Wave::Sine, 0.28f);
-      for (int part = 0; part < 2; ++part) {
-        const int tone = tones[static_cast<std::size_t>((b * 2 + part) % 4)];
-        addNote(buf, at + part * beat / 2, half, frequency(tone + 12), Wave::Triangle, 0.14f);
-      }
-    }
-    for (std::int16_t v : toPcm(buf)) appendU16(out, static_cast<std::uint16_t>(v));
+  const std::size_t beat = buf.size();
+  const auto bar = static_cast<int>(k / 4);
+  const auto b = static_cast<int>(k % 4);
+  std::fill(buf.begin(), buf.end(), 0.0f);
+  const int chord = tune.root + (tune.minor ? kMinor : kMajor)[static_cast<std::size_t>(bar)];
+  const bool minorChord = tune.minor ? (bar == 0 || bar == 2 || bar == 3) : (bar == 1);
+  const std::array<int, 4> tones = {chord, chord + (minorChord ? 3 : 4), chord + 7, chord + 12};
+  addNote(buf, 0, whole, frequency(chord - 12), Wave::Sine, 0.28f);
+  for (int part = 0; part < 2; ++part) {
+    const int tone = tones[static_cast<std::size_t>((b * 2 + part) % 4)];
+    addNote(buf, static_cast<std::size_t>(part) * (beat / 2), half, frequency(tone + 12), Wave::Triangle, 0.14f);
   }
-  return out;
+}
+
+}  // namespace
+
+TuneFile::TuneFile(int number) : number_(number) {
+  const Tune tune = tuneOf(number);
+  const std::size_t beat = beatOf(tune);
+  whole_ = envelope(beat);
+  half_ = envelope(beat / 2);
+  mix_.resize(beat);
+  appendWavHeader(header_, beat * kBeats, kPlaceholderRate);
+}
+
+std::size_t TuneFile::samples(int number) {
+  return beatOf(tuneOf(number)) * kBeats;
+}
+
+std::size_t TuneFile::size() const {
+  return header_.size() + mix_.size() * kBeats * 2;
+}
+
+std::size_t TuneFile::read(std::size_t offset, std::uint8_t* out, std::size_t n) {
+  std::size_t done = 0;
+  if (offset < header_.size()) {
+    done = std::min(n, header_.size() - offset);
+    std::memcpy(out, header_.data() + offset, done);
+  }
+  const std::size_t beatBytes = mix_.size() * 2;
+  while (done < n && offset + done < size()) {
+    const std::size_t at = offset + done - header_.size();
+    const std::size_t k = at / beatBytes;
+    if (k != mixed_) {
+      mixBeat(tuneOf(number_), k, whole_, half_, mix_);
+      beatBytes_.clear();
+      for (std::int16_t v : toPcm(mix_)) appendU16(beatBytes_, static_cast<std::uint16_t>(v));
+      mixed_ = k;
+    }
+    const std::size_t from = at - k * beatBytes;
+    const std::size_t take = std::min(n - done, beatBytes - from);
+    std::memcpy(out + done, beatBytes_.data() + from, take);
+    done += take;
+  }
+  return done;
 }
 
 std::vector<std::int16_t> placeholderMusic(int number) {
-  const std::vector<std::uint8_t> wav = placeholderMusicWav(number);
-  std::vector<std::int16_t> out((wav.size() - kWavHeaderBytes) / 2);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<std::int16_t>(wav[kWavHeaderBytes + 2 * i] | (wav[kWavHeaderBytes + 2 * i + 1] << 8));
+  // The whole tune mixed in one go: what TuneFile makes beat by beat.
+  const Tune tune = tuneOf(number);
+  const std::size_t beat = beatOf(tune);
+  const std::vector<float> whole = envelope(beat);
+  const std::vector<float> half = envelope(beat / 2);
+  std::vector<float> all(beat * kBeats, 0.0f);
+  std::vector<float> one(beat);
+  for (std::size_t k = 0; k < kBeats; ++k) {
+    mixBeat(tune, k, whole, half, one);
+    std::copy(one.begin(), one.end(), all.begin() + static_cast<std::ptrdiff_t>(k * beat));
   }
-  return out;
+  return toPcm(all);
 }
 
 std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples, int rate) {

@@ -2,6 +2,7 @@
 // that assets/sounds/ does not hold
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,9 +30,29 @@ inline constexpr std::string_view kClickPrefix = "ui-click";
 // A loop of a few bars for music clip 0 (the menus) to 4 (level 4): its own
 // key, mode and tempo each, ending where it starts so it loops without a click.
 [[nodiscard]] std::vector<std::int16_t> placeholderMusic(int number);
+
 // The same loop as the bytes of a mono 16-bit PCM WAV file (see wavBytes),
-// made without a copy of its samples beside them.
-[[nodiscard]] std::vector<std::uint8_t> placeholderMusicWav(int number);
+// made as they are read: the beat a read reaches is mixed then, and only
+// that beat is kept, so a playing tune holds a beat, not the whole file.
+class TuneFile {
+ public:
+  explicit TuneFile(int number);
+  // The tune's length in samples, without mixing it.
+  [[nodiscard]] static std::size_t samples(int number);
+  [[nodiscard]] std::size_t size() const;  // bytes of the whole file
+  // Copies up to n bytes of the file from offset on into out; returns how
+  // many (fewer only at the end of the file).
+  std::size_t read(std::size_t offset, std::uint8_t* out, std::size_t n);
+
+ private:
+  int number_;
+  std::vector<float> whole_;  // the envelopes of a beat's notes
+  std::vector<float> half_;
+  std::vector<float> mix_;  // one beat
+  std::vector<std::uint8_t> header_;
+  std::vector<std::uint8_t> beatBytes_;  // the beat last mixed, as the file holds it
+  std::size_t mixed_ = static_cast<std::size_t>(-1);
+};
 
 // The samples as the bytes of a mono 16-bit PCM WAV file.
 [[nodiscard]] std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples,
