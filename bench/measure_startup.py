@@ -42,21 +42,45 @@ WAIT_SECONDS = 20
 COMPLETE_FRAME = re.compile(r"first complete frame [0-9.]+ ms after start \(monotonic (\d+) ns\)")
 
 
-def build_floor():
+def desktop_deps(game):
+    """The prefix of the libraries the game was built with (its build's
+    WOBBLIX_DESKTOP_DEPS), or None for Debian's shared ones."""
+    try:
+        with open(os.path.join(os.path.dirname(game), "CMakeCache.txt")) as f:
+            for line in f:
+                if line.startswith("WOBBLIX_DESKTOP_DEPS:"):
+                    return line.split("=", 1)[1].strip() or None
+    except OSError:
+        pass
+    return None
+
+
+def build_floor(deps=None):
+    """The floor program, linked as the game is: with Debian's shared SDL
+    libraries, or (deps) with the image, sound and text libraries the game
+    was built with and the C++ library built in."""
     out_dir = os.path.join(REPO, "build", "bench-floor")
     os.makedirs(out_dir, exist_ok=True)
-    binary = os.path.join(out_dir, "sdl_first_frame")
+    tag = "" if deps is None else "-" + os.path.basename(deps.rstrip("/"))
+    binary = os.path.join(out_dir, "sdl_first_frame" + tag)
     source = os.path.join(HERE, "floor", "sdl_first_frame.cpp")
     if os.path.exists(binary) and os.path.getmtime(binary) >= os.path.getmtime(source):
         return binary
     for tool in ("c++", "pkg-config"):
         if shutil.which(tool) is None:
             sys.exit("measure_startup: %s is missing (./dev installs it)" % tool)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image", "SDL2_mixer", "SDL2_ttf",
-                            "libpng"], capture_output=True, text=True)
+    modules = ["sdl2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "libpng"]
+    if deps is not None:
+        modules = ["sdl2", "freetype2", "libpng", "libjpeg"]
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs"] + modules, capture_output=True, text=True)
     if flags.returncode != 0:
         sys.exit("measure_startup: pkg-config does not know the SDL2 packages: " + flags.stderr.strip())
-    subprocess.run(["c++", "-O2", "-std=c++20", source, "-o", binary] + flags.stdout.split(), check=True)
+    own = []
+    if deps is not None:
+        own = ["-I" + os.path.join(deps, "include", "SDL2")]
+        own += [os.path.join(deps, "lib", "lib%s.a" % lib) for lib in ("SDL2_image", "SDL2_mixer", "SDL2_ttf")]
+        own += ["-static-libstdc++", "-static-libgcc"]
+    subprocess.run(["c++", "-O2", "-std=c++20", source, "-o", binary] + own + flags.stdout.split(), check=True)
     return binary
 
 
@@ -110,7 +134,11 @@ def main():
     ap.add_argument("--xvfb", action="store_true", help="under an Xvfb server instead of the offscreen driver")
     args = ap.parse_args()
     game = os.path.abspath(args.binary or default_binary())
-    floor = build_floor()
+    deps = desktop_deps(game)
+    floor = build_floor(deps)
+    # The floor as first measured, on Debian's shared libraries, beside the
+    # one linked as the game is.
+    debian_floor = build_floor() if deps is not None else None
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", WOBBLIX_TRACE="1")
     env.pop("WOBBLIX_PRELOAD_PICTURES", None)
     server = None
@@ -127,7 +155,9 @@ def main():
         # One of each first, unmeasured: the files are in the page cache after it.
         first_frame([game, "--data-dir", data], env)
         first_frame([floor], env)
-        games, inners, completes, floors = [], [], [], []
+        if debian_floor:
+            first_frame([debian_floor], env)
+        games, inners, completes, floors, debian_floors = [], [], [], [], []
         for _ in range(args.runs):
             ms, inner, complete = first_frame([game, "--data-dir", data], env)
             games.append(ms)
@@ -136,6 +166,8 @@ def main():
             if complete is not None:
                 completes.append(complete)
             floors.append(first_frame([floor], env)[0])
+            if debian_floor:
+                debian_floors.append(first_frame([debian_floor], env)[0])
     finally:
         shutil.rmtree(data, ignore_errors=True)
         if server:
@@ -148,9 +180,13 @@ def main():
         print("       of which after the program's own start (static initialisation on): " + summary(inners))
     if completes:
         print("       to the first frame with every picture of the menu: " + summary(completes))
-    print("floor: process start to an empty first frame, same libraries: " + summary(floors))
+    print("floor: process start to an empty first frame, same libraries%s: %s" %
+          (" (the game's own image, sound and text libraries)" if deps else "", summary(floors)))
     print("ratio game / floor (medians): %.2f; the game's own share: %.1f ms" %
           (statistics.median(games) / statistics.median(floors), statistics.median(games) - statistics.median(floors)))
+    if debian_floors:
+        print("floor on Debian's shared SDL libraries, as the game linked them before: " + summary(debian_floors))
+        print("ratio game / that floor (medians): %.2f" % (statistics.median(games) / statistics.median(debian_floors)))
 
 
 if __name__ == "__main__":
