@@ -178,7 +178,7 @@ class PartWriter {
   const Ends& lastEnds_;
   const LevelState& s_;
   std::string& out_;
-  Ends ends_{};
+  Ends ends_;  // each set by its part
   std::size_t k_ = 0;
   bool changed_ = false;
   bool copying_ = false;
