@@ -44,7 +44,8 @@ void busyCell(LevelWriter& w, const char* key, const char* other) {
   c.obj("1-молот", {70, 80, 0}, 15, {1, 1, 1});
   for (int i = 0; i < 8; ++i) c.set("флаг " + std::to_string(i), i % 2 == 0);
   // The coin is the one item that leaves the picked-up names again, so the
-  // state stays the same from one move to the next.
+  // flags and items stay the same from one move to the next; the cell does
+  // not (each move goes to the other one), so every move saves the level.
   c.give("3-монетка").take("3-монетка");
 }
 

@@ -6,16 +6,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/memory_documents.h"
 #include "engine_test_util.h"
 #include "game/level_state.h"
 #include "host/headless_game.h"
@@ -434,6 +440,357 @@ TEST(BadSaves, EveryGoodSaveOfALevelReadsBackWhole) {
     const std::optional<LevelState> s = decodeResume(*ref.saves[i], &why);
     ASSERT_TRUE(s) << why;
     EXPECT_EQ(encodeResume(*s), *ref.saves[i]);
+  }
+}
+
+// ---------------------------------------------------------------- the document's bytes
+
+// The document as a tree of nlohmann's, dumped: how the game wrote it
+// before writing it straight, byte for byte what old saves hold.
+std::string treeDocument(const LevelState& s) {
+  using J = nlohmann::ordered_json;
+  auto pairs = [](const NamedBools& b) {
+    J out = J::array();
+    for (std::size_t i = 0; i < b.size(); ++i)
+      out.push_back(J::array({b.name(i), static_cast<bool>(b.values[i])}));
+    return out;
+  };
+  auto bools = [](const std::vector<bool>& v) {
+    J out = J::array();
+    for (const bool b : v) out.push_back(b);
+    return out;
+  };
+  auto vec3 = [](Vec3 v) { return J::array({v.x, v.y, v.z}); };
+  J ticks = J::array();
+  for (const auto& [cell, tick] : s.ticks) ticks.push_back(J::array({cell, tick}));
+  const J doc = {
+      {"format", kResumeFormat},
+      {"level", s.level},
+      {"cell", s.cell},
+      {"flags", pairs(s.flags)},
+      {"layoutFlags", bools(s.layoutFlags)},
+      {"items", s.items},
+      {"picked", s.picked},
+      {"keyPoints", pairs(s.keyPoints)},
+      {"ticks", std::move(ticks)},
+      {"bomb", s.bomb},
+      {"lift", {{"lastFloor", s.lastLiftBtn}, {"floorsSeen", bools(s.liftStat)}}},
+      {"skin", s.skin},
+      {"ended", {{"level", s.lvlEnded}, {"endCredits", s.showEndCredits}, {"rate", s.showRate}}},
+      {"found", s.found},
+      {"stuckSeconds", s.dumbTimer},
+      {"hint", {{"running", s.isHelping}, {"route", s.helpPath}, {"tutorialPointer", s.showHelper}}},
+      {"screen",
+       {{"slots", bools(s.slotsShown)},
+        {"objects", bools(s.objectsShown)},
+        {"think", s.think},
+        {"thinkBubble", s.thinkBubble},
+        {"activeButton", s.activeButton},
+        {"liftPanel", s.liftPanel},
+        {"liftOk", s.liftOk},
+        {"liftCloud", s.liftCloud},
+        {"next", s.nextShown},
+        {"pendingNextMs", s.pendingMs},
+        {"active",
+         {{"picture", s.activePicture},
+          {"pos", vec3(s.activePos)},
+          {"scale", vec3(s.activeScale)},
+          {"rotZ", s.activeRotZ}}}}},
+  };
+  return doc.dump(-1, ' ', false, J::error_handler_t::replace) + "\n";
+}
+
+// Every field away from its default, every list with more than one entry.
+LevelState fullState() {
+  LevelState s;
+  s.level = 3;
+  s.cell = "050-2";
+  s.flags = NamedBools({"одел рубашку", "флаг 1", "бежит"}, {true, false, true});
+  s.layoutFlags = {true, false};
+  s.items = {"1-ключ", "3-монетка"};
+  s.picked = {"1-мяч", "1-сыр"};
+  s.keyPoints = NamedBools({"k1", "k2"}, {false, true});
+  s.ticks = {{"030", 2}, {"031", 0}};
+  s.bomb = 41;
+  s.lastLiftBtn = 4;
+  s.liftStat = {true, false, false, true, false, false, false, false, true};
+  s.skin = "BoyShirt";
+  s.lvlEnded = true;
+  s.showEndCredits = true;
+  s.showRate = true;
+  s.showHelper = true;
+  s.found = {2, 0, 5};
+  s.dumbTimer = 12.25f;
+  s.isHelping = true;
+  s.helpPath = {"050-2", "051"};
+  s.slotsShown = {true, true, false};
+  s.objectsShown = {false, true, true, false};
+  s.think = s.thinkBubble = s.activeButton = s.liftPanel = s.liftOk = s.liftCloud = s.nextShown = true;
+  s.activePicture = "1-ключ";
+  s.activePos = {10.5f, -20, 0.1f};
+  s.activeScale = {2, 2, 1};
+  s.activeRotZ = 15;
+  s.pendingMs = {400, 1200};
+  return s;
+}
+
+std::string shown(const std::string& bytes) {
+  std::string out;
+  for (const unsigned char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, c < 0x20 || c >= 0x7f ? "\\x%02x" : "%c", c);
+    out += hex;
+  }
+  return out;
+}
+
+// Each name in every kind of place a text is written: alone, in a list, as
+// the name of a pair.
+TEST(ResumeDocument, AwkwardNamesAreWrittenAsTheTreeWritesThem) {
+  const std::string names[] = {
+      "",
+      "000-1",
+      "одел рубашку",
+      "漢字 and ｶﾅ",
+      "emoji \xf0\x9f\x98\x80",
+      "line\xe2\x80\xa8separator",
+      "quote\"d",
+      "back\\slash\\",
+      "tab\tnew\nline\rfeed\f\b",
+      "\x01\x1f control",
+      "delete\x7f",
+      std::string("nul\0in", 6),
+      "broken \xff",
+      "cut short \xd0",
+      "cut short \xe6\xbc",
+      "cut short \xf0\x9f\x98",
+      "lone continuation \x80 byte",
+      "overlong \xc0\xaf and \xc1\xbf",
+      "overlong \xe0\x80\xaf",
+      "overlong \xf0\x80\x80\xaf",
+      "surrogate \xed\xa0\x80",
+      "last before surrogates \xed\x9f\xbf",
+      "past the last code point \xf4\x90\x80\x80",
+      "the last code point \xf4\x8f\xbf\xbf",
+      "\xf5\x80\x80\x80",
+      "two-byte first and last \xc2\x80\xdf\xbf",
+      "three-byte first \xe0\xa0\x80 and last \xef\xbf\xbf",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(shown(name));
+    LevelState s = fullState();
+    s.cell = name;
+    s.items = {name, "1-ключ"};
+    s.flags = NamedBools({"бежит", name}, {false, true});
+    s.ticks = {{name, 7}};
+    s.activePicture = name;
+    EXPECT_EQ(encodeResume(s), treeDocument(s));
+  }
+}
+
+TEST(ResumeDocument, NumbersAreWrittenAsTheTreeWritesThem) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const float floats[] = {0.0f,     -0.0f, 0.1f,      1.0f, -1.5f,         1e-7f, 1e9f, 3.4028235e38f,
+                          1.4e-45f, 1e21f, 123456.7f, 0.3f, std::nanf(""), kInf,  -kInf};
+  for (const float f : floats) {
+    SCOPED_TRACE(f);
+    LevelState s = fullState();
+    s.dumbTimer = f;
+    s.activePos = {f, -f, f * 3};
+    s.activeRotZ = f;
+    EXPECT_EQ(encodeResume(s), treeDocument(s));
+  }
+  const std::int32_t ints[] = {
+      0, -1, 9, 10, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  for (const std::int32_t i : ints) {
+    SCOPED_TRACE(i);
+    LevelState s = fullState();
+    s.level = s.bomb = s.lastLiftBtn = i;
+    s.found = {i, i};
+    s.ticks = {{"030", i}};
+    s.pendingMs = {i};
+    EXPECT_EQ(encodeResume(s), treeDocument(s));
+  }
+  EXPECT_EQ(encodeResume(LevelState{}), treeDocument(LevelState{})) << "every list empty";
+}
+
+// One writer from state to state, each differing from the one before in a
+// single field: each document is the whole of the new state, however little
+// of it was written again.
+TEST(ResumeDocument, AWriterWritesEveryChangeOfEveryField) {
+  using Change = std::pair<const char*, std::function<void(LevelState&)>>;
+  const Change changes[] = {
+      {"level", [](LevelState& s) { s.level = 4; }},
+      {"cell", [](LevelState& s) { s.cell = "051"; }},
+      {"a flag's value", [](LevelState& s) { s.flags.values[1] = true; }},
+      {"a flag's name",
+       [](LevelState& s) {
+         s.flags = NamedBools({"одел рубашку", "флаг 2", "бежит"}, {true, false, true});
+       }},
+      {"a flag more",
+       [](LevelState& s) {
+         s.flags = NamedBools({"одел рубашку", "флаг 1", "бежит", "x"}, {true, false, true, false});
+       }},
+      {"layoutFlags", [](LevelState& s) { s.layoutFlags.push_back(true); }},
+      {"items", [](LevelState& s) { s.items.pop_back(); }},
+      {"picked", [](LevelState& s) { s.picked[0] = "1-молот"; }},
+      {"keyPoints", [](LevelState& s) { s.keyPoints.values[0] = true; }},
+      {"ticks", [](LevelState& s) { s.ticks[1].second = 1; }},
+      {"bomb", [](LevelState& s) { s.bomb = 40; }},
+      {"lastLiftBtn", [](LevelState& s) { s.lastLiftBtn = 5; }},
+      {"liftStat", [](LevelState& s) { s.liftStat[4] = true; }},
+      {"skin", [](LevelState& s) { s.skin = "Boy"; }},
+      {"lvlEnded", [](LevelState& s) { s.lvlEnded = false; }},
+      {"showEndCredits", [](LevelState& s) { s.showEndCredits = false; }},
+      {"showRate", [](LevelState& s) { s.showRate = false; }},
+      {"showHelper", [](LevelState& s) { s.showHelper = false; }},
+      {"found", [](LevelState& s) { s.found.push_back(1); }},
+      {"dumbTimer", [](LevelState& s) { s.dumbTimer = 12.5f; }},
+      {"isHelping", [](LevelState& s) { s.isHelping = false; }},
+      {"helpPath", [](LevelState& s) { s.helpPath.clear(); }},
+      {"slotsShown", [](LevelState& s) { s.slotsShown[2] = true; }},
+      {"objectsShown", [](LevelState& s) { s.objectsShown[0] = true; }},
+      {"think", [](LevelState& s) { s.think = false; }},
+      {"thinkBubble", [](LevelState& s) { s.thinkBubble = false; }},
+      {"activeButton", [](LevelState& s) { s.activeButton = false; }},
+      {"liftPanel", [](LevelState& s) { s.liftPanel = false; }},
+      {"liftOk", [](LevelState& s) { s.liftOk = false; }},
+      {"liftCloud", [](LevelState& s) { s.liftCloud = false; }},
+      {"nextShown", [](LevelState& s) { s.nextShown = false; }},
+      {"activePicture", [](LevelState& s) { s.activePicture.clear(); }},
+      {"activePos", [](LevelState& s) { s.activePos.y = -21; }},
+      {"activeScale", [](LevelState& s) { s.activeScale.z = 2; }},
+      {"activeRotZ", [](LevelState& s) { s.activeRotZ = 16; }},
+      {"pendingMs", [](LevelState& s) { s.pendingMs.erase(s.pendingMs.begin()); }},
+  };
+  const LevelState base = fullState();
+  ResumeWriter w;
+  ASSERT_TRUE(w.write(base));
+  ASSERT_EQ(w.text(), treeDocument(base));
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    LevelState s = base;
+    change(s);
+    ASSERT_NE(treeDocument(s), treeDocument(base)) << "the change changes nothing";
+    EXPECT_TRUE(w.write(s));
+    EXPECT_EQ(w.text(), treeDocument(s));
+    EXPECT_FALSE(w.write(s)) << "the same state again";
+    EXPECT_EQ(w.text(), treeDocument(s));
+    EXPECT_TRUE(w.write(base));
+    EXPECT_EQ(w.text(), treeDocument(base));
+  }
+  // Equal as numbers, written apart.
+  LevelState zero = base;
+  zero.dumbTimer = zero.activePos.x = 0.0f;
+  ASSERT_TRUE(w.write(zero));
+  LevelState negative = zero;
+  negative.dumbTimer = negative.activePos.x = -0.0f;
+  EXPECT_TRUE(w.write(negative));
+  EXPECT_EQ(w.text(), treeDocument(negative));
+  ASSERT_TRUE(w.write(base));
+  // The same names in a list of their own are the same flags.
+  LevelState copied = base;
+  copied.flags = NamedBools(*base.flags.names, base.flags.values);
+  EXPECT_FALSE(w.write(copied));
+  w.forget();
+  EXPECT_TRUE(w.write(base)) << "a forgetful writer writes whatever comes";
+  EXPECT_EQ(w.text(), treeDocument(base));
+}
+
+// Memory documents that count their writes.
+class CountedDocuments final : public platform::Documents {
+ public:
+  ReadResult read(std::string_view name, std::string* text, std::string* why) override {
+    return inner_.read(name, text, why);
+  }
+  bool write(std::string_view name, std::string_view text, std::string* why) override {
+    ++writes;
+    return inner_.write(name, text, why);
+  }
+  bool remove(std::string_view name) override { return inner_.remove(name); }
+  std::string setAside(std::string_view name, std::string* why) override {
+    return inner_.setAside(name, why);
+  }
+  [[nodiscard]] std::optional<LevelState> saved() {
+    std::string text;
+    std::string why;
+    if (inner_.read(kResumeDocument, &text, &why) != ReadResult::Found) return std::nullopt;
+    auto s = decodeResume(text, &why);
+    EXPECT_TRUE(s) << why;
+    return s;
+  }
+
+  int writes = 0;
+
+ private:
+  engine::MemoryDocuments inner_;
+};
+
+TEST(LevelInProgress, AMoveThatChangesAFlagIsSavedAndOneThatChangesNothingWritesNothing) {
+  std::string error;
+  auto game = host::HeadlessGame::create({}, &error);
+  ASSERT_TRUE(game) << error;
+  auto owned = std::make_unique<CountedDocuments>();
+  CountedDocuments& docs = *owned;
+  game->system().setDocuments(std::move(owned));
+  MainScript& g = game->game();
+  g.RunHandler("BtnPlay");
+  g.RunHandler("BtnStartLvl1");
+  g.SaveLevelInProgress();
+  ASSERT_GT(docs.writes, 0);
+  ASSERT_TRUE(docs.saved() == captureLevel(g));
+
+  const auto move = [&](const char* what, bool changes) {
+    SCOPED_TRACE(what);
+    const int before = docs.writes;
+    g.SaveLevelInProgress();
+    EXPECT_EQ(docs.writes, before + (changes ? 1 : 0));
+    EXPECT_TRUE(docs.saved() == captureLevel(g));
+  };
+  move("nothing changed", false);
+  ASSERT_GT(g.flagsDic.size(), 0u);
+  bool& flag = g.flagsDic.at(g.flagsDic.size() - 1).second;
+  flag = !flag;
+  move("one flag", true);
+  move("nothing changed since", false);
+  flag = !flag;
+  move("the flag back", true);
+
+  // Continued by another run: what Continue puts back is what is saved.
+  {
+    std::string text;
+    std::string why;
+    ASSERT_EQ(docs.read(kResumeDocument, &text, &why), platform::Documents::ReadResult::Found);
+    auto next = host::HeadlessGame::create({}, &error);
+    ASSERT_TRUE(next) << error;
+    auto nextOwned = std::make_unique<CountedDocuments>();
+    CountedDocuments& nextDocs = *nextOwned;
+    ASSERT_TRUE(nextDocs.write(kResumeDocument, text, &why));
+    next->system().setDocuments(std::move(nextOwned));
+    MainScript& h = next->game();
+    h.LoadLevelInProgress();
+    h.RunHandler("BtnContinue");
+    ASSERT_EQ(h.CurrentLvl, 1);
+    const int written = nextDocs.writes;
+    h.SaveLevelInProgress();
+    EXPECT_EQ(nextDocs.writes, written) << "nothing changed after Continue";
+    bool& other = h.flagsDic.at(0).second;
+    other = !other;
+    h.SaveLevelInProgress();
+    EXPECT_EQ(nextDocs.writes, written + 1);
+    EXPECT_TRUE(nextDocs.saved() == captureLevel(h));
+  }
+
+  // A fresh start drops the save, twice over: the second start's state is
+  // the one last written, and is written again all the same.
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("fresh start " + std::to_string(start));
+    g.RunHandler("BtnLevelExit");
+    g.RunHandler("BtnOK");
+    g.RunHandler("BtnPlay");
+    g.RunHandler("BtnStartLvl1");
+    g.SaveLevelInProgress();
+    EXPECT_TRUE(docs.saved() == captureLevel(g));
   }
 }
 

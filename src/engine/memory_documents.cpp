@@ -12,7 +12,12 @@ platform::Documents::ReadResult MemoryDocuments::read(std::string_view name, std
 }
 
 bool MemoryDocuments::write(std::string_view name, std::string_view text, std::string* /*why*/) {
-  docs_.insert_or_assign(std::string(name), std::string(text));
+  // In place when it is there: the level in progress is written after every move.
+  if (const auto at = docs_.find(name); at != docs_.end()) {
+    at->second.assign(text);
+  } else {
+    docs_.emplace(name, text);
+  }
   return true;
 }
 

@@ -21,6 +21,7 @@
 
 namespace wobblix {
 
+class ResumeWriter;
 class ShareApp;
 
 class MainScript final : public platform::Game {
@@ -249,6 +250,7 @@ class MainScript final : public platform::Game {
   // The level in progress as last saved (what Continue resumes), and
   // whether the running level still saves its moves.
   std::optional<LevelState> levelInProgress;
+  std::unique_ptr<ResumeWriter> levelWriter;  // what was last written of it
   bool levelSaves = false;
   bool levelSaveFailed = false;  // logged once a run
 

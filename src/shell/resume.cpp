@@ -71,22 +71,25 @@ void MainScript::SaveLevelInProgress() {
   }
   platform::Documents* docs = sys.documents();
   if (docs == nullptr) return;
-  LevelState s = captureLevel(*this);
-  if (levelInProgress && *levelInProgress == s) return;
+  // Taken into the memory of the state before; the writer keeps what was
+  // last saved, to write again only what the move changed.
+  if (!levelInProgress) levelInProgress.emplace();
+  captureLevel(*this, &*levelInProgress);
+  if (!levelWriter->write(*levelInProgress)) return;
   std::string why;
-  if (docs->write(kResumeDocument, encodeResume(s), &why)) {
+  if (docs->write(kResumeDocument, levelWriter->text(), &why)) {
     levelSaveFailed = false;
   } else if (!levelSaveFailed) {
     // Once, not on every move; play goes on, and the next move tries again.
     levelSaveFailed = true;
     sys.warn(std::string("resume: cannot save the level in progress to ") + kResumeDocument + ": " + why);
   }
-  levelInProgress = std::move(s);
   UpdateContinueButton();
 }
 
 void MainScript::DropLevelInProgress() {
   levelInProgress.reset();
+  levelWriter->forget();
   if (platform::Documents* docs = sys.documents()) docs->remove(kResumeDocument);
   UpdateContinueButton();
 }
@@ -102,6 +105,8 @@ void MainScript::BtnContinue() {
   if (CurrentLvl != s.level) return;
   restoreLevel(*this, s);
   levelSaves = true;
+  // What is saved: a first move that changes nothing writes nothing.
+  levelWriter->write(s);
   // The help button and its drift follow the restored stuck timer; the
   // music is the level's own, faded in as a level start does.
 }

@@ -1,11 +1,19 @@
 // resume_file.cpp -- the level in progress as a JSON document
 #include "shell/resume_file.h"
 
+#include <array>
+#include <bit>
+#include <cassert>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace wobblix {
 
@@ -13,22 +21,172 @@ using nlohmann::json;
 
 namespace {
 
-nlohmann::ordered_json pairs(const NamedBools& b) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (std::size_t i = 0; i < b.size(); ++i)
-    out.push_back(nlohmann::ordered_json::array({b.name(i), static_cast<bool>(b.values[i])}));
-  return out;
+// ---------------------------------------------------------------- writing
+
+// The document is written straight into its text, with no tree built
+// first: a move saves it, and the tree cost ten times the move. The bytes
+// are those dump() writes of the same values in the same order.
+
+using Json = nlohmann::ordered_json;
+
+// Whether dump() writes the text as it stands: well-formed UTF-8 of up to
+// three bytes a character, with no quote, backslash or control byte. Being
+// stricter than dump() is only slower: the rest goes through it.
+bool verbatim(std::string_view t) {
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  const auto* const end = p + t.size();
+  while (p != end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++p;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+      p += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
+      if (c == 0xE0 && p[1] < 0xA0) return false;   // overlong
+      if (c == 0xED && p[1] >= 0xA0) return false;  // a surrogate
+      p += 3;
+    } else {
+      return false;  // four bytes, or not UTF-8
+    }
+  }
+  return true;
 }
 
-nlohmann::ordered_json bools(const std::vector<bool>& v) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const bool b : v) out.push_back(b);
-  return out;
+void putText(std::string& out, const std::string& t) {
+  if (verbatim(t)) {
+    out += '"';
+    out += t;
+    out += '"';
+  } else {
+    // Names come from the content and are valid UTF-8; replace keeps a
+    // broken one from throwing all the same.
+    out += Json(t).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
 }
 
-nlohmann::ordered_json vec3(Vec3 v) {
-  return nlohmann::ordered_json::array({v.x, v.y, v.z});
+void putInt(std::string& out, std::int32_t v) {
+  char buf[16];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
+
+// As dump() writes a float: the shortest text that reads back the same.
+void putFloat(std::string& out, float v) {
+  const double d = v;
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[64];
+  out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, d));
+}
+
+void putBool(std::string& out, bool b) {
+  out += b ? "true" : "false";
+}
+
+template <class T, class Each>
+void putList(std::string& out, const std::vector<T>& v, Each each) {
+  out += '[';
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) out += ',';
+    each(out, v[i]);
+  }
+  out += ']';
+}
+
+void putPairs(std::string& out, const NamedBools& b) {
+  out += '[';
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    out += i == 0 ? "[" : ",[";
+    putText(out, b.name(i));
+    out += b.values[i] ? ",true]" : ",false]";
+  }
+  out += ']';
+}
+
+void putVec3(std::string& out, Vec3 v) {
+  out += '[';
+  putFloat(out, v.x);
+  out += ',';
+  putFloat(out, v.y);
+  out += ',';
+  putFloat(out, v.z);
+  out += ']';
+}
+
+// Equal values write equal text; for floats that takes equal bits (0 and -0
+// are written apart).
+template <class T>
+bool same(const T& a, const T& b) {
+  return a == b;
+}
+bool same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same(Vec3 a, Vec3 b) {
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+// One document made from the writer's last one: the parts whose fields
+// hold what they held there are copied from its text, a run of them at a
+// time; the others are written, and their fields copied into the state kept.
+class PartWriter {
+ public:
+  using Ends = std::array<std::size_t, ResumeWriter::kParts>;
+
+  PartWriter(bool reuse, LevelState& last, const std::string& lastText, const Ends& lastEnds,
+             const LevelState& s, std::string& out)
+      : reuse_(reuse), last_(last), lastText_(lastText), lastEnds_(lastEnds), s_(s), out_(out) {}
+
+  template <class Write, class... Fields>
+  void part(Write write, Fields LevelState::*... fields) {
+    assert(k_ < ResumeWriter::kParts);
+    if (reuse_ && (same(last_.*fields, s_.*fields) && ...)) {
+      if (!copying_) copyFrom_ = k_ == 0 ? 0 : lastEnds_[k_ - 1];
+      copying_ = true;
+      copyTo_ = lastEnds_[k_];
+      ends_[k_++] = out_.size() + (copyTo_ - copyFrom_);
+      return;
+    }
+    flush();
+    write(out_);
+    ((last_.*fields = s_.*fields), ...);
+    changed_ = true;
+    ends_[k_++] = out_.size();
+  }
+
+  // Whether any part was written; if so, the document is whole in `out`.
+  bool finish() {
+    assert(k_ == ResumeWriter::kParts);
+    if (changed_) flush();
+    return changed_;
+  }
+  [[nodiscard]] const Ends& ends() const { return ends_; }
+
+ private:
+  void flush() {
+    if (copying_) out_.append(lastText_, copyFrom_, copyTo_ - copyFrom_);
+    copying_ = false;
+  }
+
+  bool reuse_;
+  LevelState& last_;
+  const std::string& lastText_;
+  const Ends& lastEnds_;
+  const LevelState& s_;
+  std::string& out_;
+  Ends ends_;  // each set by its part
+  std::size_t k_ = 0;
+  bool changed_ = false;
+  bool copying_ = false;
+  std::size_t copyFrom_ = 0;
+  std::size_t copyTo_ = 0;
+};
+
+void writeParts(PartWriter& w, const LevelState& s);
 
 // Reading: every fault throws Refused with its phrase; decodeResume turns
 // it into the answer.
@@ -190,48 +348,186 @@ LevelState read(const json& doc) {
 
 }  // namespace
 
-std::string encodeResume(const LevelState& s) {
-  using json = nlohmann::ordered_json;  // the format first, then the rest as a reader expects it
-  json ticks = json::array();
-  for (const auto& [cell, tick] : s.ticks) ticks.push_back(json::array({cell, tick}));
-  json doc = {
-      {"format", kResumeFormat},
-      {"level", s.level},
-      {"cell", s.cell},
-      {"flags", pairs(s.flags)},
-      {"layoutFlags", bools(s.layoutFlags)},
-      {"items", s.items},
-      {"picked", s.picked},
-      {"keyPoints", pairs(s.keyPoints)},
-      {"ticks", std::move(ticks)},
-      {"bomb", s.bomb},
-      {"lift", {{"lastFloor", s.lastLiftBtn}, {"floorsSeen", bools(s.liftStat)}}},
-      {"skin", s.skin},
-      {"ended", {{"level", s.lvlEnded}, {"endCredits", s.showEndCredits}, {"rate", s.showRate}}},
-      {"found", s.found},
-      {"stuckSeconds", s.dumbTimer},
-      {"hint", {{"running", s.isHelping}, {"route", s.helpPath}, {"tutorialPointer", s.showHelper}}},
-      {"screen",
-       {{"slots", bools(s.slotsShown)},
-        {"objects", bools(s.objectsShown)},
-        {"think", s.think},
-        {"thinkBubble", s.thinkBubble},
-        {"activeButton", s.activeButton},
-        {"liftPanel", s.liftPanel},
-        {"liftOk", s.liftOk},
-        {"liftCloud", s.liftCloud},
-        {"next", s.nextShown},
-        {"pendingNextMs", s.pendingMs},
-        {"active",
-         {{"picture", s.activePicture},
-          {"pos", vec3(s.activePos)},
-          {"scale", vec3(s.activeScale)},
-          {"rotZ", s.activeRotZ}}}}},
-  };
-  // Names come from the content and are valid UTF-8; replace keeps a
-  // broken one from throwing all the same.
-  return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+bool ResumeWriter::write(const LevelState& s) {
+  // Unwritten until the document is whole: a throw half way leaves the
+  // state kept and the text apart.
+  const bool reuse = written_;
+  written_ = false;
+  next_.clear();
+  next_.reserve(text_.size() + 64);
+  PartWriter w(reuse, last_, text_, ends_, s, next_);
+  writeParts(w, s);
+  if (!w.finish()) {
+    written_ = true;
+    return false;
+  }
+  text_.swap(next_);
+  ends_ = w.ends();
+  written_ = true;
+  return true;
 }
+
+std::string encodeResume(const LevelState& s) {
+  ResumeWriter w;
+  w.write(s);
+  return w.text();
+}
+
+namespace {
+
+// The parts of the document in its order, the format first, then the rest
+// as a reader expects it; each with the fields it is made of.
+void writeParts(PartWriter& w, const LevelState& s) {
+  using L = LevelState;
+  w.part(
+      [&](std::string& o) {
+        o += "{\"format\":";
+        putInt(o, kResumeFormat);
+        o += ",\"level\":";
+        putInt(o, s.level);
+      },
+      &L::level);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"cell\":";
+        putText(o, s.cell);
+      },
+      &L::cell);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"flags\":";
+        putPairs(o, s.flags);
+      },
+      &L::flags);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"layoutFlags\":";
+        putList(o, s.layoutFlags, putBool);
+      },
+      &L::layoutFlags);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"items\":";
+        putList(o, s.items, putText);
+      },
+      &L::items);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"picked\":";
+        putList(o, s.picked, putText);
+      },
+      &L::picked);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"keyPoints\":";
+        putPairs(o, s.keyPoints);
+      },
+      &L::keyPoints);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"ticks\":";
+        putList(o, s.ticks, [](std::string& o2, const std::pair<std::string, std::int32_t>& t) {
+          o2 += '[';
+          putText(o2, t.first);
+          o2 += ',';
+          putInt(o2, t.second);
+          o2 += ']';
+        });
+      },
+      &L::ticks);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"bomb\":";
+        putInt(o, s.bomb);
+      },
+      &L::bomb);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"lift\":{\"lastFloor\":";
+        putInt(o, s.lastLiftBtn);
+        o += ",\"floorsSeen\":";
+        putList(o, s.liftStat, putBool);
+        o += '}';
+      },
+      &L::lastLiftBtn, &L::liftStat);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"skin\":";
+        putText(o, s.skin);
+      },
+      &L::skin);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"ended\":{\"level\":";
+        putBool(o, s.lvlEnded);
+        o += ",\"endCredits\":";
+        putBool(o, s.showEndCredits);
+        o += ",\"rate\":";
+        putBool(o, s.showRate);
+        o += '}';
+      },
+      &L::lvlEnded, &L::showEndCredits, &L::showRate);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"found\":";
+        putList(o, s.found, putInt);
+      },
+      &L::found);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"stuckSeconds\":";
+        putFloat(o, s.dumbTimer);
+      },
+      &L::dumbTimer);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"hint\":{\"running\":";
+        putBool(o, s.isHelping);
+        o += ",\"route\":";
+        putList(o, s.helpPath, putText);
+        o += ",\"tutorialPointer\":";
+        putBool(o, s.showHelper);
+        o += '}';
+      },
+      &L::isHelping, &L::helpPath, &L::showHelper);
+  w.part(
+      [&](std::string& o) {
+        o += ",\"screen\":{\"slots\":";
+        putList(o, s.slotsShown, putBool);
+        o += ",\"objects\":";
+        putList(o, s.objectsShown, putBool);
+        o += ",\"think\":";
+        putBool(o, s.think);
+        o += ",\"thinkBubble\":";
+        putBool(o, s.thinkBubble);
+        o += ",\"activeButton\":";
+        putBool(o, s.activeButton);
+        o += ",\"liftPanel\":";
+        putBool(o, s.liftPanel);
+        o += ",\"liftOk\":";
+        putBool(o, s.liftOk);
+        o += ",\"liftCloud\":";
+        putBool(o, s.liftCloud);
+        o += ",\"next\":";
+        putBool(o, s.nextShown);
+        o += ",\"pendingNextMs\":";
+        putList(o, s.pendingMs, putInt);
+        o += ",\"active\":{\"picture\":";
+        putText(o, s.activePicture);
+        o += ",\"pos\":";
+        putVec3(o, s.activePos);
+        o += ",\"scale\":";
+        putVec3(o, s.activeScale);
+        o += ",\"rotZ\":";
+        putFloat(o, s.activeRotZ);
+        o += "}}}\n";
+      },
+      &L::slotsShown, &L::objectsShown, &L::think, &L::thinkBubble, &L::activeButton, &L::liftPanel,
+      &L::liftOk, &L::liftCloud, &L::nextShown, &L::pendingMs, &L::activePicture, &L::activePos,
+      &L::activeScale, &L::activeRotZ);
+}
+
+}  // namespace
 
 std::optional<LevelState> decodeResume(std::string_view textIn, std::string* why) {
   // The parser takes a NUL for the end of the text and would accept what

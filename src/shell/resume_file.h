@@ -8,6 +8,8 @@
 // allowed; a document of a newer format is refused as such, not guessed at.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,29 @@ inline constexpr int kResumeFormat = 1;
 inline constexpr const char* kResumeDocument = "resume.json";
 
 std::string encodeResume(const LevelState& s);
+
+// One game's documents, written one after another: a move changes a few of
+// the document's parts (a top-level key each), and the others are copied
+// from the last document, not written again. The text is the same as
+// encodeResume's.
+class ResumeWriter {
+ public:
+  static constexpr std::size_t kParts = 16;
+
+  // False when the state is the one last written (nothing to save); else
+  // its document is the text now.
+  bool write(const LevelState& s);
+  [[nodiscard]] const std::string& text() const { return text_; }
+  // The next state is written whole, whatever it is.
+  void forget() { written_ = false; }
+
+ private:
+  bool written_ = false;
+  LevelState last_;  // what text_ was written from
+  std::string text_;
+  std::string next_;
+  std::array<std::size_t, kParts> ends_{};  // where each part ends in text_
+};
 
 // The state, or nullopt with *why (one short phrase, for the log).
 std::optional<LevelState> decodeResume(std::string_view text, std::string* why);

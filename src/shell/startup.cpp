@@ -6,6 +6,7 @@
 #include "game/main_script.h"
 #include "game/screen_ops.h"
 #include "shell/audio_toggles.h"
+#include "shell/resume_file.h"
 #include "shell/share_app.h"
 
 namespace wobblix {
@@ -15,6 +16,7 @@ namespace wobblix {
 MainScript::MainScript(platform::System& system, platform::Screen& scr)
     : sys(system),
       screen(scr),
+      levelWriter(std::make_unique<ResumeWriter>()),
       Btns(7),
       BtnItems(10),
       LiftBtns(9),
