@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/scene.h"
 #include "fuzz_support.h"
@@ -38,23 +39,24 @@ const std::string& assets() {
   return dir;
 }
 
-// A moment of play: every level started and every button shown on its
-// first screen pressed, with the frames in between.
-void play(wobblix::host::HeadlessGame& game) {
+// A moment of play: a level started and every button shown on its first
+// screen pressed, with the frames in between, then back and out. One level an
+// input, chosen by its bytes, so that the same input always plays the same
+// level and every level gets a quarter of the inputs: the four cost four
+// times the time and mostly retrace the same code.
+void play(wobblix::host::HeadlessGame& game, int level) {
   wobblix::MainScript& g = game.game();
   game.frame(0.5f);
-  for (int level = 1; level <= 4; ++level) {
-    g.RunHandler("BtnPlay");
-    g.RunHandler("BtnStartLvl" + std::to_string(level));
-    game.frame(0.6f);
-    for (wobblix::engine::SceneElement* e : game.scene().inLayoutOrder()) {
-      if (game.tap(e)) game.frame(0.6f);
-      if (game.quitRequested()) return;
-    }
-    game.pressBack();
-    game.frame(0.1f);
-    g.RunHandler("BtnOK");
+  g.RunHandler("BtnPlay");
+  g.RunHandler("BtnStartLvl" + std::to_string(level));
+  game.frame(0.6f);
+  for (wobblix::engine::SceneElement* e : game.scene().inLayoutOrder()) {
+    if (game.tap(e)) game.frame(0.6f);
+    if (game.quitRequested()) return;
   }
+  game.pressBack();
+  game.frame(0.1f);
+  g.RunHandler("BtnOK");
 }
 
 const nlohmann::json& shipped() {
@@ -91,10 +93,23 @@ Depth depth;
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
+// The last layout the mutator wrote, as bytes and as a document. libFuzzer
+// changes an input several times in a row, each time what the change before
+// wrote, so most calls are handed back these bytes and need not parse them.
+struct LastWritten {
+  bool valid = false;
+  std::string bytes;
+  nlohmann::json doc;
+};
+
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned int seed) {
   std::mt19937 rng(seed);
-  nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
+  static LastWritten last;
+  nlohmann::json& doc = last.doc;
+  const bool same = last.valid && size == last.bytes.size() && std::memcmp(data, last.bytes.data(), size) == 0;
+  last.valid = false;
+  if (!same) doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
   if (doc.is_discarded() || !doc.is_object()) {
     // Not a layout any more: changed as bytes (the parser's faults), or
     // started again from the shipped layout, so that the corpus's broken
@@ -104,11 +119,17 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
   } else if (rng() % 16 == 0) {
     return LLVMFuzzerMutate(data, size, maxSize);
   }
-  mutator().mutate(doc, rng);
-  const std::string out = doc.dump();
-  if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
-  std::memcpy(data, out.data(), out.size());
-  return out.size();
+  mutator().mutate(doc, rng, same);
+  // Into the bytes kept from the last call: a layout is tens of kilobytes,
+  // and a string grown for each would be copied over and over.
+  last.bytes.clear();
+  nlohmann::detail::serializer<nlohmann::json> write(
+      nlohmann::detail::output_adapter<char, std::string>(last.bytes), ' ');
+  write.dump(doc, false, false, 0);
+  if (last.bytes.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+  std::memcpy(data, last.bytes.data(), last.bytes.size());
+  last.valid = true;
+  return last.bytes.size();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -130,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   ++depth.played;
-  play(*game);
+  const std::size_t hash = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size});
+  play(*game, static_cast<int>(hash % 4) + 1);
   return 0;
 }

@@ -28,16 +28,21 @@ class LayoutMutator {
   // two entries of a list swapped; the rest break it as a slip would: a
   // member or an entry dropped or copied, a member renamed, a value of the
   // wrong kind, a branch grafted elsewhere.
-  void mutate(json& doc, std::mt19937& rng) const {
+  // `again` says doc is what the last call left, changed by nothing else
+  // since: the values it found there are then not looked for again.
+  void mutate(json& doc, std::mt19937& rng, bool again = false) const {
+    if (!again) indexed_ = false;
     // Mostly one change, so that an input stays close to the layout it came from.
     const std::size_t times = below(rng, 4) == 0 ? 2 + below(rng, 3) : 1;
     for (std::size_t i = 0; i < times; ++i) mutateOnce(doc, rng);
   }
 
  private:
+  // A value of the document and the name it goes by. The name points into
+  // the document (a member's key), valid until the document changes.
   struct Slot {
     json* node;
-    std::string key;  // the member's name, "" for a list entry or the root
+    const std::string* key;  // the member's name; a list entry has its list's, the root ""
   };
 
   static std::size_t below(std::mt19937& rng, std::size_t n) {
@@ -59,9 +64,9 @@ class LayoutMutator {
   }
 
   static void collect(json& node, const std::string& key, std::vector<Slot>* out) {
-    out->push_back({&node, key});
+    out->push_back({&node, &key});
     if (node.is_object()) {
-      for (auto& [k, v] : node.items()) collect(v, k, out);
+      for (auto& [k, v] : node.get_ref<json::object_t&>()) collect(v, k, out);
     } else if (node.is_array()) {
       for (json& v : node) collect(v, key, out);
     }
@@ -117,8 +122,8 @@ class LayoutMutator {
     } else if (n.is_string()) {
       // An element's name is what bindings and paths find it by; another
       // element's name there only breaks the layout, so it is left alone.
-      if (s.key == "name" && below(rng, 8) != 0) return;
-      n = valueFor(s.key, rng);
+      if (*s.key == "name" && below(rng, 8) != 0) return;
+      n = valueFor(*s.key, rng);
     } else if (n.is_boolean()) {
       n = !n.get<bool>();
     } else if (n.is_array() && n.size() >= 2) {
@@ -127,8 +132,17 @@ class LayoutMutator {
   }
 
   void mutateOnce(json& doc, std::mt19937& rng) const {
-    std::vector<Slot> slots;
-    collect(doc, "", &slots);
+    // A layout has thousands of values, and walking them all costs more than
+    // the change: they are looked for again only after a change of shape. A
+    // nudge changes values in place (a swap in a list moves whole values),
+    // so every slot still points at a value of the document.
+    static const std::string root;
+    std::vector<Slot>& slots = slots_;
+    if (!indexed_) {
+      slots.clear();
+      collect(doc, root, &slots);
+      indexed_ = true;
+    }
     Slot& s = slots[below(rng, slots.size())];
     json& n = *s.node;
     const std::size_t what = below(rng, 16);
@@ -136,6 +150,7 @@ class LayoutMutator {
       nudge(s, rng);
       return;
     }
+    indexed_ = false;
     switch (what) {
       case 10:  // a member or an entry dropped
         if (n.is_object() && !n.empty()) {
@@ -182,6 +197,9 @@ class LayoutMutator {
 
   std::set<std::string> words_;
   std::map<std::string, std::set<std::string>> valuesOf_;
+  // The values of the document the last call changed, while they still are.
+  mutable std::vector<Slot> slots_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace wobblix::fuzz
