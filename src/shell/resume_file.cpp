@@ -2,11 +2,11 @@
 #include "shell/resume_file.h"
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -124,7 +124,12 @@ bool same(const T& a, const T& b) {
   return a == b;
 }
 bool same(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  // Through memcpy: the web build's C++ library has no std::bit_cast.
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 bool same(Vec3 a, Vec3 b) {
   return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
