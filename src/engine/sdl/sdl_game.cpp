@@ -104,9 +104,6 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   // resident between smaller blocks; kept in mappings, a freed picture goes
   // straight back to the system.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-  // The audio thread's few blocks would otherwise open an arena of their
-  // own, whose pages stay resident beside the main heap's.
-  mallopt(M_ARENA_MAX, 1);
 #endif
   g->trace_ = std::getenv("WOBBLIX_TRACE") != nullptr;
   // Under WOBBLIX_TRACE each step of the start-up is timed, so the slow one
