@@ -67,11 +67,6 @@ const nlohmann::json& shipped() {
   return doc;
 }
 
-const wobblix::fuzz::LayoutMutator& mutator() {
-  static const wobblix::fuzz::LayoutMutator m(shipped());
-  return m;
-}
-
 // How deep the run went: inputs tried, layouts accepted and played. Written
 // at exit to stderr, or appended to the file WOBBLIX_FUZZ_DEPTH_FILE names
 // (fork mode throws its jobs' output away), for fuzz/run-long to add up.
@@ -93,43 +88,10 @@ Depth depth;
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
-// The last layout the mutator wrote, as bytes and as a document. libFuzzer
-// changes an input several times in a row, each time what the change before
-// wrote, so most calls are handed back these bytes and need not parse them.
-struct LastWritten {
-  bool valid = false;
-  std::string bytes;
-  nlohmann::json doc;
-};
-
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned int seed) {
-  std::mt19937 rng(seed);
-  static LastWritten last;
-  nlohmann::json& doc = last.doc;
-  const bool same = last.valid && size == last.bytes.size() && std::memcmp(data, last.bytes.data(), size) == 0;
-  last.valid = false;
-  if (!same) doc = nlohmann::json::parse(data, data + size, nullptr, false, true);
-  if (doc.is_discarded() || !doc.is_object()) {
-    // Not a layout any more: changed as bytes (the parser's faults), or
-    // started again from the shipped layout, so that the corpus's broken
-    // inputs keep leading back to layouts that play.
-    if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
-    doc = shipped();
-  } else if (rng() % 16 == 0) {
-    return LLVMFuzzerMutate(data, size, maxSize);
-  }
-  mutator().mutate(doc, rng, same);
-  // Into the bytes kept from the last call: a layout is tens of kilobytes,
-  // and a string grown for each would be copied over and over.
-  last.bytes.clear();
-  nlohmann::detail::serializer<nlohmann::json> write(
-      nlohmann::detail::output_adapter<char, std::string>(last.bytes), ' ');
-  write.dump(doc, false, false, 0);
-  if (last.bytes.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
-  std::memcpy(data, last.bytes.data(), last.bytes.size());
-  last.valid = true;
-  return last.bytes.size();
+  static wobblix::fuzz::LayoutRewriter rewriter(shipped(), LLVMFuzzerMutate);
+  return rewriter.rewrite(data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

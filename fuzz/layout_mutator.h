@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -200,6 +201,56 @@ class LayoutMutator {
   // The values of the document the last call changed, while they still are.
   mutable std::vector<Slot> slots_;
   mutable bool indexed_ = false;
+};
+
+// libFuzzer's custom mutation: the bytes it hands over read as a layout,
+// changed by a LayoutMutator and written back. Bytes that are no layout any
+// more are changed as bytes (the parser's faults) or replaced by the model,
+// so that the corpus's broken inputs keep leading back to layouts that play;
+// one layout in sixteen is changed as bytes too.
+class LayoutRewriter {
+ public:
+  // libFuzzer's own byte-level change (LLVMFuzzerMutate), or a stand-in.
+  using ByteMutate = std::size_t (*)(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+  LayoutRewriter(json model, ByteMutate bytes) : model_(std::move(model)), mutator_(model_), bytes_(bytes) {}
+
+  std::size_t rewrite(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed) {
+    std::mt19937 rng(seed);
+    // libFuzzer changes an input several times in a row, each time what
+    // the change before wrote, so most calls are handed back the bytes of
+    // the last call and need not parse them: that document is still here.
+    bool again = written_ && size == out_.size() && std::memcmp(data, out_.data(), size) == 0;
+    written_ = false;
+    if (!again) doc_ = json::parse(data, data + size, nullptr, false, true);
+    if (doc_.is_discarded() || !doc_.is_object()) {
+      if (rng() % 2 == 0) return bytes_(data, size, maxSize);
+      // A new document: what the mutator found in the old one is gone.
+      doc_ = model_;
+      again = false;
+    } else if (rng() % 16 == 0) {
+      return bytes_(data, size, maxSize);
+    }
+    mutator_.mutate(doc_, rng, again);
+    // Into the bytes kept from the last call: a layout is tens of
+    // kilobytes, and a string grown for each would be copied over and over.
+    out_.clear();
+    nlohmann::detail::serializer<json> write(nlohmann::detail::output_adapter<char, std::string>(out_), ' ');
+    write.dump(doc_, false, false, 0);
+    if (out_.size() > maxSize) return bytes_(data, size, maxSize);
+    std::memcpy(data, out_.data(), out_.size());
+    written_ = true;
+    return out_.size();
+  }
+
+ private:
+  json model_;
+  LayoutMutator mutator_;
+  ByteMutate bytes_;
+  // The last layout written, as a document and as bytes.
+  json doc_;
+  std::string out_;
+  bool written_ = false;
 };
 
 }  // namespace wobblix::fuzz
