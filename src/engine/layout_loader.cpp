@@ -75,11 +75,73 @@ std::string inQuotes(std::string_view s) {
   return quotedName(s);
 }
 
+// Where a value sits in the layout, as a fault's message names it ("element
+// 'Menu/Play': 'pos'"). Holds only views and pointers and spells the place out
+// when a fault asks for it, so a layout that loads builds none of that text:
+// the game reads over a thousand properties at start-up. A Where that refers to
+// an outer one must not outlive it; one without an outer refers only to the
+// document and the scene, and may be kept for as long as they live.
+class Where {
+ public:
+  // A place named by fixed text: "the layout's 'screen'".
+  Where(const char* text) : text_(text) {}  // NOLINT: reads like the text it holds
+  explicit Where(std::string_view text) : text_(text) {}
+
+  // A place inside `outer`, named by text that follows the outer's: ": 'pos'".
+  Where(const Where& outer, std::string_view text) : outer_(&outer), text_(text) {}
+
+  // Text, then a name in quotes, after `outer` when there is one: "binding 'x'".
+  static Where named(const Where* outer, std::string_view text, std::string_view name) {
+    Where w(text);
+    w.outer_ = outer;
+    w.name_ = name;
+    w.quoted_ = true;
+    return w;
+  }
+
+  // The element called `name` under `parent` (none for a root): "element 'a/b'".
+  static Where element(const SceneElement* parent, std::string_view name) {
+    Where w = named(nullptr, "element ", name);
+    w.under_ = parent;
+    return w;
+  }
+
+  [[nodiscard]] std::string str() const {
+    std::string s = outer_ ? outer_->str() : std::string();
+    s += text_;
+    if (quoted_) s += inQuotes(under_ ? under_->path() + "/" + std::string(name_) : std::string(name_));
+    return s;
+  }
+
+  friend std::string operator+(const Where& where, std::string_view more) { return where.str() += more; }
+
+ private:
+  const Where* outer_ = nullptr;
+  std::string_view text_;
+  std::string_view name_;
+  bool quoted_ = false;
+  const SceneElement* under_ = nullptr;
+};
+
+// The member `key` of `object`, or null when it has none (or is no object).
+const json* member(const json& object, std::string_view key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
 // Beyond this a single picture would take gigabytes once decoded.
 constexpr int kMostMegapixels = 256;
 
 // The veil behind a modal panel that names no colour of its own.
 constexpr Color kDefaultDim{0, 0, 0, 0.45f};
+
+// A short list of numbers, kept in place: no list in the layout holds more.
+struct Numbers {
+  std::array<float, 4> values{};
+  std::size_t count = 0;
+  float operator[](std::size_t i) const { return values[i]; }
+  [[nodiscard]] std::size_t size() const { return count; }
+};
 
 class Reader {
  public:
@@ -89,10 +151,11 @@ class Reader {
     layout_ = std::make_unique<Layout>();
     layout_->fileName = fileName;
     if (!doc.is_object()) fault("the top level must be an object");
-    allowOnly(doc, "the layout",
-              {"screen", "controller", "buttons", "elements", "audioSources", "bindings", "pictureMegapixels"});
-    if (doc.contains("pictureMegapixels")) {
-      const float mp = number(doc["pictureMegapixels"], "the layout's 'pictureMegapixels'");
+    allowOnly(
+        doc, "the layout",
+        {"screen", "controller", "buttons", "elements", "audioSources", "bindings", "pictureMegapixels"});
+    if (const json* v = member(doc, "pictureMegapixels")) {
+      const float mp = number(*v, "the layout's 'pictureMegapixels'");
       if (!(mp > 0 && mp <= kMostMegapixels)) {
         fault("the layout's 'pictureMegapixels' must be more than 0 and at most " +
               std::to_string(kMostMegapixels));
@@ -101,13 +164,13 @@ class Reader {
     }
 
     Vec2 screen{1280, 720};
-    if (doc.contains("screen")) {
-      screen = vec2(doc["screen"], "the layout's 'screen'");
+    if (const json* v = member(doc, "screen")) {
+      screen = vec2(*v, "the layout's 'screen'");
       if (screen.x <= 0 || screen.y <= 0) fault("the layout's 'screen' must be a positive size");
     }
     layout_->scene = std::make_unique<Scene>(screen);
     // Read first: every button made from here on takes this look.
-    const json* buttons = doc.contains("buttons") ? &doc["buttons"] : nullptr;
+    const json* buttons = member(doc, "buttons");
     if (buttons) {
       if (!buttons->is_object()) fault("the layout's 'buttons' must be an object");
       allowOnly(*buttons, "the layout's 'buttons'", {"hover", "pressed", "disabled", "click"});
@@ -116,16 +179,15 @@ class Reader {
       layout_->scene->setButtonLook(look);
     }
 
-    const json* roots = doc.contains("elements") ? &doc["elements"] : nullptr;
+    const json* roots = member(doc, "elements");
     if (!roots || !roots->is_array()) fault("the layout needs 'elements', a list of elements");
     for (const json& e : *roots) element(e, nullptr);
 
-    if (doc.contains("audioSources")) audioSources(doc["audioSources"]);
-    if (buttons && buttons->contains("click")) click((*buttons)["click"]);
-    if (doc.contains("bindings")) bindings(doc["bindings"]);
-    if (doc.contains("controller")) {
-      layout_->controller =
-          resolve(stringOf(doc["controller"], "the layout's 'controller'"), "the layout's 'controller'");
+    if (const json* v = member(doc, "audioSources")) audioSources(*v);
+    if (const json* v = buttons ? member(*buttons, "click") : nullptr) click(*v);
+    if (const json* v = member(doc, "bindings")) bindings(*v);
+    if (const json* v = member(doc, "controller")) {
+      layout_->controller = resolve(stringOf(*v, "the layout's 'controller'"), "the layout's 'controller'");
     }
     return std::move(layout_);
   }
@@ -133,7 +195,7 @@ class Reader {
  private:
   // ---------------------------------------------------------------- values
 
-  static void allowOnly(const json& object, const std::string& where,
+  static void allowOnly(const json& object, const Where& where,
                         std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : object.items()) {
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
@@ -142,48 +204,50 @@ class Reader {
     }
   }
 
-  static float number(const json& v, const std::string& what) {
+  static float number(const json& v, const Where& what) {
     if (!v.is_number()) fault(what + " must be a number");
     const double d = v.get<double>();
     if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fault(what + " is too large a number");
     return static_cast<float>(d);
   }
 
-  static bool boolean(const json& v, const std::string& what) {
+  static bool boolean(const json& v, const Where& what) {
     if (!v.is_boolean()) fault(what + " must be true or false");
     return v.get<bool>();
   }
 
-  static std::string stringOf(const json& v, const std::string& what) {
+  // The text stays the document's: it lives as long as the document.
+  static const std::string& stringOf(const json& v, const Where& what) {
     if (!v.is_string()) fault(what + " must be a string");
-    return v.get<std::string>();
+    return v.get_ref<const std::string&>();
   }
 
-  // A list of 2 to `most` numbers.
-  static std::vector<float> numbers(const json& v, std::size_t least, std::size_t most,
-                                    const std::string& what) {
-    const std::string shape = least == most
-                                  ? std::to_string(least) + " numbers"
-                                  : std::to_string(least) + " to " + std::to_string(most) + " numbers";
-    if (!v.is_array() || v.size() < least || v.size() > most) fault(what + " must be a list of " + shape);
-    std::vector<float> out;
-    for (const json& n : v) out.push_back(number(n, what));
+  // A list of `least` to `most` numbers, at most four.
+  static Numbers numbers(const json& v, std::size_t least, std::size_t most, const Where& what) {
+    if (!v.is_array() || v.size() < least || v.size() > most) {
+      const std::string shape = least == most
+                                    ? std::to_string(least) + " numbers"
+                                    : std::to_string(least) + " to " + std::to_string(most) + " numbers";
+      fault(what + " must be a list of " + shape);
+    }
+    Numbers out;
+    for (const json& n : v) out.values[out.count++] = number(n, what);
     return out;
   }
 
-  static Vec2 vec2(const json& v, const std::string& what) {
+  static Vec2 vec2(const json& v, const Where& what) {
     auto n = numbers(v, 2, 2, what);
     return {n[0], n[1]};
   }
 
   // [x, y] or [x, y, z]; a missing z is `z`.
-  static Vec3 vec3(const json& v, float z, const std::string& what) {
+  static Vec3 vec3(const json& v, float z, const Where& what) {
     auto n = numbers(v, 2, 3, what);
     return {n[0], n[1], n.size() > 2 ? n[2] : z};
   }
 
   // A number scales x and y alike.
-  static Vec3 scaleOf(const json& v, const std::string& what) {
+  static Vec3 scaleOf(const json& v, const Where& what) {
     if (v.is_number()) {
       const float n = number(v, what);
       return {n, n, 1};
@@ -191,7 +255,7 @@ class Reader {
     return vec3(v, 1, what);
   }
 
-  static Color colorOf(const json& v, const std::string& what) {
+  static Color colorOf(const json& v, const Where& what) {
     auto n = numbers(v, 3, 4, what);
     return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
   }
@@ -199,18 +263,19 @@ class Reader {
   // ---------------------------------------------------------------- elements
 
   void element(const json& e, SceneElement* parent) {
-    const std::string parentPath = parent ? parent->path() : std::string();
-    if (!e.is_object())
-      fault("an element under " + (parent ? inQuotes(parentPath) : "'elements'") + " must be an object");
-    if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
-      fault("an element under " + (parent ? inQuotes(parentPath) : "'elements'") + " has no name");
+    auto under = [&] { return parent ? inQuotes(parent->path()) : std::string("'elements'"); };
+    if (!e.is_object()) fault("an element under " + under() + " must be an object");
+    const json* nameValue = member(e, "name");
+    if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty()) {
+      fault("an element under " + under() + " has no name");
     }
-    const std::string name = e["name"].get<std::string>();
-    const std::string path = parent ? parentPath + "/" + name : name;
-    const std::string where = "element " + inQuotes(path);
+    const std::string& name = nameValue->get_ref<const std::string&>();
+    const Where where = Where::element(parent, name);
     if (name.find('/') != std::string::npos) fault(where + ": a name must not hold '/'");
 
-    const std::string kind = e.contains("kind") ? stringOf(e["kind"], where + ": 'kind'") : "node";
+    const json* kindValue = member(e, "kind");
+    const std::string_view kind =
+        kindValue ? std::string_view(stringOf(*kindValue, {where, ": 'kind'"})) : "node";
     if (kind == "node") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
@@ -232,47 +297,46 @@ class Reader {
     }
 
     SceneElement& el = layout_->scene->add(name, parent);
-    if (e.contains("shown")) el.setShown(boolean(e["shown"], where + ": 'shown'"));
-    if (e.contains("pos")) el.setLocalPosition(vec3(e["pos"], 0, where + ": 'pos'"));
-    if (e.contains("rot")) {
-      const json& r = e["rot"];
-      el.setRotation(r.is_number() ? Vec3{0, 0, number(r, where + ": 'rot'")}
-                                   : vec3(r, 0, where + ": 'rot'"));
+    if (const json* v = member(e, "shown")) el.setShown(boolean(*v, {where, ": 'shown'"}));
+    if (const json* v = member(e, "pos")) el.setLocalPosition(vec3(*v, 0, {where, ": 'pos'"}));
+    if (const json* v = member(e, "rot")) {
+      const Where at(where, ": 'rot'");
+      el.setRotation(v->is_number() ? Vec3{0, 0, number(*v, at)} : vec3(*v, 0, at));
     }
-    if (e.contains("scale")) el.setLocalScale(scaleOf(e["scale"], where + ": 'scale'"));
-    if (e.contains("alpha")) el.setAlpha(number(e["alpha"], where + ": 'alpha'"));
-    if (e.contains("color")) el.setColor(colorOf(e["color"], where + ": 'color'"));
-    if (e.contains("size")) el.setSize(vec2(e["size"], where + ": 'size'"));
-    if (e.contains("box")) {
-      const json& b = e["box"];
-      if (b.is_boolean()) {
-        if (b.get<bool>()) {
-          if (!e.contains("size")) fault(where + ": 'box': true takes the element's 'size', which it lacks");
+    if (const json* v = member(e, "scale")) el.setLocalScale(scaleOf(*v, {where, ": 'scale'"}));
+    if (const json* v = member(e, "alpha")) el.setAlpha(number(*v, {where, ": 'alpha'"}));
+    if (const json* v = member(e, "color")) el.setColor(colorOf(*v, {where, ": 'color'"}));
+    const json* size = member(e, "size");
+    if (size) el.setSize(vec2(*size, {where, ": 'size'"}));
+    if (const json* b = member(e, "box")) {
+      if (b->is_boolean()) {
+        if (b->get<bool>()) {
+          if (!size) fault(where + ": 'box': true takes the element's 'size', which it lacks");
           el.setBox(el.size());
         }
       } else {
-        el.setBox(vec2(b, where + ": 'box'"));
+        el.setBox(vec2(*b, {where, ": 'box'"}));
       }
     }
 
     if (kind == "picture") {
       PictureWidget& p = el.makePicture();
-      if (e.contains("texture") && !e["texture"].is_null()) {
-        p.setTexture(context_.assets.texture(stringOf(e["texture"], where + ": 'texture'")));
+      if (const json* v = member(e, "texture"); v && !v->is_null()) {
+        p.setTexture(context_.assets.texture(stringOf(*v, {where, ": 'texture'"})));
       }
-      if (e.contains("uv")) {
-        auto n = numbers(e["uv"], 4, 4, where + ": 'uv'");
+      if (const json* v = member(e, "uv")) {
+        auto n = numbers(*v, 4, 4, {where, ": 'uv'"});
         p.setUvRect({n[0], n[1], n[2], n[3]});
       }
     } else if (kind == "sprite") {
       SpriteWidget& s = el.makeSprite();
-      if (e.contains("sprite")) s.setSprite(stringOf(e["sprite"], where + ": 'sprite'"));
+      if (const json* v = member(e, "sprite")) s.setSprite(stringOf(*v, {where, ": 'sprite'"}));
     } else if (kind == "label") {
       LabelWidget& l = el.makeLabel();
-      if (e.contains("key")) l.setKey(stringOf(e["key"], where + ": 'key'"));
-      if (e.contains("fontSize")) l.fontSize = number(e["fontSize"], where + ": 'fontSize'");
-      if (e.contains("align")) {
-        const std::string a = stringOf(e["align"], where + ": 'align'");
+      if (const json* v = member(e, "key")) l.setKey(stringOf(*v, {where, ": 'key'"}));
+      if (const json* v = member(e, "fontSize")) l.fontSize = number(*v, {where, ": 'fontSize'"});
+      if (const json* v = member(e, "align")) {
+        const std::string& a = stringOf(*v, {where, ": 'align'"});
         if (a == "left") {
           l.align = TextAlign::Left;
         } else if (a == "center") {
@@ -285,77 +349,81 @@ class Reader {
       }
     }
 
-    if (e.contains("modal")) {
-      const json& m = e["modal"];
-      if (m.is_boolean()) {
-        if (m.get<bool>()) el.setModal(kDefaultDim);
-      } else if (m.is_object()) {
-        allowOnly(m, where + ": 'modal'", {"dim"});
-        el.setModal(m.contains("dim") ? colorOf(m["dim"], where + ": 'modal' 'dim'") : kDefaultDim);
+    if (const json* m = member(e, "modal")) {
+      if (m->is_boolean()) {
+        if (m->get<bool>()) el.setModal(kDefaultDim);
+      } else if (m->is_object()) {
+        allowOnly(*m, {where, ": 'modal'"}, {"dim"});
+        const json* dim = member(*m, "dim");
+        el.setModal(dim ? colorOf(*dim, {where, ": 'modal' 'dim'"}) : kDefaultDim);
       } else {
         fault(where + ": 'modal' must be true, false or {\"dim\": [r, g, b, a]}");
       }
     }
-    if (e.contains("button")) button(e["button"], el, where);
-    if (e.contains("tweens")) tweens(e["tweens"], el, where);
-    if (e.contains("scrollView")) {
-      const json& s = e["scrollView"];
-      if (!s.is_object()) fault(where + ": 'scrollView' must be an object");
-      allowOnly(s, where + ": 'scrollView'", {"speed", "clip"});
-      if (!s.contains("speed")) fault(where + ": 'scrollView' needs a 'speed'");
-      const float speed = number(s["speed"], where + ": 'scrollView' 'speed'");
-      const Vec2 clip = s.contains("clip") ? vec2(s["clip"], where + ": 'scrollView' 'clip'") : el.size();
+    if (const json* v = member(e, "button")) button(*v, el, where);
+    if (const json* v = member(e, "tweens")) tweens(*v, el, where);
+    if (const json* s = member(e, "scrollView")) {
+      if (!s->is_object()) fault(where + ": 'scrollView' must be an object");
+      allowOnly(*s, {where, ": 'scrollView'"}, {"speed", "clip"});
+      const json* speedValue = member(*s, "speed");
+      if (!speedValue) fault(where + ": 'scrollView' needs a 'speed'");
+      const float speed = number(*speedValue, {where, ": 'scrollView' 'speed'"});
+      const json* clipValue = member(*s, "clip");
+      const Vec2 clip = clipValue ? vec2(*clipValue, {where, ": 'scrollView' 'clip'"}) : el.size();
       el.makeScrollView(speed, clip);
     }
-    if (e.contains("audio")) el.setAudio(audioSource(e["audio"], path, where + ": 'audio'", false));
-    if (e.contains("bind")) binds(e["bind"], el, where);
+    if (const json* v = member(e, "audio"))
+      el.setAudio(audioSource(*v, el.path(), {where, ": 'audio'"}, false));
+    if (const json* v = member(e, "bind")) binds(*v, el, where);
 
-    if (e.contains("children")) {
-      const json& children = e["children"];
-      if (!children.is_array()) fault(where + ": 'children' must be a list of elements");
-      for (const json& c : children) element(c, &el);
+    if (const json* children = member(e, "children")) {
+      if (!children->is_array()) fault(where + ": 'children' must be a list of elements");
+      for (const json& c : *children) element(c, &el);
     }
   }
 
-  void button(const json& b, SceneElement& el, const std::string& where) {
+  void button(const json& b, SceneElement& el, const Where& where) {
     if (!b.is_object()) fault(where + ": 'button' must be an object");
-    allowOnly(b, where + ": 'button'", {"onPress", "enabled", "color", "hover", "pressed", "disabled"});
+    const Where at(where, ": 'button'");
+    allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled"});
     ButtonWidget& button = el.makeButton();
     ButtonLook look = button.look();
-    readLook(b, where + ": 'button'", &look);
+    readLook(b, at, &look);
     button.setLook(look);
-    if (b.contains("onPress")) {
-      const std::string handler = stringOf(b["onPress"], where + ": 'onPress'");
+    if (const json* v = member(b, "onPress")) {
+      const std::string& handler = stringOf(*v, {where, ": 'onPress'"});
       const auto& known = context_.handlerNames;
       if (!known.empty() && std::find(known.begin(), known.end(), handler) == known.end()) {
         fault(where + ": 'onPress' names " + inQuotes(handler) + ", which is not a handler of the game");
       }
       button.setOnPress(handler);
     }
-    if (b.contains("enabled")) button.setEnabled(boolean(b["enabled"], where + ": button 'enabled'"));
-    if (b.contains("color")) button.setDefaultColor(colorOf(b["color"], where + ": button 'color'"), true);
+    if (const json* v = member(b, "enabled")) button.setEnabled(boolean(*v, {where, ": button 'enabled'"}));
+    if (const json* v = member(b, "color"))
+      button.setDefaultColor(colorOf(*v, {where, ": button 'color'"}), true);
     button.snap();
   }
 
-  static void readLook(const json& from, const std::string& where, ButtonLook* look) {
-    if (from.contains("hover")) look->hover = colorOf(from["hover"], where + ": 'hover'");
-    if (from.contains("pressed")) look->pressed = colorOf(from["pressed"], where + ": 'pressed'");
-    if (from.contains("disabled")) look->disabled = colorOf(from["disabled"], where + ": 'disabled'");
+  static void readLook(const json& from, const Where& where, ButtonLook* look) {
+    if (const json* v = member(from, "hover")) look->hover = colorOf(*v, {where, ": 'hover'"});
+    if (const json* v = member(from, "pressed")) look->pressed = colorOf(*v, {where, ": 'pressed'"});
+    if (const json* v = member(from, "disabled")) look->disabled = colorOf(*v, {where, ": 'disabled'"});
   }
 
   void click(const json& c) {
-    const std::string where = "the layout's 'buttons' 'click'";
+    const Where where("the layout's 'buttons' 'click'");
     if (!c.is_object())
       fault(where + " must be an object: {\"clip\": NAME, \"volume\": V, \"mutedWith\": SOURCE}");
     allowOnly(c, where, {"clip", "volume", "mutedWith"});
-    if (!c.contains("clip")) fault(where + " needs a 'clip'");
-    const platform::Clip* clip = context_.assets.clip(stringOf(c["clip"], where + ": 'clip'"));
+    const json* clipValue = member(c, "clip");
+    if (!clipValue) fault(where + " needs a 'clip'");
+    const platform::Clip* clip = context_.assets.clip(stringOf(*clipValue, {where, ": 'clip'"}));
     AudioSettings settings;
-    if (c.contains("volume")) settings.volume = number(c["volume"], where + ": 'volume'");
+    if (const json* v = member(c, "volume")) settings.volume = number(*v, {where, ": 'volume'"});
     if (settings.volume < 0 || settings.volume > 1) fault(where + ": 'volume' must lie in 0..1");
     const platform::AudioSource* mutedWith = nullptr;
-    if (c.contains("mutedWith")) {
-      const std::string name = stringOf(c["mutedWith"], where + ": 'mutedWith'");
+    if (const json* v = member(c, "mutedWith")) {
+      const std::string& name = stringOf(*v, {where, ": 'mutedWith'"});
       mutedWith = layout_->scene->audioSource(name);
       if (!mutedWith) fault(where + ": 'mutedWith' names no audio source: " + inQuotes(name));
     }
@@ -365,10 +433,10 @@ class Reader {
     layout_->scene->setClick(source, clip, mutedWith);
   }
 
-  void tweens(const json& t, SceneElement& el, const std::string& where) {
+  void tweens(const json& t, SceneElement& el, const Where& where) {
     if (!t.is_object()) fault(where + ": 'tweens' must be an object");
     for (const auto& [kindName, entry] : t.items()) {
-      const std::string at = where + ": tween " + inQuotes(kindName);
+      const Where at = Where::named(&where, ": tween ", kindName);
       platform::TweenKind kind;
       if (kindName == "alpha") {
         kind = platform::TweenKind::Alpha;
@@ -381,48 +449,51 @@ class Reader {
       }
       if (!entry.is_object()) fault(at + " must be an object");
       allowOnly(entry, at, {"from", "to", "duration", "delay", "curve", "style", "enabled", "playing"});
-      if (!entry.contains("from") || !entry.contains("to") || !entry.contains("duration")) {
-        fault(at + " needs 'from', 'to' and 'duration'");
-      }
+      const json* from = member(entry, "from");
+      const json* to = member(entry, "to");
+      const json* duration = member(entry, "duration");
+      if (!from || !to || !duration) fault(at + " needs 'from', 'to' and 'duration'");
+      const Where atFrom(at, ": 'from'");
+      const Where atTo(at, ": 'to'");
       TweenSpec s;
       switch (kind) {
         case platform::TweenKind::Alpha:
-          s.from = {number(entry["from"], at + ": 'from'"), 0, 0};
-          s.to = {number(entry["to"], at + ": 'to'"), 0, 0};
+          s.from = {number(*from, atFrom), 0, 0};
+          s.to = {number(*to, atTo), 0, 0};
           break;
         case platform::TweenKind::Scale:
-          s.from = scaleOf(entry["from"], at + ": 'from'");
-          s.to = scaleOf(entry["to"], at + ": 'to'");
+          s.from = scaleOf(*from, atFrom);
+          s.to = scaleOf(*to, atTo);
           break;
         case platform::TweenKind::Position:
-          s.from = vec3(entry["from"], 0, at + ": 'from'");
-          s.to = vec3(entry["to"], 0, at + ": 'to'");
+          s.from = vec3(*from, 0, atFrom);
+          s.to = vec3(*to, 0, atTo);
           break;
       }
-      s.duration = number(entry["duration"], at + ": 'duration'");
+      s.duration = number(*duration, {at, ": 'duration'"});
       if (!(s.duration > 0)) fault(at + ": 'duration' must be above 0");
-      if (entry.contains("delay")) s.delay = number(entry["delay"], at + ": 'delay'");
-      if (entry.contains("curve")) {
-        const std::string c = stringOf(entry["curve"], at + ": 'curve'");
+      if (const json* v = member(entry, "delay")) s.delay = number(*v, {at, ": 'delay'"});
+      if (const json* v = member(entry, "curve")) {
+        const std::string& c = stringOf(*v, {at, ": 'curve'"});
         auto curve = curveByName(c);
         if (!curve)
           fault(at + ": unknown curve " + inQuotes(c) +
                 " (known: linear, easeIn, easeOut, easeInOut, easeOutBack)");
         s.curve = *curve;
       }
-      if (entry.contains("style")) {
-        const std::string st = stringOf(entry["style"], at + ": 'style'");
+      if (const json* v = member(entry, "style")) {
+        const std::string& st = stringOf(*v, {at, ": 'style'"});
         auto style = tweenStyleByName(st);
         if (!style) fault(at + ": unknown style " + inQuotes(st) + " (known: once, loop, pingPong)");
         s.style = *style;
       }
-      if (entry.contains("enabled")) s.enabled = boolean(entry["enabled"], at + ": 'enabled'");
-      if (entry.contains("playing")) s.playing = boolean(entry["playing"], at + ": 'playing'");
+      if (const json* v = member(entry, "enabled")) s.enabled = boolean(*v, {at, ": 'enabled'"});
+      if (const json* v = member(entry, "playing")) s.playing = boolean(*v, {at, ": 'playing'"});
       el.makeTween(kind, s);
     }
   }
 
-  platform::AudioSource* audioSource(const json& a, const std::string& name, const std::string& where,
+  platform::AudioSource* audioSource(const json& a, const std::string& name, const Where& where,
                                      bool freeStanding) {
     if (!a.is_object()) fault(where + " must be an object");
     if (freeStanding) {
@@ -431,10 +502,10 @@ class Reader {
       allowOnly(a, where, {"volume", "loop", "mute"});
     }
     AudioSettings settings;
-    if (a.contains("volume")) settings.volume = number(a["volume"], where + ": 'volume'");
+    if (const json* v = member(a, "volume")) settings.volume = number(*v, {where, ": 'volume'"});
     if (settings.volume < 0 || settings.volume > 1) fault(where + ": 'volume' must lie in 0..1");
-    if (a.contains("loop")) settings.loop = boolean(a["loop"], where + ": 'loop'");
-    if (a.contains("mute")) settings.mute = boolean(a["mute"], where + ": 'mute'");
+    if (const json* v = member(a, "loop")) settings.loop = boolean(*v, {where, ": 'loop'"});
+    if (const json* v = member(a, "mute")) settings.mute = boolean(*v, {where, ": 'mute'"});
     if (layout_->scene->audioSource(name))
       fault(where + ": the audio source name " + inQuotes(name) + " is taken");
     return layout_->scene->adoptAudio(name, context_.audio.createSource(name, settings));
@@ -443,28 +514,29 @@ class Reader {
   void audioSources(const json& list) {
     if (!list.is_array()) fault("'audioSources' must be a list");
     for (const json& a : list) {
-      if (!a.is_object() || !a.contains("name") || !a["name"].is_string() ||
-          a["name"].get<std::string>().empty()) {
+      const json* nameValue = a.is_object() ? member(a, "name") : nullptr;
+      if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty()) {
         fault("an entry of 'audioSources' has no name");
       }
-      const std::string name = a["name"].get<std::string>();
-      const std::string where = "audio source " + inQuotes(name);
+      const std::string& name = nameValue->get_ref<const std::string&>();
+      const Where where = Where::named(nullptr, "audio source ", name);
       platform::AudioSource* source = audioSource(a, name, where, true);
-      if (a.contains("bind")) {
+      if (const json* v = member(a, "bind")) {
         Binding b;
         b.kind = BindingKind::Audio;
         b.audio = source;
-        add(stringOf(a["bind"], where + ": 'bind'"), std::move(b), where);
+        add(stringOf(*v, {where, ": 'bind'"}), std::move(b), where);
       }
     }
   }
 
   // ---------------------------------------------------------------- bindings
 
-  void binds(const json& bind, SceneElement& el, const std::string& where) {
+  void binds(const json& bind, SceneElement& el, const Where& where) {
     if (!bind.is_object()) fault(where + ": 'bind' must be an object of field: kind");
     for (const auto& [field, kindValue] : bind.items()) {
-      const std::string kindName = stringOf(kindValue, where + ": the kind of binding " + inQuotes(field));
+      const std::string& kindName =
+          stringOf(kindValue, Where::named(&where, ": the kind of binding ", field));
       auto kind = bindingKindByName(kindName);
       if (!kind)
         fault(where + ": binding " + inQuotes(field) + " has the unknown kind " + inQuotes(kindName));
@@ -510,16 +582,21 @@ class Reader {
     }
   }
 
-  void add(const std::string& field, Binding b, const std::string& where) {
+  // `where` is kept, to name the first of two that bind one field: it must be
+  // a Where of its own (an element, an audio source, a binding), not one
+  // inside another.
+  void add(const std::string& field, Binding b, const Where& where) {
     if (field.empty()) fault(where + ": a binding needs a field name");
     auto [it, fresh] = boundAt_.emplace(field, where);
-    if (!fresh) fault("binding " + inQuotes(field) + " is made twice: by " + it->second + " and by " + where);
+    if (!fresh)
+      fault("binding " + inQuotes(field) + " is made twice: by " + it->second.str() + " and by " +
+            where.str());
     layout_->bindings.emplace(field, std::move(b));
   }
 
   // Paths are resolved once the whole tree is read, so a list may name an
   // element that comes later in the file.
-  SceneElement* resolve(const std::string& path, const std::string& where) {
+  SceneElement* resolve(const std::string& path, const Where& where) {
     auto all = layout_->scene->findAll(path);
     if (all.empty()) fault(where + ": no element at " + inQuotes(path));
     if (all.size() > 1)
@@ -530,11 +607,11 @@ class Reader {
   void bindings(const json& table) {
     if (!table.is_object()) fault("'bindings' must be an object of field: binding");
     for (const auto& [field, entry] : table.items()) {
-      const std::string where = "binding " + inQuotes(field);
+      const Where where = Where::named(nullptr, "binding ", field);
       if (!entry.is_object() || entry.size() != 1) {
         fault(where + " must be an object with one entry: clip, clips, textures, elements, bools or value");
       }
-      const std::string kindName = entry.begin().key();
+      const std::string& kindName = entry.begin().key();
       const json& v = entry.begin().value();
       auto kind = bindingKindByName(kindName);
       if (!kind) fault(where + " has the unknown kind " + inQuotes(kindName));
@@ -565,23 +642,21 @@ class Reader {
     }
   }
 
-  void listEntry(Binding& b, const json& entry, const std::string& where) {
+  void listEntry(Binding& b, const json& entry, const Where& where) {
+    const Where at(where, ": an entry");
     // An entry left empty in the layout is null.
     switch (b.kind) {
       case BindingKind::Clips:
-        b.clips.push_back(entry.is_null() ? nullptr
-                                          : context_.assets.clip(stringOf(entry, where + ": an entry")));
+        b.clips.push_back(entry.is_null() ? nullptr : context_.assets.clip(stringOf(entry, at)));
         break;
       case BindingKind::Textures:
-        b.textures.push_back(
-            entry.is_null() ? nullptr : context_.assets.texture(stringOf(entry, where + ": an entry")));
+        b.textures.push_back(entry.is_null() ? nullptr : context_.assets.texture(stringOf(entry, at)));
         break;
       case BindingKind::Elements:
-        b.elements.push_back(entry.is_null() ? nullptr
-                                             : resolve(stringOf(entry, where + ": an entry"), where));
+        b.elements.push_back(entry.is_null() ? nullptr : resolve(stringOf(entry, at), where));
         break;
       case BindingKind::Bools:
-        b.bools.push_back(boolean(entry, where + ": an entry"));
+        b.bools.push_back(boolean(entry, at));
         break;
       default:
         break;
@@ -590,7 +665,7 @@ class Reader {
 
   LayoutContext& context_;
   std::unique_ptr<Layout> layout_;
-  std::map<std::string, std::string> boundAt_;
+  std::map<std::string, Where> boundAt_;
 };
 
 }  // namespace
