@@ -446,12 +446,12 @@ void SdlGame::drawScene() {
 void SdlGame::drawAndPresent() {
   const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   // The window shows the screen's first pictures as soon as they are made;
-  // what the budget leaves comes with the next frame, a few milliseconds on.
-  textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
+  // what the limit leaves comes with the next frame, a few milliseconds on.
+  textures_->setLargeMakingLimit(drewFirstFrame_ ? 0 : kFirstFrameLargeTextures);
   drawingFirstFrame_ = !drewFirstFrame_;
   drawScene();
   drawingFirstFrame_ = false;
-  textures_->setMakingBudget(0);
+  textures_->setLargeMakingLimit(0);
   if (trace_ && !drewFirstFrame_) {
     std::fprintf(stderr,
                  "wobblix: start-up %-28s %6.1f ms (%zu textures made, %zu left for the next frame)\n",
