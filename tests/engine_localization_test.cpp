@@ -85,6 +85,49 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{R"({"languages": ["English"], "texts": {}, "fonts": 1})",
                                "unknown entry 'fonts'"}));
 
+struct GoodTable {
+  const char* what;
+  const char* text;
+  const char* russian;  // MENU_PLAY in Russian
+};
+
+class GoodTables : public ::testing::TestWithParam<GoodTable> {};
+
+// Files that are all they should be are read without the document tree, the
+// others through it: whichever way, a file gives the same tables.
+TEST_P(GoodTables, GiveTheSameTextsWhicheverWayTheyAreRead) {
+  Localization texts;
+  std::string error;
+  ASSERT_TRUE(texts.loadText(GetParam().text, "t.json", &error)) << GetParam().what << ": " << error;
+  EXPECT_EQ(texts.languages(), (std::vector<std::string>{"English", "Russian"})) << GetParam().what;
+  texts.setLanguage("Russian");
+  EXPECT_EQ(texts.text("MENU_PLAY"), GetParam().russian) << GetParam().what;
+  EXPECT_EQ(texts.text("TRASH"), "Trash") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodTables,
+    ::testing::Values(
+        GoodTable{"texts before languages, escapes and comments",
+                  R"({"texts": {"MENU_PLAY": {"Russian": "\u0418\u0433\u0440\u0430\u0442\u044c"},
+                      "TRASH": {"English": "Trash"}}, // a comment
+                      "languages": ["English", "Russian"]})",
+                  "Играть"},
+        GoodTable{"a key given twice: the last one counts, whole",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"Russian": "Первый", "English": "First"},
+                      "TRASH": {"English": "Trash"},
+                      "MENU_PLAY": {"Russian": "Играть"}}})",
+                  "Играть"},
+        GoodTable{"a language given twice in a text",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"Russian": "Первый", "Russian": "Играть"}, "TRASH": {"English": "Trash"}}})",
+                  "Играть"},
+        GoodTable{"no text in the language: English",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"English": "Play"}, "TRASH": {"English": "Trash"}}})",
+                  "Play"}));
+
 TEST(GameLanguage, TheSystemSwitchesLabelsAtOnce) {
   GameOptions options;
   options.language = "Russian";

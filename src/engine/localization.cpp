@@ -11,6 +11,126 @@ namespace wobblix::engine {
 
 using nlohmann::json;
 
+namespace {
+
+// Reads a file that is all it should be straight into the tables, without
+// the document tree in between: the tree's nodes cost as much as the
+// parse. Anything it does not expect (another kind of value, a repeated key,
+// a syntax fault) makes it give up, and the file is read again through the
+// tree, whose checks name the fault; so a file it takes is one the tree
+// would take, with the same tables.
+class WellFormedTables final : public json::json_sax_t {
+ public:
+  using Texts = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
+
+  std::vector<std::string> languages;
+  Texts texts;
+  [[nodiscard]] bool complete() const { return sawLanguages_ && sawTexts_ && at_ == At::Done; }
+
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t) override { return false; }
+  bool number_unsigned(number_unsigned_t) override { return false; }
+  bool number_float(number_float_t, const string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+  bool string(string_t& value) override {
+    if (at_ == At::Languages) {
+      languages.push_back(std::move(value));
+      return true;
+    }
+    if (at_ != At::Entry) return false;
+    entry_->second.emplace(std::move(language_), std::move(value));
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    switch (at_) {
+      case At::Start:
+        at_ = At::Top;
+        return true;
+      case At::TextsNext:
+        at_ = At::Texts;
+        return true;
+      case At::EntryNext:
+        at_ = At::Entry;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool key(string_t& name) override {
+    switch (at_) {
+      case At::Top:
+        if (name == "languages" && !sawLanguages_) {
+          sawLanguages_ = true;
+          at_ = At::LanguagesNext;
+          return true;
+        }
+        if (name == "texts" && !sawTexts_) {
+          sawTexts_ = true;
+          at_ = At::TextsNext;
+          return true;
+        }
+        return false;
+      case At::Texts: {
+        auto [it, fresh] = texts.try_emplace(std::move(name));
+        entry_ = it;
+        at_ = At::EntryNext;
+        return fresh;
+      }
+      case At::Entry:
+        if (entry_->second.find(name) != entry_->second.end()) return false;
+        language_ = std::move(name);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool end_object() override {
+    switch (at_) {
+      case At::Entry:
+        at_ = At::Texts;
+        return true;
+      case At::Texts:
+        at_ = At::Top;
+        return true;
+      case At::Top:
+        at_ = At::Done;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool start_array(std::size_t) override {
+    if (at_ != At::LanguagesNext) return false;
+    at_ = At::Languages;
+    return true;
+  }
+
+  bool end_array() override {
+    if (at_ != At::Languages) return false;
+    at_ = At::Top;
+    return true;
+  }
+
+ private:
+  enum class At { Start, Top, LanguagesNext, Languages, TextsNext, Texts, EntryNext, Entry, Done };
+  At at_ = At::Start;
+  bool sawLanguages_ = false;
+  bool sawTexts_ = false;
+  Texts::iterator entry_;
+  std::string language_;
+};
+
+}  // namespace
+
 bool Localization::loadFile(const std::string& path, std::string* error) {
   std::string text;
   if (!readTextFile(path, &text, error)) return false;
@@ -39,6 +159,15 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
     if (error) *error = std::string(fileName) + ": " + fault;
     return false;
   };
+  if (WellFormedTables quick;
+      json::sax_parse(source.begin(), source.end(), &quick, json::input_format_t::json, true, true) &&
+      quick.complete() && tablesHold(quick.languages, quick.texts)) {
+    auto next = std::make_shared<Tables>();
+    next->languages = std::move(quick.languages);
+    next->texts = std::move(quick.texts);
+    t_ = std::move(next);
+    return true;
+  }
   json doc;
   std::string parseFault;
   if (!parseJson(source, &doc, &parseFault)) return fail(parseFault);
@@ -79,6 +208,27 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
   next->languages = std::move(languages);
   next->texts = std::move(texts);
   t_ = std::move(next);
+  return true;
+}
+
+// What the tree's checks below ask of the languages and of the languages
+// the texts name.
+bool Localization::tablesHold(const std::vector<std::string>& languages,
+                              const std::map<std::string, ByLanguage, std::less<>>& texts) {
+  if (languages.empty()) return false;
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].empty()) return false;
+    if (std::find(languages.begin(), languages.begin() + static_cast<std::ptrdiff_t>(i), languages[i]) !=
+        languages.begin() + static_cast<std::ptrdiff_t>(i)) {
+      return false;
+    }
+  }
+  if (std::find(languages.begin(), languages.end(), kFallbackLanguage) == languages.end()) return false;
+  for (const auto& [key, byLanguage] : texts) {
+    for (const auto& [language, text] : byLanguage) {
+      if (std::find(languages.begin(), languages.end(), language) == languages.end()) return false;
+    }
+  }
   return true;
 }
 
