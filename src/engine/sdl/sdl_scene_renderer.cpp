@@ -424,8 +424,19 @@ void SceneRenderer::draw(const Scene& scene) {
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // A picture that hides all below it paints every pixel of a window whose
+  // output is the virtual screen itself (no bars beside a scaled one), so
+  // clearing first would only write the frame twice.
+  int outputW = 0;
+  int outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const bool painted = first < items_.size() && hidesAllBelow(items_[first]) &&
+                       outputW == static_cast<int>(std::lround(virtual_.x)) &&
+                       outputH == static_cast<int>(std::lround(virtual_.y));
+  if (!painted) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   labels_.clear();
   for (std::size_t i = first; i < items_.size(); ++i) {
     // The names under the things go over everything else of their screen

@@ -325,8 +325,9 @@ bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h, b
   e.draw.kept = SDL_Rect{0, 0, w, h};
   e.draw.period = 0;
   if (software_) {
-    // Two periods, so a frame copies it in rows of a useful length.
-    constexpr int kRepeatedWidth = 2 * PlaceholderArt::kBackdropPeriod;
+    // One period: small enough to come from heap memory the start-up has
+    // already touched and freed, where even two would take fresh pages.
+    constexpr int kRepeatedWidth = PlaceholderArt::kBackdropPeriod;
     if (repeatable && w > 2 * kRepeatedWidth) {
       e.draw.period = kRepeatedWidth;
       e.draw.kept.w = kRepeatedWidth;
