@@ -439,9 +439,8 @@ TEST_F(DesktopGame, TheFirstFrameComesBeforeTheMusicAndLargePlaceholdersThatCanW
   g->frame(1.0f / 60);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_GE(g->textures().pictureCount(), 1u) << "the menu's backdrop is in the first frame";
-  if (g->textures().postponed() > 0) {
-    EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
-  }
+  EXPECT_GE(g->textures().postponed(), 2u) << "the paper sheet and its glow wait, however quick the backdrop";
+  EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
   g->frame(1.0f / 60);
   EXPECT_EQ(g->textures().postponed(), 0u) << "later frames make everything they show";
 }
