@@ -5,6 +5,7 @@ starts the same SDL libraries and presents one empty frame
 (bench/floor/sdl_first_frame.cpp, built here with the system's c++).
 
     python3 bench/measure_startup.py [--binary build/release/wobblix] [--runs 30] [--xvfb]
+                                     [--beside OTHER/wobblix]
 
 The clock starts just before the process is created and stops at the
 monotonic time the process prints when its first frame is presented
@@ -14,7 +15,9 @@ the next frame (the window shows the backdrop first); the time to the
 first frame that holds every picture of the menu is reported beside it.
 --xvfb runs both under an X server of their own (Xvfb, which
 measure_peer.py --install brings) instead of SDL's offscreen driver, so the
-window system's share is in both figures. Needs c++ and pkg-config with the
+window system's share is in both figures. --beside runs a second build of
+the game (the one before a change) in the same alternation, so the two are
+compared in one run against the same floor. Needs c++ and pkg-config with the
 SDL2 development packages, which ./dev installs.
 """
 
@@ -132,6 +135,7 @@ def main():
     ap.add_argument("--binary", default=None)
     ap.add_argument("--runs", type=int, default=30)
     ap.add_argument("--xvfb", action="store_true", help="under an Xvfb server instead of the offscreen driver")
+    ap.add_argument("--beside", default=None, help="another build of the game, run in the same alternation")
     args = ap.parse_args()
     game = os.path.abspath(args.binary or default_binary())
     deps = desktop_deps(game)
@@ -150,14 +154,19 @@ def main():
         env.pop("SDL_VIDEODRIVER")
         env.pop("WAYLAND_DISPLAY", None)
         env["DISPLAY"] = server.display
+    other = os.path.abspath(args.beside) if args.beside else None
     data = tempfile.mkdtemp(prefix="wobblix-startup-")
+    other_data = tempfile.mkdtemp(prefix="wobblix-startup-beside-")
     try:
         # One of each first, unmeasured: the files are in the page cache after it.
         first_frame([game, "--data-dir", data], env)
+        if other:
+            first_frame([other, "--data-dir", other_data], env)
         first_frame([floor], env)
         if debian_floor:
             first_frame([debian_floor], env)
         games, inners, completes, floors, debian_floors = [], [], [], [], []
+        others, other_inners, other_completes = [], [], []
         for _ in range(args.runs):
             ms, inner, complete = first_frame([game, "--data-dir", data], env)
             games.append(ms)
@@ -166,9 +175,17 @@ def main():
             if complete is not None:
                 completes.append(complete)
             floors.append(first_frame([floor], env)[0])
+            if other:
+                ms, inner, complete = first_frame([other, "--data-dir", other_data], env)
+                others.append(ms)
+                if inner is not None:
+                    other_inners.append(inner)
+                if complete is not None:
+                    other_completes.append(complete)
             if debian_floor:
                 debian_floors.append(first_frame([debian_floor], env)[0])
     finally:
+        shutil.rmtree(other_data, ignore_errors=True)
         shutil.rmtree(data, ignore_errors=True)
         if server:
             server.close()
@@ -184,6 +201,16 @@ def main():
           (" (the game's own image, sound and text libraries)" if deps else "", summary(floors)))
     print("ratio game / floor (medians): %.2f; the game's own share: %.1f ms" %
           (statistics.median(games) / statistics.median(floors), statistics.median(games) - statistics.median(floors)))
+    if others:
+        print("beside: %s" % other)
+        print("       process start to the main menu's first frame: " + summary(others))
+        if other_inners:
+            print("       of which after the program's own start: " + summary(other_inners))
+        if other_completes:
+            print("       to the first frame with every picture of the menu: " + summary(other_completes))
+        print("       ratio to the floor (medians): %.2f; its own share: %.1f ms" %
+              (statistics.median(others) / statistics.median(floors),
+               statistics.median(others) - statistics.median(floors)))
     if debian_floors:
         print("floor on Debian's shared SDL libraries, as the game linked them before: " + summary(debian_floors))
         print("ratio game / that floor (medians): %.2f" % (statistics.median(games) / statistics.median(debian_floors)))

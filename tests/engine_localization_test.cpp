@@ -85,6 +85,73 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{R"({"languages": ["English"], "texts": {}, "fonts": 1})",
                                "unknown entry 'fonts'"}));
 
+struct GoodTable {
+  const char* what;
+  const char* text;
+  const char* russian;  // MENU_PLAY in Russian
+};
+
+class GoodTables : public ::testing::TestWithParam<GoodTable> {};
+
+// Files that are all they should be are read without the document tree, the
+// others through it: whichever way, a file gives the same tables.
+TEST_P(GoodTables, GiveTheSameTextsWhicheverWayTheyAreRead) {
+  Localization texts;
+  std::string error;
+  ASSERT_TRUE(texts.loadText(GetParam().text, "t.json", &error)) << GetParam().what << ": " << error;
+  EXPECT_EQ(texts.languages(), (std::vector<std::string>{"English", "Russian"})) << GetParam().what;
+  texts.setLanguage("Russian");
+  EXPECT_EQ(texts.text("MENU_PLAY"), GetParam().russian) << GetParam().what;
+  EXPECT_EQ(texts.text("TRASH"), "Trash") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodTables,
+    ::testing::Values(
+        GoodTable{"texts before languages, escapes and comments",
+                  R"({"texts": {"MENU_PLAY": {"Russian": "\u0418\u0433\u0440\u0430\u0442\u044c"},
+                      "TRASH": {"English": "Trash"}}, // a comment
+                      "languages": ["English", "Russian"]})",
+                  "Играть"},
+        GoodTable{"a key given twice: the last one counts, whole",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"Russian": "Первый", "English": "First"},
+                      "TRASH": {"English": "Trash"},
+                      "MENU_PLAY": {"Russian": "Играть"}}})",
+                  "Играть"},
+        GoodTable{"a language given twice in a text",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"Russian": "Первый", "Russian": "Играть"}, "TRASH": {"English": "Trash"}}})",
+                  "Играть"},
+        GoodTable{"no text in the language: English",
+                  R"({"languages": ["English", "Russian"], "texts": {
+                      "MENU_PLAY": {"English": "Play"}, "TRASH": {"English": "Trash"}}})",
+                  "Play"},
+        GoodTable{"plain escapes, letters of every length, an empty text entry",
+                  "{\"languages\":[\"English\",\"Russian\"],\r\n\t\"texts\":{\"EMPTY\":{},"
+                  "\"MENU_PLAY\":{\"Russian\":\"\\\"И\\\\гр\\/а\\nть\\t€😀\\\"\"},"
+                  "\"TRASH\":{\"English\":\"Trash\"}}}",
+                  "\"И\\гр/а\nть\t€😀\""}));
+
+// Faults in files that otherwise look plain are the JSON library's to name.
+TEST(BadTables, ThatLookPlainAreRefusedAsTheLibraryRefusesThem) {
+  for (
+      const char* text : {
+          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xC0\xAF\"}}}",      // overlong
+          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xED\xA0\x80\"}}}",  // surrogate
+          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xE2\x82\"}}}",      // cut short
+          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"a\tb\"}}}",          // a raw tab
+          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"a\\qb\"}}}",  // no such escape
+          "{\"languages\": [\"English\"], \"texts\": {}} {}",                              // more after it
+          "{\"languages\": [\"English\"], \"texts\": {},}",                                // a trailing comma
+      }) {
+    Localization texts;
+    std::string error;
+    EXPECT_FALSE(texts.loadText(text, "t.json", &error)) << text;
+    EXPECT_TRUE(error.starts_with("t.json: bad JSON: ")) << error;
+  }
+}
+
 TEST(GameLanguage, TheSystemSwitchesLabelsAtOnce) {
   GameOptions options;
   options.language = "Russian";

@@ -439,9 +439,8 @@ TEST_F(DesktopGame, TheFirstFrameComesBeforeTheMusicAndLargePlaceholdersThatCanW
   g->frame(1.0f / 60);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_GE(g->textures().pictureCount(), 1u) << "the menu's backdrop is in the first frame";
-  if (g->textures().postponed() > 0) {
-    EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
-  }
+  EXPECT_GE(g->textures().postponed(), 2u) << "the paper sheet and its glow wait, however quick the backdrop";
+  EXPECT_TRUE(g->moving()) << "what was left is owed a frame at once";
   g->frame(1.0f / 60);
   EXPECT_EQ(g->textures().postponed(), 0u) << "later frames make everything they show";
 }
@@ -489,18 +488,18 @@ TEST_F(DesktopGame, ABrokenScenesFileIsWarnedOfAndPlayGoesOnWithPlainNames) {
   EXPECT_EQ(warnings.size(), 1u) << "told once, not at every frame";
 }
 
-TEST_F(DesktopGame, AMakingBudgetLeavesLargeTexturesForTheNextFrameButNotSmallOnes) {
+TEST_F(DesktopGame, AMakingLimitLeavesLargeTexturesForTheNextFrameButNotSmallOnes) {
   auto g = start();
   ASSERT_NE(g, nullptr);
   TextureCache& t = g->textures();
   t.beginFrame();
-  t.setMakingBudget(1e-9);
+  t.setLargeMakingLimit(1);
   EXPECT_NE(t.picture("001-budget", {1280, 720}), nullptr) << "the first is always made";
   EXPECT_EQ(t.picture("002-budget", {1280, 720}), nullptr);
   EXPECT_NE(t.sprite("0-next", {64, 64}), nullptr) << "small ones cost next to nothing";
   EXPECT_EQ(t.postponed(), 1u);
   t.endFrame();
-  t.setMakingBudget(0);
+  t.setLargeMakingLimit(0);
   t.beginFrame();
   EXPECT_NE(t.picture("002-budget", {1280, 720}), nullptr);
   EXPECT_EQ(t.postponed(), 0u);
@@ -607,6 +606,45 @@ TEST_F(DesktopGame, LargePlaceholderTexturesHoldTheirDrawings) {
     EXPECT_EQ(tex->opaque, k.alpha == 255 && std::string(k.name) == "test-fon");
     t.endFrame();
   }
+}
+
+TEST_F(DesktopGame, AnUnscaledBackdropIsHeldAsAPeriodOfItselfAndDrawsTheSameFrame) {
+  auto g = start();
+  ASSERT_NE(g, nullptr);
+  g->runFor(1);
+  TextureCache& t = g->textures();
+  const Vec2 screen{1280, 720};
+  const platform::Image fromPeriod = g->capture();
+
+  t.beginFrame();
+  const DrawTexture* held = t.picture("TBIG-GUI", screen, true);
+  ASSERT_NE(held, nullptr);
+  ASSERT_GT(held->period, 0) << "the menu's backdrop, drawn one to one, is a period of itself";
+  EXPECT_EQ(held->period % PlaceholderArt::kBackdropPeriod, 0);
+  EXPECT_EQ((std::pair{held->width, held->height}), (std::pair{1280, 720}));
+  int textureWidth = 0;
+  ASSERT_EQ(SDL_QueryTexture(held->texture, nullptr, nullptr, &textureWidth, nullptr), 0);
+  EXPECT_EQ(textureWidth, held->period);
+  EXPECT_EQ(held->kept.w, held->period) << "its memory is counted as what it holds";
+  // The period is what the placeholder repeats, whatever its width.
+  const Canvas whole = art.picture("TBIG-GUI", PictureRole::Object, 1280, 720);
+  int unlike = 0;
+  for (int y = 0; y < 720; y += 7) {
+    for (int x = 0; x < 1280; ++x) unlike += whole.at(x, y) == whole.at(x % held->period, y) ? 0 : 1;
+  }
+  EXPECT_EQ(unlike, 0);
+
+  const DrawTexture* full = t.picture("TBIG-GUI", screen, false);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->period, 0) << "drawn scaled or turned, it is made whole";
+  ASSERT_EQ(SDL_QueryTexture(full->texture, nullptr, nullptr, &textureWidth, nullptr), 0);
+  EXPECT_EQ(textureWidth, 1280);
+  EXPECT_EQ(t.picture("TBIG-GUI", screen, true), full) << "a whole one serves both";
+  t.endFrame();
+
+  const platform::Image fromWhole = g->capture();
+  ASSERT_EQ(fromWhole.rgb.size(), fromPeriod.rgb.size());
+  EXPECT_TRUE(fromWhole.rgb == fromPeriod.rgb) << "the copies of the period make the very same frame";
 }
 
 TEST_F(DesktopGame, APictureOutsideTheScreenIsNotMade) {

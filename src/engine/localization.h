@@ -51,6 +51,9 @@ class Localization {
  private:
   using ByLanguage = std::map<std::string, std::string, std::less<>>;
 
+  [[nodiscard]] static bool tablesHold(const std::vector<std::string>& languages,
+                                       const std::map<std::string, ByLanguage, std::less<>>& texts);
+
   // Never changed once made, so games and copies share them.
   struct Tables {
     std::vector<std::string> languages;

@@ -150,11 +150,13 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
 
   SdlGame& game = *g;
   auto log = [&game](std::string_view line) { game.logLine(line); };
-  // An assets folder of its own may list its own fonts; else the shipped list.
-  FontList fonts = FontList::shipped();
-  if (std::filesystem::exists(o.assetsDir + "/" + std::string(FontList::kFile)) &&
-      !FontList::load(o.assetsDir, &fonts, &fault)) {
-    return fail(Failure::Broken, fault);
+  // An assets folder of its own may list its own fonts; else the shipped
+  // list (read only when needed: it is most often the same file).
+  FontList fonts;
+  if (std::filesystem::exists(o.assetsDir + "/" + std::string(FontList::kFile))) {
+    if (!FontList::load(o.assetsDir, &fonts, &fault)) return fail(Failure::Broken, fault);
+  } else {
+    fonts = FontList::shipped();
   }
   g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
@@ -446,12 +448,12 @@ void SdlGame::drawScene() {
 void SdlGame::drawAndPresent() {
   const double drawStart = trace_ && !drewFirstFrame_ ? msSinceStart() : 0;
   // The window shows the screen's first pictures as soon as they are made;
-  // what the budget leaves comes with the next frame, a few milliseconds on.
-  textures_->setMakingBudget(drewFirstFrame_ ? 0 : kFirstFrameMakingMs);
+  // what the limit leaves comes with the next frame, a few milliseconds on.
+  textures_->setLargeMakingLimit(drewFirstFrame_ ? 0 : kFirstFrameLargeTextures);
   drawingFirstFrame_ = !drewFirstFrame_;
   drawScene();
   drawingFirstFrame_ = false;
-  textures_->setMakingBudget(0);
+  textures_->setLargeMakingLimit(0);
   if (trace_ && !drewFirstFrame_) {
     std::fprintf(stderr,
                  "wobblix: start-up %-28s %6.1f ms (%zu textures made, %zu left for the next frame)\n",

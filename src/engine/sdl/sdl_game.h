@@ -129,11 +129,11 @@ class SdlGame {
   [[nodiscard]] bool inputArrived() const { return inputArrived_; }
 
   static constexpr float kMaxFrameSeconds = 0.1f;
-  // What the first frame may spend making textures (see
-  // TextureCache::setMakingBudget): less than the menu's backdrop takes,
-  // so the frame holds the backdrop and the icons, and the large
-  // placeholders come with the next.
-  static constexpr double kFirstFrameMakingMs = 1;
+  // How many large textures the first frame makes (see
+  // TextureCache::setLargeMakingLimit): the menu's backdrop, so the frame
+  // holds it, the icons and the texts, and the large placeholders (the
+  // paper sheet and its glow) come with the next.
+  static constexpr std::size_t kFirstFrameLargeTextures = 1;
   // Heap blocks from this size up get mappings of their own (glibc).
   static constexpr int kOwnMappingBytes = 256 * 1024;
   // The longest wait for input between two frames when nothing is due.

@@ -107,6 +107,7 @@ void backdrop(Canvas& c, std::string_view name);
 template <class Run>
 void backdropRuns(int w, int h, std::string_view name, Run&& run) {
   const Hsl base = calmHsl(name);
+  // PlaceholderArt::kBackdropPeriod is two of these.
   constexpr int kBand = 24;
   for (int y = 0; y < h; ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(std::max(h - 1, 1));

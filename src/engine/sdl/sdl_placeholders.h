@@ -106,6 +106,10 @@ class PlaceholderArt {
   // That backdrop, filling the surface, which has four bytes a pixel in any
   // format and needs no lock; the same pixels as picture() draws.
   static void backdropInto(std::string_view name, SDL_Surface& target);
+  // Every row of a backdrop repeats itself after this many pixels (two of
+  // its diagonal bands), whatever its width: a surface this wide, or a whole
+  // number of times it, holds all there is of it.
+  static constexpr int kBackdropPeriod = 48;
   // An atlas sprite, chosen by its name: the arrows, the hand, the sound
   // toggles, inventory items, and simple shapes for the rest.
   [[nodiscard]] Canvas sprite(std::string_view name, int w, int h) const;

@@ -100,7 +100,7 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
     case ElementKind::Picture: {
       const PictureWidget* p = e.pictureWidget();
       if (p == nullptr || p->texture() == nullptr) return nullptr;
-      const DrawTexture* tex = textures_.picture(p->texture()->name(), *size);
+      const DrawTexture* tex = textures_.picture(p->texture()->name(), *size, drawnOneToOne(item));
       if (tex && (size->x < 1 || size->y < 1))
         *size = {static_cast<float>(tex->width), static_cast<float>(tex->height)};
       return tex;
@@ -134,6 +134,21 @@ const DrawTexture* SceneRenderer::textureOf(const Item& item, Vec2* size, float*
       break;
   }
   return nullptr;
+}
+
+bool SceneRenderer::drawnOneToOne(const Item& item) const {
+  const PictureWidget* p = item.element->pictureWidget();
+  if (p == nullptr || !(p->uvRect() == UvRect{})) return false;
+  const Affine2& t = item.transform;
+  constexpr float kHair = 1e-4f;
+  if (std::fabs(t.a - 1) > kHair || std::fabs(t.d - 1) > kHair || std::fabs(t.b) > kHair ||
+      std::fabs(t.c) > kHair) {
+    return false;
+  }
+  float sx = 0;
+  float sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return sx == 1.0f && sy == 1.0f;
 }
 
 bool SceneRenderer::hidesAllBelow(const Item& item) {
@@ -184,10 +199,12 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
   if (uv.w <= 0 || uv.h <= 0 || tex.width <= 0 || tex.height <= 0) return;
   const auto fw = static_cast<float>(tex.width);
   const auto fh = static_cast<float>(tex.height);
-  const float px0 = std::max(std::max(uv.x, 0.0f) * fw, static_cast<float>(tex.kept.x));
-  const float px1 = std::min(std::min(uv.x + uv.w, 1.0f) * fw, static_cast<float>(tex.kept.x + tex.kept.w));
-  const float py0 = std::max((1 - std::min(uv.y + uv.h, 1.0f)) * fh, static_cast<float>(tex.kept.y));
-  const float py1 = std::min((1 - std::max(uv.y, 0.0f)) * fh, static_cast<float>(tex.kept.y + tex.kept.h));
+  // A texture of one period stands for the whole picture.
+  const SDL_Rect kept = tex.period > 0 ? SDL_Rect{0, 0, tex.width, tex.height} : tex.kept;
+  const float px0 = std::max(std::max(uv.x, 0.0f) * fw, static_cast<float>(kept.x));
+  const float px1 = std::min(std::min(uv.x + uv.w, 1.0f) * fw, static_cast<float>(kept.x + kept.w));
+  const float py0 = std::max((1 - std::min(uv.y + uv.h, 1.0f)) * fh, static_cast<float>(kept.y));
+  const float py1 = std::min((1 - std::max(uv.y, 0.0f)) * fh, static_cast<float>(kept.y + kept.h));
   if (px1 - px0 < 0.5f || py1 - py0 < 0.5f) return;
   auto localX = [&](float px) { return -size.x / 2 + (px / fw - uv.x) / uv.w * size.x; };
   auto localY = [&](float py) { return -size.y / 2 + ((1 - py / fh) - uv.y) / uv.h * size.y; };
@@ -195,8 +212,7 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
   const float lx1 = localX(px1);
   const float ly0 = localY(py1);
   const float ly1 = localY(py0);
-  const SDL_Rect src{static_cast<int>(std::lround(px0)) - tex.kept.x,
-                     static_cast<int>(std::lround(py0)) - tex.kept.y,
+  const SDL_Rect src{static_cast<int>(std::lround(px0)) - kept.x, static_cast<int>(std::lround(py0)) - kept.y,
                      std::max(1, static_cast<int>(std::lround(px1 - px0))),
                      std::max(1, static_cast<int>(std::lround(py1 - py0)))};
 
@@ -224,6 +240,19 @@ void SceneRenderer::drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size
     // several times slower than a straight one.
     const float x0 = std::round(dst.x), y0 = std::round(dst.y);
     const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    if (tex.period > 0) {
+      // Drawn unscaled (textureOf saw to it): a copy of the period for each
+      // stretch of the picture's columns it covers.
+      for (int column = src.x; column < src.x + src.w;) {
+        const int into = column % tex.period;
+        const int run = std::min(tex.period - into, src.x + src.w - column);
+        const SDL_Rect part{into, src.y, run, src.h};
+        const SDL_FRect at{x0 + static_cast<float>(column - src.x), y0, static_cast<float>(run), snapped.h};
+        SDL_RenderCopyF(renderer_, tex.texture, &part, &at);
+        column += run;
+      }
+      return;
+    }
     SDL_RenderCopyF(renderer_, tex.texture, &src, &snapped);
   } else {
     // y points up in the scene and down on the screen: a turn the scene
@@ -395,8 +424,19 @@ void SceneRenderer::draw(const Scene& scene) {
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // A picture that hides all below it paints every pixel of a window whose
+  // output is the virtual screen itself (no bars beside a scaled one), so
+  // clearing first would only write the frame twice.
+  int outputW = 0;
+  int outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const bool painted = first < items_.size() && hidesAllBelow(items_[first]) &&
+                       outputW == static_cast<int>(std::lround(virtual_.x)) &&
+                       outputH == static_cast<int>(std::lround(virtual_.y));
+  if (!painted) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   labels_.clear();
   for (std::size_t i = first; i < items_.size(); ++i) {
     // The names under the things go over everything else of their screen

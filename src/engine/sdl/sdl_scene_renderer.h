@@ -64,6 +64,9 @@ class SceneRenderer {
   const DrawTexture* textureOf(const Item& item, Vec2* size, float* renderScale,
                                std::uint8_t bakedAlpha = 255);
   [[nodiscard]] bool hidesAllBelow(const Item& item);
+  // A picture drawn whole at its own size in output pixels, unturned: its
+  // texture may be a period of it (TextureCache::picture's repeatable).
+  [[nodiscard]] bool drawnOneToOne(const Item& item) const;
   // The alpha a still sprite is drawn from a faded copy at, 255 for none.
   static std::uint8_t bakedAlpha(const Item& item);
   // The first item drawn: the last one that hides everything below it.

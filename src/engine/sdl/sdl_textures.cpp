@@ -2,7 +2,6 @@
 #include "engine/sdl/sdl_textures.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -77,24 +76,6 @@ bool allOpaque(const SDL_Surface* s) {
   }
   return true;
 }
-
-// Adds the time from its making to its end to a frame's texture-making
-// time. A texture that took no measurable time still counts, so a budget is
-// never left unspent by the first texture made.
-class MakingTimer {
- public:
-  explicit MakingTimer(double& spentMs) : spentMs_(spentMs) {}
-  ~MakingTimer() {
-    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
-    spentMs_ += std::max(1e-3, took.count());
-  }
-  MakingTimer(const MakingTimer&) = delete;
-  MakingTimer& operator=(const MakingTimer&) = delete;
-
- private:
-  double& spentMs_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
 
 int sizeOr(float v, int fallback) {
   return v >= 1 ? static_cast<int>(std::lround(v)) : fallback;
@@ -337,18 +318,27 @@ bool TextureCache::drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uin
   return true;
 }
 
-bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h) {
+bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h, bool repeatable) {
   e.draw.opaque = true;
   e.draw.width = w;
   e.draw.height = h;
   e.draw.kept = SDL_Rect{0, 0, w, h};
+  e.draw.period = 0;
   if (software_) {
-    e.owned.reset(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, w, h));
+    // One period: small enough to come from heap memory the start-up has
+    // already touched and freed, where even two would take fresh pages.
+    constexpr int kRepeatedWidth = PlaceholderArt::kBackdropPeriod;
+    if (repeatable && w > 2 * kRepeatedWidth) {
+      e.draw.period = kRepeatedWidth;
+      e.draw.kept.w = kRepeatedWidth;
+    }
+    const int made = e.draw.kept.w;
+    e.owned.reset(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, made, h));
     if (!e.owned) return false;
     void* to = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
-    const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, pitch, opaqueFormat_));
+    const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(to, made, h, 32, pitch, opaqueFormat_));
     if (view) PlaceholderArt::backdropInto(name, *view);
     SDL_UnlockTexture(e.owned.get());
     if (!view) return false;
@@ -366,26 +356,31 @@ bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h) {
 }
 
 bool TextureCache::mayMake(long pixels) {
-  if (budgetMs_ <= 0 || spentMs_ <= 0 || spentMs_ < budgetMs_ || pixels <= kSmallTexturePixels) {
-    madeLarge_ = madeLarge_ || pixels > kSmallTexturePixels;
+  if (pixels <= kSmallTexturePixels) return true;
+  if (largeLimit_ == 0 || largeMade_ < largeLimit_) {
+    ++largeMade_;
+    madeLarge_ = true;
     return true;
   }
   ++postponed_;
   return false;
 }
 
-const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
+const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool repeatable) {
   const PictureRole r = role(name);
   bool pinned = false;
   if (auto it = pictures_.find(name); it != pictures_.end()) {
     const std::optional<std::string> stamp =
         it->second.placeholder ? loader_.art().pictureStamp(name, r) : std::nullopt;
-    if (!stamp || *stamp == it->second.stamp) {
+    const bool fits = repeatable || it->second.draw.period == 0;
+    if ((!stamp || *stamp == it->second.stamp) && fits) {
       it->second.lastUsed = frame_;
       return it->second.draw.texture ? &it->second.draw : nullptr;
     }
     // A placeholder that says what it no longer should (another language,
-    // another cell showing the same picture) is drawn again.
+    // another cell showing the same picture) is drawn again, and so is one
+    // held as a period of itself where it must be drawn whole (scaled or
+    // turned).
     if (askingOnly_) return nullptr;
     pinned = it->second.pinned;
     pictures_.erase(it);
@@ -394,7 +389,6 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
-  const MakingTimer timer(spentMs_);
   Entry& e = pictures_[std::string(name)];
   e.lastUsed = frame_;
   e.pinned = pinned;
@@ -414,7 +408,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size) {
     // The menu's backdrop is written straight into its texture, cheapest of
     // all; other large placeholders are drawn where their texture keeps its
     // pixels; the rest on a canvas of their own.
-    if (PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h);
+    if (PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h, repeatable);
     if (!made) {
       made = drawIntoTexture(e, w, h, true, 255,
                              [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
@@ -443,7 +437,6 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
   }
   if (askingOnly_) return nullptr;
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
-  const MakingTimer timer(spentMs_);
   Entry& e = sprites_[key];
   e.lastUsed = frame_;
   bool made = false;
@@ -480,7 +473,6 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
   }
   if (askingOnly_) return nullptr;
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
-  const MakingTimer timer(spentMs_);
   Entry& e = fadedSprites_[key];
   e.lastUsed = frame_;
   e.stamp = stamp;
@@ -516,7 +508,6 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
   if (askingOnly_) return nullptr;
   // About the size of the lines it will take, without laying them out.
   if (!mayMake(static_cast<long>(pixelSize) * pixelSize * static_cast<long>(text.size()) / 2)) return nullptr;
-  const MakingTimer timer(spentMs_);
   Entry& e = texts_[key];
   e.lastUsed = frame_;
   const int wrapAlign = align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -548,7 +539,7 @@ std::string TextureCache::pictureLabel(std::string_view name) const {
 
 void TextureCache::beginFrame() {
   ++frame_;
-  spentMs_ = 0;
+  largeMade_ = 0;
   postponed_ = 0;
 }
 

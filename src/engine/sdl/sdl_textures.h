@@ -26,6 +26,10 @@ struct DrawTexture {
   // texture pixel (0, 0) is picture pixel (kept.x, kept.y).
   SDL_Rect kept{0, 0, 0, 0};
   bool opaque = false;  // every pixel fully opaque: it hides whatever is below
+  // Above 0: the texture is the picture's first `period` columns, which
+  // repeat across its whole width (kept is then the texture's own size); it
+  // may only be drawn unscaled and unturned, one copy per period.
+  int period = 0;
 };
 
 // Makes textures on first use and forgets them when they go unused, so
@@ -56,7 +60,10 @@ class TextureCache {
 
   // size: the element's size in virtual pixels, the placeholder's size
   // (0 × 0: a default). nullptr only when the texture cannot be made.
-  const DrawTexture* picture(std::string_view name, Vec2 size);
+  // repeatable: the picture is drawn at exactly its size in output pixels,
+  // unturned and whole, so it may come as a DrawTexture with a period; one
+  // that is not gets the whole picture (and replaces such a one).
+  const DrawTexture* picture(std::string_view name, Vec2 size, bool repeatable = false);
   const DrawTexture* sprite(std::string_view name, Vec2 size);
   // The sprite with its alpha multiplied by alpha / 255 (255: the sprite
   // itself). SDL's software renderer blends a texture that has an alpha
@@ -87,15 +94,15 @@ class TextureCache {
   void setAskingOnly(bool on) { askingOnly_ = on; }
   void releaseUnasked();
 
-  // While above 0, a frame spends at most about this many milliseconds
-  // making textures it has not got yet: once that much went into making
-  // them, the rest asked for in the frame are not made (the calls return
-  // nullptr) and counted in postponed(), to be made by the next frame. The
-  // first texture of a frame is always made, and so are small ones (icons,
-  // up to kSmallTexturePixels), which cost next to nothing. The desktop
-  // game's first frame uses it, so the window shows the menu's backdrop and
-  // corner buttons before its large placeholders are drawn. 0: no limit.
-  void setMakingBudget(double milliseconds) { budgetMs_ = milliseconds; }
+  // While above 0, a frame makes at most this many textures larger than
+  // kSmallTexturePixels that it has not got yet: the rest it asks for are
+  // not made (the calls return nullptr) and counted in postponed(), to be
+  // made by the next frame. Small ones (icons) cost next to nothing and are
+  // always made. The desktop game's first frame makes one, so the window
+  // shows the menu's backdrop and corner buttons before its large
+  // placeholders are drawn. A count, not a time: what a frame holds does
+  // not depend on how busy the machine is. 0: no limit.
+  void setLargeMakingLimit(std::size_t count) { largeLimit_ = count; }
   // Textures the last drawn frame left for later.
   [[nodiscard]] std::size_t postponed() const { return postponed_; }
 
@@ -121,8 +128,8 @@ class TextureCache {
   };
   using TextKey = std::tuple<std::string, int, int, int, bool>;
 
-  // Whether the budget lets one more texture of about that many pixels be
-  // made now; counts the ones it does not.
+  // Whether the limit lets one more texture of that many pixels be made
+  // now; counts the ones it does not.
   bool mayMake(long pixels);
   // Hands free heap pages back after that many bytes of textures went.
   static void trim(std::size_t released);
@@ -143,8 +150,11 @@ class TextureCache {
   // renderer): it is then drawn on a canvas of its own.
   bool drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uint8_t fade,
                        const std::function<bool(Canvas&)>& draw);
-  // A backdrop placeholder w × h, written into the texture's own pixels.
-  bool fillBackdrop(Entry& e, std::string_view name, int w, int h);
+  // A backdrop placeholder w × h, written into the texture's own pixels;
+  // repeatable: only as many columns as make a whole number of its periods
+  // (a full-screen texture's fresh pages cost more than the rest of the
+  // menu's first frame).
+  bool fillBackdrop(Entry& e, std::string_view name, int w, int h, bool repeatable);
 
   SDL_Renderer* renderer_;
   // Textures are made in the formats the renderer copies fastest: opaque
@@ -158,8 +168,8 @@ class TextureCache {
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
   bool askingOnly_ = false;
-  double budgetMs_ = 0;
-  double spentMs_ = 0;  // making textures, this frame
+  std::size_t largeLimit_ = 0;
+  std::size_t largeMade_ = 0;  // this frame
   std::size_t postponed_ = 0;
   bool madeLarge_ = false;  // this frame made a texture above kSmallTexturePixels
   std::size_t placeholdersDrawn_ = 0;
