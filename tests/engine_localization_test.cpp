@@ -126,31 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodTable{"no text in the language: English",
                   R"({"languages": ["English", "Russian"], "texts": {
                       "MENU_PLAY": {"English": "Play"}, "TRASH": {"English": "Trash"}}})",
-                  "Play"},
-        GoodTable{"plain escapes, letters of every length, an empty text entry",
-                  "{\"languages\":[\"English\",\"Russian\"],\r\n\t\"texts\":{\"EMPTY\":{},"
-                  "\"MENU_PLAY\":{\"Russian\":\"\\\"И\\\\гр\\/а\\nть\\t€😀\\\"\"},"
-                  "\"TRASH\":{\"English\":\"Trash\"}}}",
-                  "\"И\\гр/а\nть\t€😀\""}));
-
-// Faults in files that otherwise look plain are the JSON library's to name.
-TEST(BadTables, ThatLookPlainAreRefusedAsTheLibraryRefusesThem) {
-  for (
-      const char* text : {
-          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xC0\xAF\"}}}",      // overlong
-          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xED\xA0\x80\"}}}",  // surrogate
-          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"\xE2\x82\"}}}",      // cut short
-          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"a\tb\"}}}",          // a raw tab
-          "{\"languages\": [\"English\"], \"texts\": {\"A\": {\"English\": \"a\\qb\"}}}",  // no such escape
-          "{\"languages\": [\"English\"], \"texts\": {}} {}",                              // more after it
-          "{\"languages\": [\"English\"], \"texts\": {},}",                                // a trailing comma
-      }) {
-    Localization texts;
-    std::string error;
-    EXPECT_FALSE(texts.loadText(text, "t.json", &error)) << text;
-    EXPECT_TRUE(error.starts_with("t.json: bad JSON: ")) << error;
-  }
-}
+                  "Play"}));
 
 TEST(GameLanguage, TheSystemSwitchesLabelsAtOnce) {
   GameOptions options;

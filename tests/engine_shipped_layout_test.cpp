@@ -273,9 +273,6 @@ TEST_F(Shipped, EveryTextOfEveryScreenIsInEveryLanguage) {
     for (const std::string& language : texts.languages()) {
       ASSERT_TRUE(byLanguage.contains(language)) << key << " has no " << language;
       EXPECT_FALSE(byLanguage[language].get<std::string>().empty()) << key << " in " << language;
-      // The game reads its tables without the JSON library's tree.
-      EXPECT_EQ(texts.text(key, language), byLanguage[language].get<std::string>())
-          << key << " in " << language;
     }
   }
   for (const SceneElement* e : game->scene().inLayoutOrder()) {

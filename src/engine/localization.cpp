@@ -13,164 +13,120 @@ using nlohmann::json;
 
 namespace {
 
-// Reads a file that is all it should be straight into the tables, where
-// the JSON library's reader spends most of the start-up's text budget on
-// keeping every character it reads for its error messages. It takes only
-// the plain form the shipped file has: the two entries, strings without
-// \u escapes or comments, each key once. Anything else (another kind of
-// value, a repeated key, a syntax or encoding fault) makes it give up, and
-// the file is read again through the library, whose checks name the fault;
-// so a file it takes is one the library would take, with the same tables.
-class PlainTables {
+// Reads a file that is all it should be straight into the tables, without
+// the document tree in between: the tree's nodes cost as much as the
+// parse. Anything it does not expect (another kind of value, a repeated key,
+// a syntax fault) makes it give up, and the file is read again through the
+// tree, whose checks name the fault; so a file it takes is one the tree
+// would take, with the same tables.
+class WellFormedTables final : public json::json_sax_t {
  public:
   using Texts = std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>;
 
-  explicit PlainTables(std::string_view text) : s_(text) {}
+  std::vector<std::string> languages;
+  Texts texts;
+  [[nodiscard]] bool complete() const { return sawLanguages_ && sawTexts_ && at_ == At::Done; }
 
-  bool read(std::vector<std::string>* languages, Texts* texts) {
-    bool sawLanguages = false;
-    bool sawTexts = false;
-    if (!take('{')) return false;
-    do {
-      std::string key;
-      if (!string(&key) || !take(':')) return false;
-      if (key == "languages" && !sawLanguages) {
-        sawLanguages = true;
-        if (!take('[')) return false;
-        if (!take(']')) {
-          do {
-            if (!string(&languages->emplace_back())) return false;
-          } while (take(','));
-          if (!take(']')) return false;
-        }
-      } else if (key == "texts" && !sawTexts) {
-        sawTexts = true;
-        if (!take('{')) return false;
-        if (!take('}')) {
-          do {
-            std::string name;
-            if (!string(&name) || !take(':') || !take('{')) return false;
-            auto [entry, fresh] = texts->try_emplace(std::move(name));
-            if (!fresh) return false;
-            if (take('}')) continue;
-            do {
-              std::string language;
-              std::string value;
-              if (!string(&language) || !take(':') || !string(&value)) return false;
-              if (!entry->second.emplace(std::move(language), std::move(value)).second) return false;
-            } while (take(','));
-            if (!take('}')) return false;
-          } while (take(','));
-          if (!take('}')) return false;
-        }
-      } else {
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t) override { return false; }
+  bool number_unsigned(number_unsigned_t) override { return false; }
+  bool number_float(number_float_t, const string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+  bool string(string_t& value) override {
+    if (at_ == At::Languages) {
+      languages.push_back(std::move(value));
+      return true;
+    }
+    if (at_ != At::Entry) return false;
+    entry_->second.emplace(std::move(language_), std::move(value));
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    switch (at_) {
+      case At::Start:
+        at_ = At::Top;
+        return true;
+      case At::TextsNext:
+        at_ = At::Texts;
+        return true;
+      case At::EntryNext:
+        at_ = At::Entry;
+        return true;
+      default:
         return false;
+    }
+  }
+
+  bool key(string_t& name) override {
+    switch (at_) {
+      case At::Top:
+        if (name == "languages" && !sawLanguages_) {
+          sawLanguages_ = true;
+          at_ = At::LanguagesNext;
+          return true;
+        }
+        if (name == "texts" && !sawTexts_) {
+          sawTexts_ = true;
+          at_ = At::TextsNext;
+          return true;
+        }
+        return false;
+      case At::Texts: {
+        auto [it, fresh] = texts.try_emplace(std::move(name));
+        entry_ = it;
+        at_ = At::EntryNext;
+        return fresh;
       }
-    } while (take(','));
-    if (!take('}')) return false;
-    space();
-    return at_ == s_.size() && sawLanguages && sawTexts;
+      case At::Entry:
+        if (entry_->second.find(name) != entry_->second.end()) return false;
+        language_ = std::move(name);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool end_object() override {
+    switch (at_) {
+      case At::Entry:
+        at_ = At::Texts;
+        return true;
+      case At::Texts:
+        at_ = At::Top;
+        return true;
+      case At::Top:
+        at_ = At::Done;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool start_array(std::size_t) override {
+    if (at_ != At::LanguagesNext) return false;
+    at_ = At::Languages;
+    return true;
+  }
+
+  bool end_array() override {
+    if (at_ != At::Languages) return false;
+    at_ = At::Top;
+    return true;
   }
 
  private:
-  void space() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t'))
-      ++at_;
-  }
-
-  bool take(char c) {
-    space();
-    if (at_ >= s_.size() || s_[at_] != c) return false;
-    ++at_;
-    return true;
-  }
-
-  // The bytes after a lead byte that a well-formed UTF-8 sequence has, each
-  // in its range (the ranges leave out overlong forms, surrogates and code
-  // points past U+10FFFF, as the library does).
-  bool sequence(unsigned char lead) {
-    int more = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    for (int i = 0; i < more; ++i, low = 0x80, high = 0xBF) {
-      if (at_ >= s_.size()) return false;
-      const auto b = static_cast<unsigned char>(s_[at_]);
-      if (b < low || b > high) return false;
-      ++at_;
-    }
-    return true;
-  }
-
-  bool string(std::string* out) {
-    if (!take('"')) return false;
-    std::size_t run = at_;
-    for (;;) {
-      if (at_ >= s_.size()) return false;
-      const auto c = static_cast<unsigned char>(s_[at_]);
-      if (c == '"') {
-        out->append(s_, run, at_ - run);
-        ++at_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c >= 0x80) {
-        ++at_;
-        if (!sequence(c)) return false;
-        continue;
-      }
-      if (c != '\\') {
-        ++at_;
-        continue;
-      }
-      out->append(s_, run, at_ - run);
-      if (++at_ >= s_.size()) return false;
-      switch (s_[at_]) {
-        case '"':
-          *out += '"';
-          break;
-        case '\\':
-          *out += '\\';
-          break;
-        case '/':
-          *out += '/';
-          break;
-        case 'b':
-          *out += '\b';
-          break;
-        case 'f':
-          *out += '\f';
-          break;
-        case 'n':
-          *out += '\n';
-          break;
-        case 'r':
-          *out += '\r';
-          break;
-        case 't':
-          *out += '\t';
-          break;
-        default:
-          return false;  // \u and the faults: the library's
-      }
-      run = ++at_;
-    }
-  }
-
-  std::string_view s_;
-  std::size_t at_ = 0;
+  enum class At { Start, Top, LanguagesNext, Languages, TextsNext, Texts, EntryNext, Entry, Done };
+  At at_ = At::Start;
+  bool sawLanguages_ = false;
+  bool sawTexts_ = false;
+  Texts::iterator entry_;
+  std::string language_;
 };
 
 }  // namespace
@@ -203,8 +159,12 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
     if (error) *error = std::string(fileName) + ": " + fault;
     return false;
   };
-  if (auto next = std::make_shared<Tables>();
-      PlainTables(source).read(&next->languages, &next->texts) && tablesHold(next->languages, next->texts)) {
+  if (WellFormedTables quick;
+      json::sax_parse(source.begin(), source.end(), &quick, json::input_format_t::json, true, true) &&
+      quick.complete() && tablesHold(quick.languages, quick.texts)) {
+    auto next = std::make_shared<Tables>();
+    next->languages = std::move(quick.languages);
+    next->texts = std::move(quick.texts);
     t_ = std::move(next);
     return true;
   }
