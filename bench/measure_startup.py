@@ -167,21 +167,20 @@ def main():
             first_frame([debian_floor], env)
         games, inners, completes, floors, debian_floors = [], [], [], [], []
         others, other_inners, other_completes = [], [], []
-        for _ in range(args.runs):
-            ms, inner, complete = first_frame([game, "--data-dir", data], env)
-            games.append(ms)
+
+        def start_game(binary, data_dir, to_frame, to_inner, to_complete):
+            ms, inner, complete = first_frame([binary, "--data-dir", data_dir], env)
+            to_frame.append(ms)
             if inner is not None:
-                inners.append(inner)
+                to_inner.append(inner)
             if complete is not None:
-                completes.append(complete)
+                to_complete.append(complete)
+
+        for _ in range(args.runs):
+            start_game(game, data, games, inners, completes)
             floors.append(first_frame([floor], env)[0])
             if other:
-                ms, inner, complete = first_frame([other, "--data-dir", other_data], env)
-                others.append(ms)
-                if inner is not None:
-                    other_inners.append(inner)
-                if complete is not None:
-                    other_completes.append(complete)
+                start_game(other, other_data, others, other_inners, other_completes)
             if debian_floor:
                 debian_floors.append(first_frame([debian_floor], env)[0])
     finally:
