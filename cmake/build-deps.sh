@@ -8,7 +8,7 @@
 #
 # web: SDL2 and everything under it, compiled with Emscripten.
 # desktop: the image, sound and text libraries alone, static, with only
-# what the game uses: PNG and JPEG; WAV and Ogg Vorbis; text without a shaping
+# what the game uses: PNG, JPEG and SVG; WAV and Ogg Vorbis; text without a shaping
 # engine, as the web game draws it (its languages need none). Debian's
 # shared builds link every codec they know, a MIDI synthesiser with its own
 # tree of libraries, and a shaper with GLib under it: some twenty-five
@@ -33,6 +33,13 @@ esac
 cache_root=${WOBBLIX_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/wobblix/web-deps}
 jobs=${WOBBLIX_JOBS:-8}
 log() { echo "$target-deps: $*" >&2; }
+
+# One build of the libraries at a time: several clones (or a clone's CI and
+# a developer's build) share this cache, and a half-built prefix or a
+# truncated apt state must never be seen by another run.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock"
+flock 9
 
 apt_dir=$cache_root/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" \
@@ -137,7 +144,7 @@ desktop_recipe() {
         dir=$(src_dir libsdl2-image)
         set -- -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
           -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-          -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON ;;
+          -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON ;;
       sdl2_mixer)
         dir=$(src_dir libsdl2-mixer)
         set -- -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
@@ -199,7 +206,7 @@ cmake_build sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TES
   -DSDL_PTHREADS=OFF
 cmake_build sdl2_image "$(src_dir libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON
 cmake_build sdl2_mixer "$(src_dir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
