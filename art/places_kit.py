@@ -54,18 +54,21 @@ def floor_patch(s, x, y, w, h, color="#fff4dc", opacity=0.3):
         s.polygon([(x, y), (x + w, y), (x + w + h * 0.8, y + h), (x + h * 0.8, y + h)], fill=color)
 
 
-def hush(s, color, strength=0.75, floor=None, horizon=HORIZON):
+def hush(s, color, strength=0.75, floor=None, horizon=HORIZON, bands=None):
     """Quiet edges for the game's buttons: the item bar down the left and
     the round buttons down the right sit on a veil of the wall colour (and
     below `horizon`, of the `floor` colour when there is a floor), full
-    under the buttons and fading toward the middle."""
-    bands = [(0, horizon if floor else H, color)]
-    if floor:
-        bands.append((horizon, H - horizon, floor))
+    under the buttons and fading toward the middle. `bands` instead gives
+    the veil's colour band by band, as (top, bottom, colour) from the top,
+    for a picture with a sky, a wall and a ground."""
+    if bands is None:
+        bands = [(0, horizon if floor else H, color)]
+        if floor:
+            bands.append((horizon, H, floor))
     with s.bare():
-        for y, h, c in bands:
-            s.rect(0, y, 240, h, fill=s.linear([(0, c, strength), (66, c, strength * 0.8), (100, c, 0)], 0, 0, 100, 0))
-            s.rect(1060, y, W - 1060, h, fill=s.linear([(0, c, 0), (50, c, strength * 0.8), (100, c, strength)], 0, 0, 100, 0))
+        for y0, y1, c in bands:
+            s.rect(0, y0, 240, y1 - y0, fill=s.linear([(0, c, strength), (66, c, strength * 0.8), (100, c, 0)], 0, 0, 100, 0))
+            s.rect(1060, y0, W - 1060, y1 - y0, fill=s.linear([(0, c, 0), (50, c, strength * 0.8), (100, c, strength)], 0, 0, 100, 0))
 
 
 # ---------------------------------------------------------------- openings
