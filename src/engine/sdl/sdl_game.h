@@ -58,6 +58,9 @@ struct SdlGameOptions {
   // What a host does its own way; empty or nullptr: the desktop's.
   std::function<bool(const std::string& url)> urlOpener;
   platform::ShareSheet* shareSheet = nullptr;  // outlives the game
+  // What the focus of the keys and the pad follows, made by a host that
+  // knows the game once it is there; empty: the focus reaches nothing.
+  FocusSourceMaker focusSource;
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -237,6 +240,7 @@ struct DesktopOptions {
   std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
+  FocusSourceMaker focusSource;  // as SdlGameOptions::focusSource
 };
 
 // `wobblix`: opens the window and plays until the player quits. Without a

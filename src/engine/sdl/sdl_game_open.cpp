@@ -172,6 +172,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault,
                               /*contentTextsLater=*/true);
   if (!g->host_) return fail(Failure::Broken, fault);
+  if (o.focusSource) g->host_->setFocusSource(o.focusSource(g->host_->game()));
   trace.step("layout, texts, wake and start");
   g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
@@ -225,6 +226,7 @@ int runDesktop(const platform::GameModule& module, const DesktopOptions& options
   o.language = options.language;
   o.fullscreen = options.fullscreen;
   o.software = options.software;
+  o.focusSource = options.focusSource;
   std::string error;
   SdlGame::Failure failure = SdlGame::Failure::None;
   std::unique_ptr<SdlGame> game = SdlGame::create(module, o, &error, &failure);
