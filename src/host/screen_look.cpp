@@ -1,5 +1,5 @@
-// console_look.cpp -- `look`: the screen described as a player sees it, in
-// the console's language
+// screen_look.cpp -- the screen described as a player sees it, in the game's
+// language: the console's `look`, the focus order and the buttons' words
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -8,10 +8,10 @@
 
 #include "engine/localization.h"
 #include "engine/scene.h"
-#include "tools/console.h"
-#include "tools/console_words.h"
+#include "host/look_words.h"
+#include "host/screen_look.h"
 
-namespace wobblix::tools {
+namespace wobblix::host {
 
 engine::Scene* sceneOf(MainScript& g) {
   for (const auto& [field, e] : g.BoundElements()) {
@@ -283,6 +283,14 @@ class Look {
     return "\"" + s + "\"";
   }
 
+ public:
+  // The place and its caption, and an open panel's question.
+  std::string placeAndPanel() const {
+    std::string s = where();
+    if (SceneElement* modal = scene_ ? scene_->topModal() : nullptr) s += "; " + panelText(*modal);
+    return s;
+  }
+
   // Every button a finger can reach now, in layout order; the inventory bar
   // is told as what the boy carries.
   std::vector<SceneElement*> reachable() const {
@@ -297,6 +305,7 @@ class Look {
     return out;
   }
 
+ private:
   std::vector<std::string> buttons() const {
     std::vector<std::string> out;
     for (SceneElement* e : reachable()) out.push_back(tapName(*e) + " " + phrase(*e));
@@ -330,8 +339,8 @@ class Look {
 
 }  // namespace
 
-std::string consoleLook(ConsoleHost& host) {
-  return Look(host.game()).describe();
+std::string describeScreen(MainScript& g) {
+  return Look(g).describe();
 }
 
 std::string describeButton(MainScript& g, const engine::SceneElement& e) {
@@ -339,4 +348,20 @@ std::string describeButton(MainScript& g, const engine::SceneElement& e) {
   return look.tapName(e) + " " + look.phrase(e);
 }
 
-}  // namespace wobblix::tools
+std::vector<engine::SceneElement*> reachableButtons(MainScript& g) {
+  return Look(g).reachable();
+}
+
+std::string tapNameOf(MainScript& g, const engine::SceneElement& e) {
+  return Look(g).tapName(e);
+}
+
+std::string wordsOf(MainScript& g, const engine::SceneElement& e) {
+  return Look(g).phrase(e);
+}
+
+std::string placeOf(MainScript& g) {
+  return Look(g).placeAndPanel();
+}
+
+}  // namespace wobblix::host

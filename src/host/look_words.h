@@ -1,11 +1,11 @@
-// console_words.h -- the console's own words for what a player sees, in the
+// look_words.h -- the words `look` and the focus use for what a player sees, in the
 // seven languages of the game
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace wobblix::tools {
+namespace wobblix::host {
 
 enum class Word {
   GoForward,
@@ -53,4 +53,4 @@ enum class Word {
 // unknown name is returned as it is.
 [[nodiscard]] std::string ownName(std::string_view language);
 
-}  // namespace wobblix::tools
+}  // namespace wobblix::host

@@ -1,10 +1,10 @@
-// console_words.cpp -- the console's own words in the seven languages
-#include "tools/console_words.h"
+// look_words.cpp -- the words of `look` and the focus in the seven languages
+#include "host/look_words.h"
 
 #include <array>
 #include <cstddef>
 
-namespace wobblix::tools {
+namespace wobblix::host {
 namespace {
 
 constexpr std::array<std::string_view, 7> kLanguages = {"English", "Russian", "Spain", "French",
@@ -80,4 +80,4 @@ std::string ownName(std::string_view language) {
   return std::string(language);
 }
 
-}  // namespace wobblix::tools
+}  // namespace wobblix::host
