@@ -385,7 +385,7 @@ def lift_doors(s, cx, y, w, h, metal="#b9c2c8", frame="#6f7f95", light="#f28a2e"
     with s.outlined(PLACE_DETAIL):
         s.rect(x + w + 40, y - h * 0.55, 34, 60, fill=frame, rx=6)
         s.circle(x + w + 57, y - h * 0.55 + 30, 9, fill=light)
-        s.rect(cx - 44, y - h - 62, 88, 26, fill="#2a211b", rx=6)
+        s.rect(cx - 44, y - h - 62, 88, 26, fill=darker(frame, 0.3), rx=6)
         s.circle(cx, y - h - 49, 6, fill=light)
 
 
