@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The boy, once per costume the levels dress him in.
 
 Every costume is the same character built from the same parts: a pose (where
@@ -9,7 +10,9 @@ The picture is the boy's layer of the scene: 960 x 720, laid over the middle
 of the 1280 x 720 screen (it starts 160 pixels in from the left), with the
 boy standing at the right, where the layout leaves his spot clear.
 
-    python3 art/figures.py            writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py [DIR]      writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py --check    fails, naming them, when the files
+                                      differ from what this draws
 """
 
 import os
@@ -18,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import BOY, LINE, Svg  # noqa: E402
 
 WIDTH, HEIGHT = 960, 720
@@ -420,15 +424,10 @@ COSTUMES = {
 }
 
 
-def main(out=None):
-    out = out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "pictures")
-    changed = []
-    for name, (pose, shirt, trousers) in COSTUMES.items():
-        if boy(pose, shirt, trousers).write(os.path.join(out, name + ".svg")):
-            changed.append(name)
-    return changed
+def pictures():
+    """Each costume's file name and text."""
+    return {name + ".svg": boy(*how).text() for name, how in COSTUMES.items()}
 
 
 if __name__ == "__main__":
-    for name in main(sys.argv[1] if len(sys.argv) > 1 else None):
-        print("wrote", name)
+    sys.exit(picture_files.run(pictures(), sys.argv[1:], "figures"))
