@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/art_placeholders.h"
 #include "engine/engine_core.h"
 #include "engine/game_host.h"
 #include "engine/sdl/sdl_assets.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_focus_overlay.h"
 #include "engine/sdl/sdl_pads.h"
-#include "engine/sdl/sdl_placeholders.h"
 #include "engine/sdl/sdl_scene_renderer.h"
 #include "engine/sdl/sdl_startup_trace.h"
 #include "engine/sdl/sdl_system.h"
@@ -194,7 +194,7 @@ class SdlGame {
   float noticeLeft_ = 0;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<PlaceholderArt> art_;
+  std::unique_ptr<art::PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> renderer_;

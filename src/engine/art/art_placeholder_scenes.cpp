@@ -1,14 +1,14 @@
-// sdl_placeholder_scenes.cpp -- cell pictures (place, caption, key), help panels and the plain box for
+// art_placeholder_scenes.cpp -- cell pictures (place, caption, key), help panels and the plain box for
 // anything else
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/art/art_placeholder_kit.h"
+#include "engine/art/art_placeholders.h"
 #include "engine/localization.h"
-#include "engine/sdl/sdl_placeholder_kit.h"
-#include "engine/sdl/sdl_placeholders.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 
 using namespace kit;
 
@@ -114,4 +114,4 @@ Canvas PlaceholderArt::labelledBox(std::string_view name, int w, int h, Rgba fil
   return c;
 }
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

@@ -1,4 +1,4 @@
-// sdl_placeholder_kit.h -- what the placeholder drawings of every kind share:
+// art_placeholder_kit.h -- what the placeholder drawings of every kind share:
 // colours derived from names, the unit frame, text in a box, a few shapes
 #pragma once
 
@@ -15,8 +15,16 @@
 #include "engine/sdl/sdl_handles.h"
 
 namespace wobblix::engine::sdl {
-
 class FontSet;
+}
+
+namespace wobblix::engine::art {
+
+using sdl::Canvas;
+using sdl::FontSet;
+using sdl::Point;
+using sdl::Rgba;
+using sdl::SurfacePtr;
 
 namespace kit {
 
@@ -128,4 +136,4 @@ void disc(Canvas& c, const Frame& f, Rgba fill);
 void glyphIcon(Canvas& c, FontSet* fonts, std::string_view glyph, Rgba fill);
 
 }  // namespace kit
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

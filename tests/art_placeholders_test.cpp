@@ -1,7 +1,7 @@
-// sdl_placeholders_test.cpp -- the placeholder art looks like what it stands for
+// art_placeholders_test.cpp -- the placeholder art looks like what it stands for
 #ifdef WOBBLIX_HAVE_SDL
 
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,10 @@
 #include "engine/sdl/sdl_text.h"
 #include "sdl_test_support.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 namespace {
 
+using sdl::FontPtr;
 using wobblix::testing::colourDistance;
 
 int countPixels(const Canvas& c, const std::function<bool(Rgba)>& pred) {
@@ -71,8 +72,8 @@ TEST_F(Placeholders, OneFontAFileDrawsEverySizeAndRimItWasAskedFor) {
     bool bold;
     int rim;
   };
-  const Ask asks[] = {{32, false, 0}, {12, false, 0}, {48, true, 0}, {32, false, 2}, {12, false, 0},
-                      {32, false, 0}, {48, true, 3}, {48, true, 0}};
+  const Ask asks[] = {{32, false, 0}, {12, false, 0}, {48, true, 0}, {32, false, 2},
+                      {12, false, 0}, {32, false, 0}, {48, true, 3}, {48, true, 0}};
   std::map<std::tuple<int, bool, int>, std::pair<int, int>> first;
   for (const Ask& a : asks) {
     SCOPED_TRACE(::testing::Message() << a.size << (a.bold ? " bold" : "") << " rim " << a.rim);
@@ -353,6 +354,6 @@ TEST_F(Placeholders, ABackdropWrittenIntoPixelsOfAnyFormatIsTheOneTheCanvasShows
 }
 
 }  // namespace
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art
 
 #endif  // WOBBLIX_HAVE_SDL

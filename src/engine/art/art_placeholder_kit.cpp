@@ -1,12 +1,12 @@
-// sdl_placeholder_kit.cpp -- the pieces every kind of placeholder drawing shares
-#include "engine/sdl/sdl_placeholder_kit.h"
+// art_placeholder_kit.cpp -- the pieces every kind of placeholder drawing shares
+#include "engine/art/art_placeholder_kit.h"
 
 #include <cctype>
 
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholders.h"
 #include "engine/sdl/sdl_text.h"
 
-namespace wobblix::engine::sdl::kit {
+namespace wobblix::engine::art::kit {
 
 Rgba hsl(float hueDeg, float s, float l, std::uint8_t a) {
   const float c = (1 - std::fabs(2 * l - 1)) * s;
@@ -297,4 +297,4 @@ void glyphIcon(Canvas& c, FontSet* fonts, std::string_view glyph, Rgba fill) {
            static_cast<int>(f.r * 1.3f), true, false);
 }
 
-}  // namespace wobblix::engine::sdl::kit
+}  // namespace wobblix::engine::art::kit

@@ -1,16 +1,16 @@
-// sdl_placeholders.cpp -- the one lookup for placeholder art: which kind of
+// art_placeholders.cpp -- the one lookup for placeholder art: which kind of
 // drawing a name gets, and what the kinds share (derived colours, the text)
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholders.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/art/art_placeholder_kit.h"
 #include "engine/localization.h"
-#include "engine/sdl/sdl_placeholder_kit.h"
 #include "engine/sdl/sdl_text.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 
 using namespace kit;
 
@@ -143,4 +143,4 @@ SurfacePtr toSurface(Canvas&& c) {
   return std::move(c).takeSurface();
 }
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

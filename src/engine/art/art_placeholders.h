@@ -1,4 +1,4 @@
-// sdl_placeholders.h -- pictures and sprites drawn at load time for every
+// art_placeholders.h -- pictures and sprites drawn at load time for every
 // asset that assets/ does not hold, so the game is whole without any art
 #pragma once
 
@@ -16,8 +16,17 @@ class Localization;
 }
 
 namespace wobblix::engine::sdl {
-
 class FontSet;
+}
+
+namespace wobblix::engine::art {
+
+// The art draws on the desktop backend's surfaces and with its fonts.
+using sdl::Canvas;
+using sdl::FontSet;
+using sdl::Point;
+using sdl::Rgba;
+using sdl::SurfacePtr;
 
 // What a picture shows, which decides the look of its placeholder.
 enum class PictureRole {
@@ -157,4 +166,4 @@ class PlaceholderArt {
 // The same, taking the canvas's own pixels instead of copying them.
 [[nodiscard]] SurfacePtr toSurface(Canvas&& c);
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

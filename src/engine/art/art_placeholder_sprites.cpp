@@ -1,4 +1,4 @@
-// sdl_placeholder_sprites.cpp -- the atlas sprites of the interface: arrows,
+// art_placeholder_sprites.cpp -- the atlas sprites of the interface: arrows,
 // the hand, the sound toggles, buttons, cards, bubbles; chosen by name
 #include <algorithm>
 #include <cctype>
@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/sdl_placeholder_kit.h"
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholder_kit.h"
+#include "engine/art/art_placeholders.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 
 using namespace kit;
 
@@ -513,4 +513,4 @@ bool PlaceholderArt::spriteInto(Canvas& c, std::string_view name) const {
   return true;
 }
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

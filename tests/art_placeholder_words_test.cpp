@@ -1,4 +1,4 @@
-// sdl_placeholder_words_test.cpp -- what the placeholders say: names at a
+// art_placeholder_words_test.cpp -- what the placeholders say: names at a
 // readable size, pictures from the emoji table, the words of the player's
 // language and cell, and fonts that have every letter of every text
 #ifdef WOBBLIX_HAVE_SDL
@@ -15,19 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/art_placeholder_kit.h"
+#include "engine/art/art_placeholders.h"
 #include "engine/font_list.h"
 #include "engine/localization.h"
 #include "engine/sdl/sdl_assets.h"
-#include "engine/sdl/sdl_placeholder_kit.h"
-#include "engine/sdl/sdl_placeholders.h"
 #include "engine/sdl/sdl_text.h"
 #include "engine/sdl/sdl_textures.h"
 #include "host/headless_game.h"
 #include "sdl_test_support.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 namespace {
 
+using sdl::AssetLoader;
+using sdl::RendererPtr;
+using sdl::TextureCache;
 using wobblix::testing::colourDistance;
 
 const std::string kAssets = WOBBLIX_ASSETS_DIR;
@@ -319,6 +322,6 @@ TEST(FontListFile, IsRefusedWhenBrokenWithOneLineNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art
 
 #endif  // WOBBLIX_HAVE_SDL

@@ -1,12 +1,12 @@
-// sdl_placeholder_costumes.cpp -- the boy's costumes: a simple figure, dressed as the costume says
+// art_placeholder_costumes.cpp -- the boy's costumes: a simple figure, dressed as the costume says
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/sdl/sdl_placeholder_kit.h"
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholder_kit.h"
+#include "engine/art/art_placeholders.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 
 using namespace kit;
 
@@ -68,4 +68,4 @@ Canvas PlaceholderArt::costume(std::string_view name, int w, int h) const {
   return c;
 }
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art

@@ -1,12 +1,12 @@
-// sdl_placeholder_objects.cpp -- scene objects, active objects, floor pictures and inventory items
+// art_placeholder_objects.cpp -- scene objects, active objects, floor pictures and inventory items
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/sdl/sdl_placeholder_kit.h"
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholder_kit.h"
+#include "engine/art/art_placeholders.h"
 
-namespace wobblix::engine::sdl {
+namespace wobblix::engine::art {
 
 using namespace kit;
 
@@ -119,4 +119,4 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
   return c;
 }
 
-}  // namespace wobblix::engine::sdl
+}  // namespace wobblix::engine::art
