@@ -22,10 +22,10 @@ from kit import BOY, LINE, Svg  # noqa: E402
 
 WIDTH, HEIGHT = 960, 720
 # Where the boy stands in the picture: the point between his feet on the
-# floor. On screen that is x 840, y 698 of the 1280 x 720 frame: standing,
-# he keeps left of the arrow that the levels put at the right (its left
-# edge is near x 948) and right of the forward arrow in the middle.
-FEET_X, FEET_Y = 680, 698
+# floor. On screen that is x 867, y 698 of the 1280 x 720 frame, in the gap
+# the levels leave between their two low arrows, "back" (centred near x 734)
+# and "right" (near x 1000): his hands only touch their rims.
+FEET_X, FEET_Y = 707, 698
 # From the soles to the tip of his hair; the head is a third of it.
 TALL = 410
 LW = round(TALL * kit.FIGURE_LINE_RATIO)
@@ -72,7 +72,7 @@ POSES = {
         x=0,
         legs=[[(-21, -128), (-23, -74), (-25, -24)], [(21, -128), (23, -74), (25, -24)]],
         feet=[((-25, -14), -1), ((25, -14), 1)],
-        arms=[[(-54, -216), (-68, -172), (-72, -128)], [(54, -216), (68, -172), (72, -128)]],
+        arms=[[(-54, -216), (-66, -172), (-68, -128)], [(54, -216), (66, -172), (68, -128)]],
         look=(-3, 0),
         face="smile",
     ),

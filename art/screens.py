@@ -262,7 +262,9 @@ def pic_svg():
     boy = figures.boy("panic", True, True)
     svg._defs.extend(d.replace('id="g', 'id="b') for d in boy._defs)
     body = "".join(boy._body).replace("url(#g", "url(#b")
-    svg._body.append('<g transform="translate(1360 -50) scale(-1 1)">%s</g>' % body)
+    # Mirrored about his own hips, which land at x 710, 50 above his floor.
+    turn = 710 + figures.FEET_X + figures.POSES["panic"]["x"]
+    svg._body.append('<g transform="translate(%d -50) scale(-1 1)">%s</g>' % (turn, body))
     return svg.text()
 
 
