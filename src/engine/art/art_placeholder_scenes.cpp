@@ -35,18 +35,22 @@ Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
 void PlaceholderArt::cellPictureInto(Canvas& c, std::string_view name) const {
   const int w = c.width();
   const int h = c.height();
-  const CellPalette p = cellPalette(name);
-  c.fill(p.wall);
-  const int horizon = cellHorizon(h);
-  c.fillRect(0, horizon, w, h - horizon, p.floor);
-  c.fillRect(0, horizon - 3, w, 3, withAlpha(p.ink, 90));
   // The picture names the cell the player is in, or, for a picture not
   // shown by the current cell, the cell of its own name.
   const std::string key = name == cellPicture_ && !cell_.empty() ? cell_ : std::string(name);
+  const bool drawn = composeCell(c, key);
+  if (!drawn) {
+    const CellPalette p = cellPalette(name);
+    c.fill(p.wall);
+    const int horizon = cellHorizon(h);
+    c.fillRect(0, horizon, w, h - horizon, p.floor);
+    c.fillRect(0, horizon - 3, w, 3, withAlpha(p.ink, 90));
+  }
   std::string place;
   std::string caption;
   if (texts_ != nullptr) {
-    place = texts_->place(level_, key);
+    // A drawn backdrop says where the boy is by itself.
+    if (!drawn) place = texts_->place(level_, key);
     caption = texts_->caption(level_, key);
   }
   // Laid out for the shipped 1280 × 720 screen, scaled for any other size.
@@ -79,7 +83,7 @@ void PlaceholderArt::cellPictureInto(Canvas& c, std::string_view name) const {
     drawWrapped(fonts_, c, caption, cx + 24 * k, cy + 14 * k, cw - 48 * k, ch - 28 * k, kWhite, maxSize,
                 minSize, true);
   }
-  if (!key.empty()) {
+  if (!key.empty() && !drawn) {
     // The key, small in the corner, so a player can say where they are.
     const int size = std::max(10, static_cast<int>(16 * k));
     const Point t = textSize(fonts_, key, size, false);
