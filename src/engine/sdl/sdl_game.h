@@ -2,19 +2,19 @@
 // game stepped by a caller (the rendering console, tests)
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/art/art_placeholders.h"
 #include "engine/engine_core.h"
 #include "engine/game_host.h"
 #include "engine/sdl/sdl_assets.h"
 #include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_placeholders.h"
 #include "engine/sdl/sdl_scene_renderer.h"
+#include "engine/sdl/sdl_startup_trace.h"
 #include "engine/sdl/sdl_system.h"
 #include "engine/sdl/sdl_text.h"
 #include "engine/sdl/sdl_textures.h"
@@ -58,6 +58,9 @@ struct SdlGameOptions {
   // What a host does its own way; empty or nullptr: the desktop's.
   std::function<bool(const std::string& url)> urlOpener;
   platform::ShareSheet* shareSheet = nullptr;  // outlives the game
+  // What the focus of the keys and the pad follows, made by a host that
+  // knows the game once it is there; empty: the focus reaches nothing.
+  FocusSourceMaker focusSource;
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -97,7 +100,7 @@ class SdlGame {
   // A tap on an element, as the console's `tap`: presses its button when
   // it is shown in the tree and enabled.
   bool tap(platform::Element* element) {
-    lastTap_ = std::chrono::steady_clock::now();
+    trace_.tapped();
     return host_->tap(element);
   }
   // A left click at a point of the window, in window pixels, pushed through
@@ -160,11 +163,11 @@ class SdlGame {
   void pointerDown(std::int64_t pointer, float x, float y);
   void pointerUp(std::int64_t pointer, float x, float y);
   SceneElement* hit(float x, float y) const;
-  void loadContentTexts();
+  void readContentTextsBeforeDrawing();
+  void readContentTexts();
   void drawScene();
   void drawAndPresent();
   void preloadLevel();
-  void traceFrame();
   void waitForInput(double seconds);
   bool inputWaiting();
   // Moves the hover to the button under the mouse at that window point
@@ -187,7 +190,7 @@ class SdlGame {
   float noticeLeft_ = 0;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<PlaceholderArt> art_;
+  std::unique_ptr<art::PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> renderer_;
@@ -201,22 +204,24 @@ class SdlGame {
   bool backPending_ = false;
   bool immediateInput_ = false;
   bool inputArrived_ = false;
-  // WOBBLIX_TRACE in the environment: one line on stderr for the first
-  // frame, and for the first frame of each level after the tap that
-  // started it.
-  bool trace_ = false;
-  bool drewFirstFrame_ = false;
-  // The names and places of the levels' placeholders are read once the
-  // first frame is presented (the menu shows none of them), or before
-  // anything else is drawn; a broken file leaves plain names and a warning.
-  bool contentTextsRead_ = false;
-  bool drawingFirstFrame_ = false;
-  bool drewCompleteFrame_ = false;
-  int drawnLevel_ = 0;  // the level the last presented frame showed, 0 for the menus
+  StartupTrace trace_;
+  // The stages of the run's first frame. It shows what it can at once (at
+  // most kFirstFrameLargeTextures large textures; the rest come with the
+  // next) and the sound device waits for it. The names and places of the
+  // levels' placeholders are read once it is presented (the menu shows none
+  // of them), or before anything else is drawn; a broken file leaves plain
+  // names and a warning.
+  enum class Opening {
+    Unread,     // nothing drawn yet, the placeholders' texts not read
+    TextsRead,  // those texts read before the first frame (a capture, a preload)
+    Drawing,    // the first frame being drawn, the texts still unread
+    Presented,  // the first frame presented, the texts read
+    Complete,   // a frame presented with every picture of its screen in it
+  };
+  Opening opening_ = Opening::Unread;
   // End-of-frame work ran after the last frame was presented, and what it
   // changed has not been drawn yet.
   bool redrawOwed_ = false;
-  std::chrono::steady_clock::time_point lastTap_;
   bool loopStarted_ = false;
   Uint64 lastPass_ = 0;     // the performance counter at the last loopStep
   bool wasMoving_ = false;  // whether anything moved after the last loopStep
@@ -235,6 +240,7 @@ struct DesktopOptions {
   std::string language{};  // empty: the one chosen last time (in the store), else English
   bool fullscreen = false;
   bool software = false;
+  FocusSourceMaker focusSource;  // as SdlGameOptions::focusSource
 };
 
 // `wobblix`: opens the window and plays until the player quits. Without a

@@ -55,8 +55,8 @@ class TextureCache {
 
   // The role that decides a picture's placeholder; unnamed ones are guessed
   // from the name (a cell key, a costume "Boy…", else an object).
-  void setRole(const std::string& pictureName, PictureRole role) { roles_[pictureName] = role; }
-  [[nodiscard]] PictureRole role(std::string_view pictureName) const;
+  void setRole(const std::string& pictureName, art::PictureRole role) { roles_[pictureName] = role; }
+  [[nodiscard]] art::PictureRole role(std::string_view pictureName) const;
 
   // size: the element's size in virtual pixels, the placeholder's size
   // (0 × 0: a default). nullptr only when the texture cannot be made.
@@ -175,7 +175,7 @@ class TextureCache {
   std::size_t postponed_ = 0;
   bool madeLarge_ = false;  // this frame made a texture above kSmallTexturePixels
   std::size_t placeholdersDrawn_ = 0;
-  std::map<std::string, PictureRole, std::less<>> roles_;
+  std::map<std::string, art::PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<std::string, int, int, int>, Entry> fadedSprites_;

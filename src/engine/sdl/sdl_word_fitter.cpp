@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sdl/sdl_placeholder_kit.h"
+#include "engine/art/art_placeholder_kit.h"
 #include "engine/sdl/sdl_text.h"
 
 namespace wobblix::engine::sdl {
@@ -19,12 +19,12 @@ TextFitter::Fit WordFitter::fit(std::string_view text, int maxPx, int minPx, flo
           bold};
   if (auto it = kept_.find(key); it != kept_.end()) return it->second;
   Fit out;
-  const kit::Wrapped w = kit::layoutWrapped(&fonts_, text, maxWidth, maxHeight, maxPx, minPx, bold);
+  const art::kit::Wrapped w = art::kit::layoutWrapped(&fonts_, text, maxWidth, maxHeight, maxPx, minPx, bold);
   out.px = w.size > 0 ? w.size : minPx;
   out.lines = w.lines;
   out.fits = w.size == 0 || w.fits;
   for (const std::string& line : out.lines)
-    out.w = std::max(out.w, kit::textSize(&fonts_, line, out.px, bold).x);
+    out.w = std::max(out.w, art::kit::textSize(&fonts_, line, out.px, bold).x);
   out.h = static_cast<float>(out.lines.size() * static_cast<std::size_t>(w.lineSkip));
   // The screen asks about a few dozen texts; a language change brings new ones.
   if (kept_.size() > 2048) kept_.clear();
