@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The boy, once per costume the levels dress him in.
 
 Every costume is the same character built from the same parts: a pose (where
@@ -9,7 +10,9 @@ The picture is the boy's layer of the scene: 960 x 720, laid over the middle
 of the 1280 x 720 screen (it starts 160 pixels in from the left), with the
 boy standing at the right, where the layout leaves his spot clear.
 
-    python3 art/figures.py            writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py [DIR]      writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py --check    fails, naming them, when the files
+                                      differ from what this draws
 """
 
 import os
@@ -18,14 +21,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import BOY, LINE, Svg  # noqa: E402
 
 WIDTH, HEIGHT = 960, 720
 # Where the boy stands in the picture: the point between his feet on the
-# floor. On screen that is x 840, y 698 of the 1280 x 720 frame: standing,
-# he keeps left of the arrow that the levels put at the right (its left
-# edge is near x 948) and right of the forward arrow in the middle.
-FEET_X, FEET_Y = 680, 698
+# floor. On screen that is x 867, y 698 of the 1280 x 720 frame, in the gap
+# the levels leave between their two low arrows, "back" (centred near x 734)
+# and "right" (near x 1000): his hands only touch their rims.
+FEET_X, FEET_Y = 707, 698
 # From the soles to the tip of his hair; the head is a third of it.
 TALL = 410
 LW = round(TALL * kit.FIGURE_LINE_RATIO)
@@ -72,7 +76,7 @@ POSES = {
         x=0,
         legs=[[(-21, -128), (-23, -74), (-25, -24)], [(21, -128), (23, -74), (25, -24)]],
         feet=[((-25, -14), -1), ((25, -14), 1)],
-        arms=[[(-54, -216), (-68, -172), (-72, -128)], [(54, -216), (68, -172), (72, -128)]],
+        arms=[[(-54, -216), (-66, -172), (-68, -128)], [(54, -216), (66, -172), (68, -128)]],
         look=(-3, 0),
         face="smile",
     ),
@@ -420,15 +424,10 @@ COSTUMES = {
 }
 
 
-def main(out=None):
-    out = out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "pictures")
-    changed = []
-    for name, (pose, shirt, trousers) in COSTUMES.items():
-        if boy(pose, shirt, trousers).write(os.path.join(out, name + ".svg")):
-            changed.append(name)
-    return changed
+def pictures():
+    """Each costume's file name and text."""
+    return {name + ".svg": boy(*how).text() for name, how in COSTUMES.items()}
 
 
 if __name__ == "__main__":
-    for name in main(sys.argv[1] if len(sys.argv) > 1 else None):
-        print("wrote", name)
+    sys.exit(picture_files.run(pictures(), sys.argv[1:], "figures"))

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The things the boy finds that no emoji shows: shovels, pliers, a remote
 control and a roll of sticky tape.
 
@@ -9,7 +10,9 @@ scene object or item is a 200 x 200 picture, scaled by the content; the big
 shovel is the one object the content stretches (1.9 by 1.24), so its
 picture is drawn at that shape, 380 x 248.
 
-    python3 art/objects.py            writes assets/art/pictures/<name>.svg
+    python3 art/objects.py [DIR]      writes assets/art/pictures/<name>.svg
+    python3 art/objects.py --check    fails, naming them, when the files
+                                      differ from what this draws
 """
 
 import math
@@ -19,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import LINE, Svg  # noqa: E402
 
 HALO = "#fff8ea"
@@ -261,11 +265,9 @@ def picture(name):
     return svg
 
 
-def main(out=None):
-    out = out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "pictures")
-    return [name for name in OBJECTS if picture(name).write(os.path.join(out, name + ".svg"))]
+def pictures():
+    return {name + ".svg": picture(name).text() for name in OBJECTS}
 
 
 if __name__ == "__main__":
-    for name in main(sys.argv[1] if len(sys.argv) > 1 else None):
-        print("wrote", name)
+    sys.exit(picture_files.run(pictures(), sys.argv[1:], "objects"))

@@ -1,5 +1,7 @@
 // screen_look.cpp -- the screen described as a player sees it, in the game's
 // language: the console's `look`, the focus order and the buttons' words
+#include "host/screen_look.h"
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -9,7 +11,6 @@
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "host/look_words.h"
-#include "host/screen_look.h"
 
 namespace wobblix::host {
 
@@ -225,6 +226,9 @@ class Look {
       if (sprite == "0-UpLeft") return w(Word::GoForwardLeft);
       if (sprite == "0-use") return use(objectUnder(e));
       return name(sprite);
+    }
+    for (const MainScript::BtnItem& slot : g_.BtnItems) {
+      if (slot.obj == &e && !slot.name.empty()) return use(name(slot.name));
     }
     for (std::size_t k = 0; k < g_.LiftBtns.size(); ++k) {
       if (g_.LiftBtns[k].obj == &e) return w(Word::Floor) + " " + std::to_string(k + 1);
