@@ -10,7 +10,7 @@
 
 namespace wobblix::engine {
 
-float ScreenBox::distanceTo(const ScreenBox& o) const {
+float ScreenRect::distanceTo(const ScreenRect& o) const {
   const float dx = std::max({0.0f, o.x0 - x1, x0 - o.x1});
   const float dy = std::max({0.0f, o.y0 - y1, y0 - o.y1});
   return std::hypot(dx, dy);
@@ -21,8 +21,8 @@ namespace {
 using S = WordStyle;
 
 // The screen box of an element-local rectangle centred at c, w × h.
-ScreenBox boxOf(const Affine2& t, Vec2 c, Vec2 size, Vec2 screen) {
-  ScreenBox b{1e9f, 1e9f, -1e9f, -1e9f};
+ScreenRect boxOf(const Affine2& t, Vec2 c, Vec2 size, Vec2 screen) {
+  ScreenRect b{1e9f, 1e9f, -1e9f, -1e9f};
   for (Vec2 k : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}}) {
     const Vec2 p = t.apply({c.x + k.x * size.x / 2, c.y + k.y * size.y / 2});
     const float sx = screen.x / 2 + p.x;
@@ -40,7 +40,7 @@ struct Reading {
   std::vector<PlacedWord> labels;
   std::vector<PlacedWord> names;
   std::vector<KeepClear> keepClear;
-  std::vector<ScreenBox> things;  // pictures of things: better left uncovered
+  std::vector<ScreenRect> things;  // pictures of things: better left uncovered
 };
 
 class Reader {
@@ -86,7 +86,7 @@ class Reader {
     const Vec2 size = e.size();
     if (size.x < 1 || size.y < 1) return;
     std::string name = nameOf_(e);
-    const ScreenBox thing = boxOf(t, {0, 0}, size, screen_);
+    const ScreenRect thing = boxOf(t, {0, 0}, size, screen_);
     if (name.empty()) return;
     out.things.push_back(thing);
     PlacedWord w;
@@ -123,7 +123,7 @@ class Planner {
         if (!w.fit.fits) continue;
         const float bw = w.fit.w + 2 * kCaptionPadX;
         const float bh = w.fit.h + 2 * kCaptionPadY;
-        std::vector<ScreenBox> spots;
+        std::vector<ScreenRect> spots;
         for (float dy : offsets(0, 560, 12)) {
           const float top = 235 - bh / 2 + dy;
           for (float x0 : {mid - bw / 2, S::kFreeLeft, S::kFreeRight - bw})
@@ -142,7 +142,7 @@ class Planner {
     for (int px : sizes(base, S::kLabelMin)) {
       w.fit = fitter_.fit(w.text, px, px, 420, 3.5f * static_cast<float>(px), false);
       if (!w.fit.fits) continue;
-      std::vector<ScreenBox> spots;
+      std::vector<ScreenRect> spots;
       // Where the content put it, then ever further round it.
       for (float d = 0; d <= 200; d += 16) {
         for (Vec2 k : {Vec2{0, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{1, 0}, Vec2{-1, 0}, Vec2{1, 1}, Vec2{-1, 1},
@@ -166,7 +166,7 @@ class Planner {
       if (!w.fit.fits) continue;
       const float bw = w.fit.w + 2 * S::kNamePadX;
       const float bh = w.fit.h + 2 * S::kNamePadY;
-      std::vector<ScreenBox> spots;
+      std::vector<ScreenRect> spots;
       // Under the thing, clear of the button on its middle; then above it,
       // beside it, and a little further off, never far from it.
       for (float gap : {6.0f, 20.0f, 36.0f, 56.0f}) {
@@ -205,7 +205,7 @@ class Planner {
       const float bottom = screen_.y - 10;
       // In a bottom corner, below the scene; the top corners when the
       // bottom is taken.
-      std::vector<ScreenBox> spots;
+      std::vector<ScreenRect> spots;
       for (float lift : {0.0f, 24.0f, 48.0f}) {
         spots.push_back({S::kFreeLeft, bottom - bh - lift, S::kFreeLeft + bw, bottom - lift});
         spots.push_back({S::kFreeRight - bw, bottom - bh - lift, S::kFreeRight, bottom - lift});
@@ -239,19 +239,19 @@ class Planner {
     return out;
   }
 
-  [[nodiscard]] bool inside(const ScreenBox& b) const {
+  [[nodiscard]] bool inside(const ScreenRect& b) const {
     return b.x0 >= S::kFreeLeft - 0.5f && b.x1 <= S::kFreeRight + 0.5f && b.y0 >= 4 && b.y1 <= screen_.y - 4;
   }
-  [[nodiscard]] bool free(const ScreenBox& b, bool avoidThings) const {
+  [[nodiscard]] bool free(const ScreenRect& b, bool avoidThings) const {
     if (!inside(b)) return false;
-    for (const ScreenBox& h : hard_) {
+    for (const ScreenRect& h : hard_) {
       if (b.overlaps(h, S::kGap)) return false;
     }
     for (const PlacedWord& p : placed) {
       if (b.overlaps(p.box, S::kGap)) return false;
     }
     if (avoidThings) {
-      for (const ScreenBox& t : r_.things) {
+      for (const ScreenRect& t : r_.things) {
         if (b.overlaps(t)) return false;
       }
     }
@@ -260,9 +260,9 @@ class Planner {
 
   // The first spot free of everything, else the first free of all but the
   // pictures of things.
-  bool settle(PlacedWord& w, const std::vector<ScreenBox>& spots, bool avoidThings = true) {
+  bool settle(PlacedWord& w, const std::vector<ScreenRect>& spots, bool avoidThings = true) {
     for (bool strict : {avoidThings, false}) {
-      for (const ScreenBox& s : spots) {
+      for (const ScreenRect& s : spots) {
         if (!free(s, strict)) continue;
         w.box = s;
         w.clear = true;
@@ -291,7 +291,7 @@ class Planner {
   Vec2 screen_;
   TextFitter& fitter_;
   Reading& r_;
-  std::vector<ScreenBox> hard_;
+  std::vector<ScreenRect> hard_;
 };
 
 }  // namespace

@@ -17,18 +17,18 @@ class SceneElement;
 
 // A box on the screen in virtual pixels, x right and y down from the
 // top-left corner.
-struct ScreenBox {
+struct ScreenRect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   [[nodiscard]] float w() const { return x1 - x0; }
   [[nodiscard]] float h() const { return y1 - y0; }
   [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
   // They share more than a hair (gap pixels apart still counts as touching).
-  [[nodiscard]] bool overlaps(const ScreenBox& o, float gap = 0) const {
+  [[nodiscard]] bool overlaps(const ScreenRect& o, float gap = 0) const {
     return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
   }
-  [[nodiscard]] ScreenBox grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+  [[nodiscard]] ScreenRect grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
   // The gap between the boxes, 0 when they meet.
-  [[nodiscard]] float distanceTo(const ScreenBox& o) const;
+  [[nodiscard]] float distanceTo(const ScreenRect& o) const;
 };
 
 // Breaks and measures text in the backend's fonts. Lines break between
@@ -61,16 +61,16 @@ struct PlacedWord {
   WordKind kind = WordKind::Name;
   std::string text;
   const SceneElement* element = nullptr;  // the label or the thing named
-  ScreenBox thing;                        // the thing a name names, or where the content put a label
+  ScreenRect thing;                       // the thing a name names, or where the content put a label
   TextFitter::Fit fit;
-  ScreenBox box;      // the words with their backing card
+  ScreenRect box;     // the words with their backing card
   bool clear = true;  // no button, banner, head or other word under it
   bool bold = false;
 };
 
 // What is on the screen that words must stay off.
 struct KeepClear {
-  ScreenBox box;
+  ScreenRect box;
   const SceneElement* element = nullptr;
 };
 
