@@ -114,7 +114,6 @@ def room2(s):
     k.table(s, 740, 470, 80, 60, WOOD)
     k.floor_lamp(s, 790, 478, lighter(TOMATO, 0.25), h=250)
     with s.outlined(PLACE_DETAIL):
-        s.path("M660 96Q668 84 676 96", fill="none")
         s.circle(668, 90, 5, fill=WOOD)
     k.rug(s, 420, 600, 220, 46, lighter(TEAL, 0.25))
     k.hush(s, WALL, floor=FLOOR)
@@ -153,9 +152,9 @@ def sister2(s):
     with s.outlined(PLACE_DETAIL):
         s.line(665, 24, 665, 70)
     k.wardrobe(s, 200, 478, 170, 330, darker(WOOD, 0.05))
-    k.mirror(s, 420, 240, 80, 116, lighter(TOMATO, 0.2))
     k.chest(s, 395, 478, 130, 100, lighter(WOOD, 0.1), drawers=2)
     k.bed(s, 590, 482, 240, lighter(TEAL, 0.1), frame=WOOD)
+    k.mirror(s, 600, 190, 76, 110, lighter(TOMATO, 0.2))
     k.rug(s, 640, 600, 200, 40, mix(TOMATO, dim, 0.4))
     k.hush(s, dim, strength=0.6, floor=darker(FLOOR, 0.12))
 
