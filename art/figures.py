@@ -199,8 +199,8 @@ def draw_pants(svg, pose):
         % tuple(
             kit.num(v)
             for v in (
-                x - 54, y - 16, x + 54, y - 16, x + 58, y + 34, x + 14, y + 36,
-                x, y + 16, x - 2, y + 16, x - 14, y + 36, x - 58, y + 34, x - 54, y - 16,
+                x - 54, y - 16, x + 54, y - 16, x + 58, y + 42, x + 14, y + 44,
+                x, y + 22, x - 2, y + 22, x - 14, y + 44, x - 58, y + 42, x - 54, y - 16,
             )
         ),
         fill=svg.lit(PANTS, 0.05),
@@ -208,7 +208,7 @@ def draw_pants(svg, pose):
         stroke_width=LW,
     )
     with svg.bare():
-        for dx, dy in ((-36, 2), (-14, 18), (12, 0), (34, 20), (40, -2), (-42, 24), (-12, -4)):
+        for dx, dy in ((-36, 8), (-14, 24), (14, 10), (36, 28), (42, 4), (-44, 32), (-10, 2), (26, -4)):
             svg.circle(x + dx, y + dy, 5.5, fill=SPOTS)
     svg.line(x - 52, y - 6, x + 52, y - 6, stroke=kit.darker(PANTS, 0.15), stroke_width=DETAIL)
 
@@ -217,18 +217,19 @@ def draw_torso(svg, pose, shirt):
     x, y = at(pose, HIPS)
     top = y - 100
     color = SHIRT if shirt else SKIN
-    # Square shoulders, a slight taper to the waist, rounded at the hem.
+    # Round shoulders, sides bowed a little at the tummy, a hem that curves
+    # down in the middle: a body, not a box.
     svg.path(
-        "M%s %sH%sQ%s %s %s %sL%s %sQ%s %s %s %sH%sQ%s %s %s %sL%s %sQ%s %s %s %sZ"
+        "M%s %sH%sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sZ"
         % _n(
-            x - 36, top, x + 36,
-            x + 60, top, x + 60, top + 26,
-            x + 53, y - 8,
-            x + 53, y + 2, x + 42, y + 2,
-            x - 42,
-            x - 53, y + 2, x - 53, y - 8,
-            x - 60, top + 26,
-            x - 60, top, x - 36, top,
+            x - 34, top, x + 34,
+            x + 60, top, x + 61, top + 28,
+            x + 64, y - 46, x + 56, y - 8,
+            x + 54, y + 4, x + 40, y + 4,
+            x, y + 10, x - 40, y + 4,
+            x - 54, y + 4, x - 56, y - 8,
+            x - 64, y - 46, x - 61, top + 28,
+            x - 60, top, x - 34, top,
         ),
         fill=svg.lit(color),
         stroke=LINE,

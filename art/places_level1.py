@@ -50,12 +50,13 @@ def bedroom(s):
     shirt is locked in, the door out on the right."""
     k.room(s, WALL, FLOOR)
     k.wallpaper(s, mix(WALL, TEAL, 0.22), motif="dot")
-    k.window(s, 490, 80, 200, 200, sky=MORNING, curtains=TEAL)
-    k.clock(s, 300, 150, 34, rim=TEAL)
-    k.rug(s, 600, 590, 190, 46, lighter(TEAL, 0.2))
-    k.chest(s, 215, 472, 240, 200, WOOD, drawers=3)
-    k.bed(s, 470, 480, 310, TEAL, frame=WOOD)
-    k.door(s, 800, 165, 140, 305, lighter(WOOD, 0.25), panels=2)
+    k.window(s, 620, 90, 150, 180, sky=MORNING, curtains=TEAL)
+    k.clock(s, 210, 150, 30, rim=TEAL)
+    k.rug(s, 560, 590, 190, 46, lighter(TEAL, 0.2))
+    # The tall cupboard his shirt is locked in, its drawers below.
+    k.wardrobe(s, 290, 472, 270, 420, WOOD)
+    k.bed(s, 585, 482, 230, TEAL, frame=WOOD)
+    k.door(s, 835, 165, 130, 305, lighter(WOOD, 0.25), panels=2)
     k.hush(s, WALL, floor=FLOOR)
 
 
@@ -112,6 +113,8 @@ def room2(s):
         s.path("M508 454V438Q526 414 544 438V454Z", fill=LINE)
     k.table(s, 740, 470, 80, 60, WOOD)
     k.floor_lamp(s, 790, 478, lighter(TOMATO, 0.25), h=250)
+    with s.outlined(PLACE_DETAIL):
+        s.circle(668, 90, 5, fill=WOOD)
     k.rug(s, 420, 600, 220, 46, lighter(TEAL, 0.25))
     k.hush(s, WALL, floor=FLOOR)
 
@@ -140,11 +143,18 @@ def sister2(s):
     dim = mix(WALL, "#5b4e77", 0.18)
     k.room(s, dim, darker(FLOOR, 0.12))
     k.wallpaper(s, darker(dim, 0.06), motif="sprig", step=90)
-    k.window(s, 640, 80, 150, 150, sky=("#6d7fa5", "#c8b6c9"), curtains=TOMATO)
-    k.wardrobe(s, 200, 478, 180, 330, darker(WOOD, 0.05))
-    k.mirror(s, 440, 150, 100, 150, lighter(TOMATO, 0.2))
-    k.table(s, 410, 470, 160, 120, lighter(WOOD, 0.1))
+    # Curtains drawn over the window; the lamp that lights the room hangs
+    # over the bed on its cord.
+    with s.outlined():
+        s.rect(390, 60, 180, 10, fill=darker(TOMATO, 0.3), rx=5)
+        s.path("M400 70H480Q470 180 484 300H400Z", fill=s.lit(TOMATO))
+        s.path("M560 70H480Q490 180 476 300H560Z", fill=s.lit(darker(TOMATO, 0.08)))
+    with s.outlined(PLACE_DETAIL):
+        s.line(665, 24, 665, 70)
+    k.wardrobe(s, 200, 478, 170, 330, darker(WOOD, 0.05))
+    k.chest(s, 395, 478, 130, 100, lighter(WOOD, 0.1), drawers=2)
     k.bed(s, 590, 482, 240, lighter(TEAL, 0.1), frame=WOOD)
+    k.mirror(s, 600, 190, 76, 110, lighter(TOMATO, 0.2))
     k.rug(s, 640, 600, 200, 40, mix(TOMATO, dim, 0.4))
     k.hush(s, dim, strength=0.6, floor=darker(FLOOR, 0.12))
 
