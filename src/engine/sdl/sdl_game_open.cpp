@@ -144,7 +144,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
   g->audio_->hold();
   trace.step("audio device");
 
