@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The things the boy finds that no emoji shows: shovels, pliers, a remote
 control and a roll of sticky tape.
 
@@ -9,7 +10,9 @@ scene object or item is a 200 x 200 picture, scaled by the content; the big
 shovel is the one object the content stretches (1.9 by 1.24), so its
 picture is drawn at that shape, 380 x 248.
 
-    python3 art/objects.py            writes assets/art/pictures/<name>.svg
+    python3 art/objects.py [DIR]      writes assets/art/pictures/<name>.svg
+    python3 art/objects.py --check    fails, naming them, when the files
+                                      differ from what this draws
 """
 
 import math
@@ -19,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import LINE, Svg  # noqa: E402
 
 HALO = "#fff8ea"
@@ -45,13 +49,15 @@ class Drawing:
         self.shapes = []
 
     def add(self, tag, fill, detail=False, **geometry):
+        """detail: drawn over the thing in a thinner line, with no shadow or
+        halo of its own."""
         self.shapes.append((tag, fill, detail, geometry))
 
     def rect(self, x, y, w, h, fill, rx=None, **kw):
         self.add("rect", fill, x=x, y=y, width=w, height=h, rx=rx, **kw)
 
-    def circle(self, cx, cy, r, fill, **kw):
-        self.add("circle", fill, cx=cx, cy=cy, r=r, **kw)
+    def circle(self, cx, cy, r, fill, detail=False, **kw):
+        self.add("circle", fill, detail, cx=cx, cy=cy, r=r, **kw)
 
     def ellipse(self, cx, cy, rx, ry, fill, **kw):
         self.add("ellipse", fill, cx=cx, cy=cy, rx=rx, ry=ry, **kw)
@@ -90,7 +96,7 @@ def lay(svg, drawing, lw, transform=None):
                             svg.add(tag, fill="none", stroke=LINE, stroke_width=width + 2 * lw, **geometry)
                         svg.add(tag, fill="none", stroke=color, stroke_width=width or lw * 0.6, **geometry)
                     else:
-                        svg.add(tag, fill=fill, stroke=LINE, stroke_width=lw, **geometry)
+                        svg.add(tag, fill=fill, stroke=LINE, stroke_width=lw * 0.5 if detail else lw, **geometry)
                     continue
                 paint = kit.SHADOW if layer == "shadow" else HALO
                 grow = lw if layer == "shadow" else lw * 3
@@ -196,14 +202,14 @@ def pliers(svg):
 def remote(svg):
     """A TV remote, upright: a red power button, a round pad, rows of keys."""
     d = Drawing()
-    d.rect(52, 14, 96, 172, svg.lit(REMOTE, 0.2), rx=28)
-    d.circle(122, 42, 11, RED)
-    d.circle(100, 90, 27, kit.lighter(REMOTE, 0.35))
-    d.circle(100, 90, 10, kit.darker(REMOTE, 0.2))
+    d.rect(64, 12, 72, 176, svg.lit(REMOTE, 0.2), rx=24)
+    d.circle(116, 38, 9, RED)
+    d.circle(100, 84, 22, kit.lighter(REMOTE, 0.35))
+    d.circle(100, 84, 8, kit.darker(REMOTE, 0.2))
     for row in range(3):
         for col in (-1, 0, 1):
-            d.circle(100 + col * 24, 134 + row * 17, 6.5, kit.lighter(REMOTE, 0.55))
-    d.mark([(64, 40), (64, 164)], kit.lighter(REMOTE, 0.4), 4)
+            d.circle(100 + col * 19, 126 + row * 18, 6.5, kit.lighter(REMOTE, 0.55), detail=True)
+    d.mark([(75, 34), (75, 108)], kit.lighter(REMOTE, 0.4), 4)
     lay(svg, d, svg.stroke)
 
 
@@ -261,11 +267,9 @@ def picture(name):
     return svg
 
 
-def main(out=None):
-    out = out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "pictures")
-    return [name for name in OBJECTS if picture(name).write(os.path.join(out, name + ".svg"))]
+def pictures():
+    return {name + ".svg": picture(name).text() for name in OBJECTS}
 
 
 if __name__ == "__main__":
-    for name in main(sys.argv[1] if len(sys.argv) > 1 else None):
-        print("wrote", name)
+    sys.exit(picture_files.run(pictures(), sys.argv[1:], "objects"))

@@ -48,6 +48,35 @@ def room(s, wall, floor, horizon=HORIZON, boards=True, skirting=None, cornice=Tr
             s.rect(-10, -10, W + 20, 34, fill=lighter(wall, 0.18))
 
 
+def wallpaper(s, color, top=30, bottom=HORIZON - 20, step=80, motif="diamond", opacity=0.5):
+    """A faint repeating motif over the back wall, in one path: it gives the
+    wall a texture without an edge strong enough to compete with a button."""
+    d = []
+    row = 0
+    y = top + step / 2
+    while y < bottom:
+        x = (step / 2 if row % 2 else 0) + step / 4
+        while x < W:
+            if motif == "diamond":
+                d.append("M%d %dl9 12l-9 12l-9 -12Z" % (x, y - 12))
+            elif motif == "dot":
+                d.append("M%d %da6 6 0 1 0 12 0a6 6 0 1 0 -12 0Z" % (x - 6, y))
+            else:  # a sprig: two small leaves
+                d.append("M%d %dq10 -14 0 -26q-10 12 0 26Zm0 0q14 -4 18 -18q-14 2 -18 18Z" % (x, y + 12))
+            x += step
+        y += step * 0.75
+        row += 1
+    with s.bare(opacity=opacity):
+        s.path("".join(d), fill=color)
+
+
+def light_shaft(s, x0, x1, y, x2, x3, bottom, color="#fff4dc", opacity=0.22):
+    """Light falling from an opening (top edge x0..x1 at y) onto the floor
+    (x2..x3 at bottom), fading as it goes."""
+    with s.bare(opacity=opacity):
+        s.polygon([(x0, y), (x1, y), (x3, bottom), (x2, bottom)], fill=s.linear([(0, color, 1), (100, color, 0)]))
+
+
 def floor_patch(s, x, y, w, h, color="#fff4dc", opacity=0.3):
     """The sun through a window, thrown down-right onto the floor."""
     with s.bare(opacity=opacity):

@@ -51,6 +51,16 @@ def tufts(s, points, color=GRASS):
                 x + 6, y - 14, x + 22, y - 28, x + 14, y - 10, x + 18, y), fill=darker(color, 0.14))
 
 
+def flowers(s, points):
+    """Little flowers in the grass: a dot of colour on a dot of white."""
+    with s.bare():
+        for i, (x, y) in enumerate(points):
+            for j in range(3):
+                cx, cy = x + j * 22 - 22, y + (j % 2) * 10
+                s.circle(cx, cy, 8, fill=("#ffffff", SUN, "#e2574c")[(i + j) % 3])
+                s.circle(cx, cy, 3, fill=darker(SUN, 0.3))
+
+
 def crate(s, x, y, w, color=WOOD):
     k.shadow_under(s, x, y, w)
     with s.outlined():
@@ -71,6 +81,7 @@ def front(s):
         s.rect(740, 182, 30, 8, fill=LINE)
         s.rect(735, 222, 40, 30, fill=darker("#8e9db1", 0.12), rx=4)
     tufts(s, [(520, 520), (860, 540), (420, 650), (1000, 660)])
+    flowers(s, [(470, 545), (880, 500)])
     k.hush(s, None, bands=yard_bands())
 
 
@@ -94,6 +105,7 @@ def inner(s):
             s.ellipse(300 + (i % 2) * 18, y, 18, 12, fill=s.lit("#6aa36f"))
             s.ellipse(330 - (i % 3) * 12, y + 14, 14, 10, fill=s.lit("#5d8a4f"))
     tufts(s, [(480, 520), (880, 530), (600, 660)])
+    flowers(s, [(470, 545), (880, 500)])
     k.hush(s, None, bands=yard_bands(120, darker(BRICK, 0.04)))
 
 
@@ -235,6 +247,7 @@ def trader(s):
         s.rect(248, 84, 14, 300, fill=darker(WOOD, 0.15))
         s.rect(1018, 84, 14, 300, fill=darker(WOOD, 0.15))
     tufts(s, [(520, 560), (860, 600), (400, 660)])
+    flowers(s, [(470, 545), (880, 500)])
     k.hush(s, None, bands=yard_bands(110))
 
 

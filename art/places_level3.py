@@ -6,7 +6,7 @@ middle of its landing, openings onto the city) and its own colour band and
 furniture, so a player knows at a glance which floor the lift let out on.
 """
 
-from kit import LINE, PALETTES, PLACE_DETAIL, darker, lighter, mix
+from kit import LINE, PALETTES, PLACE_DETAIL, darker, lighter, mix, rounded_box
 import places_kit as k
 
 P = PALETTES[3]
@@ -90,6 +90,7 @@ def ground_floor(s):
     bare_room(s, band=WARN)
     city(s, 220, 110, 240, 200)
     city(s, 820, 110, 200, 200)
+    dusk_on_floor(s, 220, 240)
     k.pillar(s, 490, 46, GROUND, 44, SHADE)
     k.pillar(s, 760, 46, GROUND, 44, SHADE)
     lift(s)
@@ -111,6 +112,15 @@ def climb(s):
         for y in range(60, 720, 160):
             s.line(0, y, 1280, y)
     city(s, 300, 150, 140, 360)
+    # Each floor's slab edge passing by, and a caged work lamp.
+    with s.outlined():
+        for y in (200, 680):
+            s.rect(-10, y, 1300, 30, fill=s.vertical(lighter(CONCRETE, 0.05), SHADE))
+    with s.outlined(PLACE_DETAIL):
+        s.circle(700, 320, 22, fill="#fff1b8")
+        s.path("M680 320H720M700 300V340")
+    with s.bare():
+        s.circle(700, 320, 110, fill=s.radial([(0, "#fff1b8", 0.35), (100, "#fff1b8", 0)]))
     with s.outlined(PLACE_DETAIL):
         s.path("M560 0Q580 300 540 720", stroke="#2a2a2a", stroke_width=8)
         s.path("M600 0Q630 360 610 720", stroke=darker(WARN, 0.2), stroke_width=8)
@@ -189,14 +199,19 @@ def lift_cabin(s):
         for r, y in enumerate((300, 390, 480)):
             for c, x in enumerate((800, 890, 980)):
                 s.circle(x, y, 44, fill=darker(METAL, 0.12))
-    k.handrail(s, 250, 700, 470, METAL)
     k.hush(s, None, bands=[(0, 560, steel), (560, 720, darker(steel, 0.26))])
+
+
+def dusk_on_floor(s, x, w):
+    """The evening through an opening, thrown forward onto the floor."""
+    k.light_shaft(s, x + 20, x + w - 20, GROUND + 4, x + 60, x + w + 120, 640, "#f6c28b", 0.3)
 
 
 def landing(s, band, windows=((220, 260), (840, 200)), with_lift=True):
     bare_room(s, band=band)
     for x, w in windows:
         city(s, x, 100, w, 190)
+        dusk_on_floor(s, x, w)
     if with_lift:
         lift(s)
 
@@ -213,9 +228,12 @@ def dust_sheet(s, x, y, w, h, color):
 def floor2(s):
     """Floor 2: offices not yet in use, desks under violet dust sheets."""
     landing(s, "#8a7bb0")
-    dust_sheet(s, 220, 500, 200, 110, lighter("#8a7bb0", 0.35))
+    # A cooler by the wall, its bottle catching the light.
+    with s.outlined():
+        s.rect(384, 370, 52, 100, fill=s.lit(lighter(METAL, 0.2)), rx=6)
+        s.path(rounded_box(389, 314, 42, 58, 14), fill=s.lit("#9fc6e0"))
+    dust_sheet(s, 190, 500, 180, 110, lighter("#8a7bb0", 0.35))
     dust_sheet(s, 850, 495, 150, 90, lighter("#8a7bb0", 0.45))
-    k.chair(s, 430, 500, darker(METAL, 0.2), size=0.7)
     hush3(s)
 
 
@@ -243,9 +261,17 @@ def floor4(s):
             s.rect(x - 14, 150, 178, 320, fill=s.lit(SHADE))
             s.rect(x, 164, 150, 306, fill=s.vertical(darker(DUSK, 0.3), darker(SHADE, 0.4)))
     with s.outlined():
-        s.rect(250, 300, 14, 170, fill="#9a6a44")
-        s.rect(238, 440, 40, 34, fill=METAL, rx=4)
-        s.rect(300, 330, 12, 140, fill="#9a6a44")
+        s.rect(196, 300, 14, 170, fill="#9a6a44")
+        s.rect(184, 440, 40, 34, fill=METAL, rx=4)
+        s.rect(236, 330, 12, 140, fill="#9a6a44")
+    # Sand, a bucket and a stack of bricks left by the builders.
+    with s.outlined():
+        s.path("M880 500Q940 420 1010 500Z", fill=s.lit("#d8b57a"))
+        s.path("M330 470L338 420H382L390 470Z", fill=s.lit(WARN))
+    with s.outlined(PLACE_DETAIL):
+        for r in range(3):
+            for c in range(3 - r):
+                s.rect(560 + c * 44 + r * 22, 452 - r * 20, 44, 20, fill=s.lit("#b8654a"))
     hush3(s)
 
 
@@ -260,6 +286,9 @@ def floor5(s):
             s.line(x, y, x + dx, y - 40, stroke="#8a5a3a")
     with s.bare(opacity=0.45):
         s.ellipse(360, 560, 260, 50, fill=lighter(FLOOR, 0.3))
+    with s.outlined(PLACE_DETAIL):
+        for x, y, w in ((470, 500, 40), (560, 520, 30), (410, 540, 24)):
+            s.polygon([(x, y), (x + w * 0.3, y - w * 0.5), (x + w, y - w * 0.3), (x + w * 0.9, y)], fill=s.lit(darker(CONCRETE, 0.1)))
     hush3(s)
 
 
@@ -267,6 +296,7 @@ def floor6(s):
     """Floor 6: nothing here at all: bare concrete, one long opening."""
     bare_room(s, band="#9a9aa6")
     city(s, 200, 100, 880, 190)
+    dusk_on_floor(s, 200, 700)
     for x in (420, 840):
         k.pillar(s, x, 46, GROUND, 40, SHADE)
     hush3(s)
@@ -282,6 +312,9 @@ def floor7(s):
         s.path("M840 110Q850 200 830 260", stroke="#2a2a2a", stroke_width=6)
         s.path("M940 140Q960 220 990 250", stroke=darker(WARN, 0.1), stroke_width=6)
     sign(s, 260, 400, 30)
+    with s.outlined(PLACE_DETAIL):
+        for x, y, w in ((800, 500, 40), (860, 520, 28), (930, 505, 50), (1000, 525, 26)):
+            s.polygon([(x, y), (x + w * 0.3, y - w * 0.5), (x + w, y - w * 0.3), (x + w * 0.9, y)], fill=s.lit(darker(CONCRETE, 0.1)))
     hush3(s)
 
 

@@ -205,21 +205,29 @@ def office(s):
 
 
 def lift(s):
-    """The lift shaft the cabin runs in: navy walls, brass guide rails,
-    the cables, the floors sliding past."""
+    """The lift shaft the cabin runs in: navy walls in big blocks, brass
+    guide rails, the cables, a landing's doors sliding past with the light
+    of its floor under them."""
+    wall = darker(NAVY, 0.25)
     with s.bare():
-        s.rect(0, 0, 1280, 720, fill=s.vertical(darker(NAVY, 0.2), darker(NAVY, 0.45)))
+        s.rect(0, 0, 1280, 720, fill=s.vertical(darker(NAVY, 0.15), darker(NAVY, 0.45)))
+    with s.group(fill="none", stroke=darker(NAVY, 0.5), stroke_width=PLACE_DETAIL, opacity=0.6):
+        s.path("".join("M0 %dH1280" % y for y in range(60, 720, 90)))
+        s.path("".join("M%d %dV%d" % (x + (45 * (r % 2) * 4), 60 + r * 90, 150 + r * 90) for r in range(7) for x in range(100, 1280, 360)))
     with s.outlined():
-        for y in (90, 380):
-            s.rect(-10, y, 1300, 40, fill=s.lit(mix(NAVY, IVORY, 0.3)))
+        s.rect(-10, 380, 1300, 40, fill=s.lit(mix(NAVY, IVORY, 0.3)))
+        # The outer doors of a landing, seen from inside the shaft.
+        s.rect(250, 140, 300, 240, fill=s.lit(mix(NAVY, "#8e9db1", 0.5)))
+        s.line(400, 140, 400, 380)
         s.rect(680, -10, 18, 740, fill=s.lit(BRASS))
         s.rect(1000, -10, 18, 740, fill=s.lit(BRASS))
+    with s.bare(opacity=0.5):
+        s.rect(250, 372, 300, 8, fill="#fff3c4")
+        s.polygon([(250, 380), (550, 380), (640, 470), (160, 470)], fill=s.linear([(0, "#fff3c4", 0.6), (100, "#fff3c4", 0)]))
     with s.outlined(PLACE_DETAIL):
         for x in (830, 850, 870):
             s.line(x, 0, x, 720, stroke=darker(IVORY, 0.4))
-    with s.bare(opacity=0.25):
-        s.rect(220, 0, 300, 720, fill=s.linear([(0, "#fff3c4", 0), (50, "#fff3c4", 0.8), (100, "#fff3c4", 0)], 0, 0, 100, 0))
-    k.hush(s, darker(NAVY, 0.3))
+    k.hush(s, wall)
 
 
 def basement(s):
@@ -270,9 +278,17 @@ def passage(s):
         s.path("M430 520V330Q640 160 850 330V520Z", fill=s.vertical(darker(stone, 0.5), darker(stone, 0.35)))
         s.rect(560, 360, 160, 160, fill=s.lit(darker(PARQUET, 0.2)))
     with k.soft(s, stone):
-        for i, (y, off) in enumerate(((300, 0), (380, 50), (460, 0), (540, 50), (620, 0))):
+        # Stone blocks in the tunnel's walls, courses offset by half a block.
+        for r, y in enumerate(range(300, 720, 70)):
             s.line(180, y, 430, y)
             s.line(850, y, 1100, y)
+            for x in range(200 + 40 * (r % 2), 430, 80):
+                s.line(x, y, x, y + 70)
+            for x in range(870 + 40 * (r % 2), 1100, 80):
+                s.line(x, y, x, y + 70)
+    with s.group(fill="none", stroke=lighter(stone, 0.35), stroke_width=2, opacity=0.7):
+        # A cobweb in the arch's corner.
+        s.path("M190 250L260 320M190 290L250 320M230 210L260 320M196 270Q225 285 232 250M205 300Q240 300 245 265")
     with s.bare():
         s.polygon([(430, 520), (850, 520), (1100, 720), (180, 720)], fill=darker(stone, 0.25))
     for x in (330, 950):
@@ -371,22 +387,28 @@ def finale(s):
     with s.outlined(PLACE_DETAIL):
         s.circle(300, 470, 10, fill=BRASS)
         s.circle(980, 470, 10, fill=BRASS)
-    k.bunting(s, 300, 980, 150, 50, [CRIMSON, BRASS, IVORY, "#4e6aa8", "#7fae6a"])
     for x, y, c in ((250, 120, CRIMSON), (330, 90, BRASS), (1010, 110, "#4e6aa8"), (930, 80, "#7fae6a")):
         with s.outlined(PLACE_DETAIL):
             s.path("M%d %dQ%d %d %d %d" % (x, y + 46, x - 10, y + 100, x + 6, y + 160))
             s.ellipse(x, y, 34, 42, fill=s.lit(c))
+    # Fireworks over the hills, then confetti scattered evenly (two
+    # irrational steps, so no two pieces line up).
+    for x, y, r, c in ((480, 250, 70, CRIMSON), (810, 220, 60, BRASS), (660, 130, 40, "#ffffff")):
+        with s.group(fill="none", stroke=c, stroke_width=6, stroke_linecap="round"):
+            s.path("".join("M%d %dL%d %d" % (
+                x + math.cos(a) * r * 0.35, y + math.sin(a) * r * 0.35, x + math.cos(a) * r, y + math.sin(a) * r)
+                for a in (i * math.pi / 6 for i in range(12))))
     with s.bare(opacity=0.9):
-        for i in range(26):
-            x = 380 + (i * 97) % 520
-            y = 180 + (i * 53) % 300
+        for i in range(40):
+            x = 360 + ((i * 0.618034) % 1) * 560
+            y = 170 + ((i * 0.754878) % 1) * 320
             c = (CRIMSON, BRASS, "#4e6aa8", "#7fae6a", "#ffffff")[i % 5]
             a = math.radians((i * 37) % 90 - 45)
             ca, sa = math.cos(a), math.sin(a)
             s.polygon([(x + ca * dx - sa * dy, y + sa * dx + ca * dy) for dx, dy in ((-5, -8), (5, -8), (5, 8), (-5, 8))], fill=c)
-    for x, y in ((470, 200), (830, 210), (560, 120)):
-        with s.bare():
-            k.star(s, x, y, 16, "#fff1b8")
+    k.bunting(s, 300, 980, 150, 50, [CRIMSON, BRASS, IVORY, "#4e6aa8", "#7fae6a"])
+    with s.bare():
+        s.circle(640, 380, 520, fill=s.radial([(55, "#fff3c4", 0.18), (100, "#fff3c4", 0)]))
     k.hush(s, NAVY)
 
 

@@ -3,8 +3,10 @@
 in each language, the lift's thought-cloud pictures of the floors, and the
 picture shared from the menus.
 
-    python3 art/screens.py      writes assets/art/pictures/help-*.svg and
-                                lift-*.svg, and assets/resources/Pic.png
+    python3 art/screens.py          writes assets/art/pictures/help-*.svg and
+                                    lift-*.svg, and assets/resources/Pic.png
+    python3 art/screens.py --check  fails, naming them, when the SVG files
+                                    differ from what this draws
 
 The help picture shows the bargain without a word (the panel's own label
 says it in the player's language): share the game from the phone, and the
@@ -34,10 +36,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import figures  # noqa: E402
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import BOY, LINE, Svg  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PICTURES = os.path.join(ROOT, "assets", "art", "pictures")
 PLACES = os.path.join(ROOT, "assets", "art", "places")
 
 # ---------------------------------------------------------------- help
@@ -291,36 +293,22 @@ def write_pic(path):
 # ---------------------------------------------------------------- main
 
 
-def write_text(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return False
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    return True
-
-
-def main():
-    os.makedirs(PICTURES, exist_ok=True)
-    changed = []
-    for language in HELP_OFFSETS:
-        name = "help-" + language
-        if help_picture(language).write(os.path.join(PICTURES, name + ".svg")):
-            changed.append(name)
-    unknown = lift_unknown()
-    if write_text(os.path.join(PICTURES, "lift-unknown.svg"), unknown):
-        changed.append("lift-unknown")
+def pictures():
+    files = {"help-%s.svg" % language: help_picture(language).text() for language in HELP_OFFSETS}
+    files["lift-unknown.svg"] = lift_unknown()
     for floor, place in LIFT_FLOORS.items():
-        name = "lift-floor%d" % floor
         text = lift_floor(place)
-        if text is not None and write_text(os.path.join(PICTURES, name + ".svg"), text):
-            changed.append(name)
-    if write_pic(os.path.join(ROOT, "assets", "resources", "Pic.png")):
-        changed.append("Pic")
-    return changed
+        if text is not None:
+            files["lift-floor%d.svg" % floor] = text
+    return files
+
+
+def main(argv):
+    status = picture_files.run(pictures(), argv, "screens")
+    if "--check" not in argv and write_pic(os.path.join(ROOT, "assets", "resources", "Pic.png")):
+        print("wrote Pic.png")
+    return status
 
 
 if __name__ == "__main__":
-    for name in main():
-        print("wrote", name)
+    sys.exit(main(sys.argv[1:]))

@@ -22,6 +22,7 @@
 #include "engine/sdl/sdl_assets.h"
 #include "engine/sdl/sdl_text.h"
 #include "engine/sdl/sdl_textures.h"
+#include "engine/sdl/sdl_word_fitter.h"
 #include "host/headless_game.h"
 #include "sdl_test_support.h"
 
@@ -100,22 +101,49 @@ std::vector<std::string> contentNames() {
   return out;
 }
 
-// The inventory slots of the shipped layout (148 × 60) and the thought
-// bubble's item (100 × 100) write every name whole at 16 pixels or more.
-TEST_F(Words, EveryItemNameFitsItsTileAtSixteenPixelsInEveryLanguage) {
+// Every name is written whole, never cut inside a word: in the inventory
+// slots of the shipped layout (148 × 60) and the thought bubble's item
+// (100 × 100) at 16 pixels or more unless one of its words is too long for
+// the box at that size, and beside a thing on the screen at the names' size.
+TEST_F(Words, EveryNameFitsWholeInItsTileAndBesideItsThingInEveryLanguage) {
   ASSERT_TRUE(fonts_->ok()) << fonts_->error();
   std::vector<std::string> faults;
+  auto longestWord = [](const std::string& s) {
+    std::vector<std::string> words{""};
+    for (char ch : s) {
+      if (ch == ' ') {
+        words.emplace_back();
+      } else {
+        words.back() += ch;
+      }
+    }
+    return words;
+  };
   for (auto [w, h] : {std::pair{148, 60}, {100, 100}}) {
     const PlaceholderArt::Box box = PlaceholderArt::itemNameBox(w, h);
     for (const std::string& name : itemNames()) {
       for (const std::string& language : texts_->languages()) {
         const std::string shown = texts_->content().displayName(name, language);
         const kit::Wrapped fit = kit::layoutWrapped(fonts_, shown, box.w, box.h, PlaceholderArt::kItemNameMax,
-                                                    PlaceholderArt::kItemNameMin, false);
-        if (!fit.fits || fit.size < 16)
+                                                    PlaceholderArt::kItemNameLeast, false);
+        bool wordTooLong = false;
+        for (const std::string& word : longestWord(shown))
+          wordTooLong =
+              wordTooLong || kit::textSize(fonts_, word, PlaceholderArt::kItemNameMin, false).x > box.w;
+        if (!fit.fits || (fit.size < PlaceholderArt::kItemNameMin && !wordTooLong))
           faults.push_back(std::to_string(w) + "x" + std::to_string(h) + " " + name + " in " + language +
-                           ": \"" + shown + "\"");
+                           ": \"" + shown + "\" at " + std::to_string(fit.size));
       }
+    }
+  }
+  // The narrowest a name's line may be beside its thing.
+  sdl::WordFitter fitter(*fonts_);
+  for (const std::string& name : contentNames()) {
+    for (const std::string& language : texts_->languages()) {
+      const std::string shown = texts_->content().displayName(name, language);
+      const TextFitter::Fit fit =
+          fitter.fit(shown, WordStyle::kNameMax, WordStyle::kNameMin, 150, 4.5f * WordStyle::kNameMin, false);
+      if (!fit.fits) faults.push_back("beside its thing " + name + " in " + language + ": \"" + shown + "\"");
     }
   }
   std::string list;
@@ -165,49 +193,34 @@ TEST_F(Words, AnItemTileHasItsPictureAndNameButNoLevelDigit) {
   EXPECT_GT(colourDistance(tile.at(30, 30), other.at(30, 30)), 40);
 }
 
-TEST_F(Words, ACellPictureTellsThePlaceTheCaptionAndTheKeySmallInTheCorner) {
-  texts_->setLanguage("English");
-  art.setScene(1, "003", "003");
-  const Canvas story = art.picture("003", PictureRole::Cell, 0, 0);
+TEST_F(Words, ACellPictureLeavesItsWordsToTheScreen) {
+  // The screen writes the caption and the place over the picture where the
+  // buttons leave room; the picture itself says nothing, in no language, and
+  // so is drawn once for every cell that shows it.
   const CellPalette p = cellPalette("003");
-  auto notWall = [&](Rgba px) { return colourDistance(px, p.wall) > 60; };
-  auto notFloor = [&](Rgba px) { return colourDistance(px, p.floor) > 60; };
-  EXPECT_GT(countPixels(story, 180, 670, 420, 712, notFloor), 1500) << "the place";
-  EXPECT_GT(countPixels(story, 300, 150, 980, 330, notWall), 20000) << "the caption";
-  EXPECT_GT(countPixels(story, 1040, 680, 1108, 716, notFloor), 200) << "the key";
-  // A cell with the boy has its place and no caption card.
-  art.setScene(1, "007", "007");
-  const Canvas room = art.picture("007", PictureRole::Cell, 0, 0);
-  EXPECT_LT(countPixels(room, 300, 150, 980, 330,
-                        [&](Rgba px) { return colourDistance(px, cellPalette("007").wall) > 30; }),
-            50);
-  // Without the tables the picture has no words but the key.
-  PlaceholderArt bare(fonts_);
-  bare.setScene(1, "003", "003");
-  const Canvas quiet = bare.picture("003", PictureRole::Cell, 0, 0);
-  EXPECT_LT(countPixels(quiet, 180, 670, 420, 712, notFloor), 10);
-}
-
-TEST_F(Words, StampsChangeWithTheLanguageAndTheCellThatShowsAPicture) {
+  for (const char* language : {"English", "Japan"}) {
+    texts_->setLanguage(language);
+    const Canvas story = art.picture("003", PictureRole::Cell, 0, 0);
+    EXPECT_EQ(
+        countPixels(story, 180, 100, 1100, 400, [&](Rgba px) { return colourDistance(px, p.wall) > 30; }), 0)
+        << "words in the upper middle";
+    EXPECT_EQ(
+        countPixels(story, 172, 660, 1108, 716, [&](Rgba px) { return colourDistance(px, p.floor) > 30; }), 0)
+        << "words along the bottom";
+  }
   texts_->setLanguage("English");
-  art.setScene(3, "096-L2", "096-L");
   const auto english = art.pictureStamp("096-L", PictureRole::Cell);
-  ASSERT_TRUE(english.has_value());
-  art.setScene(3, "096-L3", "096-L");
-  EXPECT_NE(art.pictureStamp("096-L", PictureRole::Cell), english) << "another cell, same picture";
   texts_->setLanguage("French");
-  EXPECT_NE(art.pictureStamp("096-L", PictureRole::Cell), english);
-  // A picture the current cell does not show keeps what it said (it is
-  // fading out).
-  EXPECT_FALSE(art.pictureStamp("090", PictureRole::Cell).has_value());
+  EXPECT_EQ(art.pictureStamp("096-L", PictureRole::Cell), english);
   const std::string french = art.spriteStamp("1-ключ");
   texts_->setLanguage("Spain");
   EXPECT_NE(art.spriteStamp("1-ключ"), french) << "an item tile writes its name";
   EXPECT_EQ(art.spriteStamp("0-Up"), "") << "an arrow is the same in every language";
+  texts_->setLanguage("English");
 }
 
-// Through the texture cache: a language change redraws the item tiles and
-// the cell picture on screen, and a real file is never replaced by words.
+// Through the texture cache: a language change redraws the item tiles, and
+// a real file is never replaced by words.
 TEST_F(Words, TheCacheRedrawsStaleWordsAndLeavesRealArtAlone) {
   SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
   ASSERT_NE(target, nullptr);
@@ -226,7 +239,6 @@ TEST_F(Words, TheCacheRedrawsStaleWordsAndLeavesRealArtAlone) {
   cache.setRole("1-ключ", PictureRole::Object);
   cache.setRole("007", PictureRole::Cell);
   texts_->setLanguage("English");
-  art.setScene(1, "007", "007");
   cache.beginFrame();
   ASSERT_NE(cache.sprite("1-ключ", {148, 60}), nullptr);
   ASSERT_NE(cache.picture("007", {1280, 720}), nullptr);
@@ -246,7 +258,7 @@ TEST_F(Words, TheCacheRedrawsStaleWordsAndLeavesRealArtAlone) {
   cache.sprite("1-ключ", {148, 60});
   cache.picture("007", {1280, 720});
   cache.picture("1-мяч", {200, 200});
-  EXPECT_EQ(cache.placeholdersDrawn(), drawn + 2) << "the tile and the cell picture, not the real art";
+  EXPECT_EQ(cache.placeholdersDrawn(), drawn + 1) << "the tile, not the cell picture or the real art";
   EXPECT_EQ(cache.pictureLabel("1-ключ"), "鍵");
   cache.endFrame();
   texts_->setLanguage("English");

@@ -146,8 +146,8 @@ class Look {
     return g_.CellsDic.find(g_.CurrCell);
   }
 
-  // The screen: the level, its place and the caption of a frame without the
-  // boy, or the menu screen that is on.
+  // The screen: the level, its place and the caption of its scene as the
+  // level stands, or the menu screen that is on.
   std::string where() const {
     if (const Cell* cell = currentCell(); cell != nullptr) {
       const int level = g_.CurrentLvl;
@@ -156,7 +156,10 @@ class Look {
       const std::string place = texts_ ? texts_->place(level, cellKey) : "";
       if (!place.empty()) s += ", " + place;
       s += " (" + w(Word::Cell) + " " + cellKey + ")";
-      const std::string caption = texts_ ? texts_->caption(level, cellKey) : "";
+      const MainScript& g = g_;
+      const std::string caption =
+          texts_ ? texts_->caption(level, cellKey, [&g](std::string_view name) { return g.holds(name); })
+                 : "";
       if (!caption.empty()) s += ": " + caption;
       if (g_.LvlEnded) s += "; " + w(Word::LevelOver);
       return s;

@@ -128,8 +128,10 @@ int widthOf(TTF_Font* f, const std::string& s) {
   return w;
 }
 
-// Greedy line breaking at width w.
-std::vector<std::string> breakLines(TTF_Font* f, std::string_view text, int w) {
+// Greedy line breaking at width w. *cut: a word wider than the line had to
+// be cut between its letters (the text does not fit at this size).
+std::vector<std::string> breakLines(TTF_Font* f, std::string_view text, int w, bool* cut) {
+  *cut = false;
   // Units that may not be split: words, and single letters of the scripts
   // without spaces; `space` says whether a space stood before the unit.
   struct Unit {
@@ -167,8 +169,10 @@ std::vector<std::string> breakLines(TTF_Font* f, std::string_view text, int w) {
       lines.push_back(line);
       line = u.text;
     }
-    // A word wider than the line is cut between its letters.
+    // A word wider than the line is cut between its letters, the last
+    // resort of a text that does not fit even at its smallest size.
     while (widthOf(f, line) > w && codePoints(line).size() > 1) {
+      *cut = true;
       std::string head;
       for (std::string_view cp : codePoints(line)) {
         if (!head.empty() && widthOf(f, head + std::string(cp)) > w) break;
@@ -207,8 +211,9 @@ Wrapped layoutWrapped(FontSet* fonts, std::string_view s, float w, float h, int 
     if (f == nullptr) return Wrapped{};
     out.size = size;
     out.lineSkip = TTF_FontLineSkip(f);
-    out.lines = breakLines(f, s, static_cast<int>(w));
-    out.fits = static_cast<float>(out.lines.size() * out.lineSkip) <= h;
+    bool cut = false;
+    out.lines = breakLines(f, s, static_cast<int>(w), &cut);
+    out.fits = !cut && static_cast<float>(out.lines.size() * out.lineSkip) <= h;
     for (const std::string& line : out.lines) out.fits = out.fits && widthOf(f, line) <= static_cast<int>(w);
     if (out.fits || size <= minSize) break;
     size = std::max(minSize, size * 9 / 10);

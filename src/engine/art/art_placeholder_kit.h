@@ -80,8 +80,9 @@ void drawText(FontSet* fonts, Canvas& c, std::string_view s, float x, float y, f
               int maxSize, bool bold, bool wrap);
 
 // How a text breaks into lines that fit w × h: the largest size from
-// maxSize down to minSize at which it fits (fits false: not even at
-// minSize), and its lines at that size. size 0 without fonts.
+// maxSize down to minSize at which it fits with no word cut (fits false:
+// not even at minSize, where a word too long for the line is cut), and its
+// lines at that size. size 0 without fonts.
 struct Wrapped {
   int size = 0;
   int lineSkip = 0;

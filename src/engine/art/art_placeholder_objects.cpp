@@ -115,7 +115,8 @@ Canvas PlaceholderArt::itemTile(std::string_view name, int w, int h) const {
     while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) ++n;
     drawText(fonts_, c, shown.substr(0, n), gx, gy, gw, gh, kInk, static_cast<int>(gh * 0.7f), true, false);
   }
-  drawWrapped(fonts_, c, shown, t.x, t.y, t.w, t.h, Rgba{40, 34, 28, 255}, kItemNameMax, kItemNameMin, false);
+  drawWrapped(fonts_, c, shown, t.x, t.y, t.w, t.h, Rgba{40, 34, 28, 255}, kItemNameMax, kItemNameLeast,
+              false);
   return c;
 }
 

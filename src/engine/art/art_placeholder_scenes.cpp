@@ -1,5 +1,4 @@
-// art_placeholder_scenes.cpp -- cell pictures (place, caption, key), help panels and the plain box for
-// anything else
+// art_placeholder_scenes.cpp -- cell pictures, help panels and the plain box for anything else
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,20 +10,6 @@
 namespace wobblix::engine::art {
 
 using namespace kit;
-
-namespace {
-
-// The part of a cell picture the side strips of the level screen leave
-// visible, in the picture's 1280 × 720 pixels.
-constexpr float kVisibleLeft = 172;
-constexpr float kVisibleRight = 1108;
-
-// Text on a dark rounded card, so it reads over any colour.
-void card(Canvas& c, float x, float y, float w, float h, std::uint8_t alpha) {
-  c.fillRoundRect(x, y, w, h, std::min(h * 0.3f, 18.0f), Rgba{22, 26, 36, alpha});
-}
-
-}  // namespace
 
 Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
   Canvas c(w, h);
@@ -40,53 +25,8 @@ void PlaceholderArt::cellPictureInto(Canvas& c, std::string_view name) const {
   const int horizon = cellHorizon(h);
   c.fillRect(0, horizon, w, h - horizon, p.floor);
   c.fillRect(0, horizon - 3, w, 3, withAlpha(p.ink, 90));
-  // The picture names the cell the player is in, or, for a picture not
-  // shown by the current cell, the cell of its own name.
-  const std::string key = name == cellPicture_ && !cell_.empty() ? cell_ : std::string(name);
-  std::string place;
-  std::string caption;
-  if (texts_ != nullptr) {
-    place = texts_->place(level_, key);
-    caption = texts_->caption(level_, key);
-  }
-  // Laid out for the shipped 1280 × 720 screen, scaled for any other size.
-  const float k = static_cast<float>(w) / kCellPictureWidth;
-  const float left = kVisibleLeft * k;
-  const float right = kVisibleRight * k;
-  if (!place.empty()) {
-    // In the bottom corner, below the arrows: the scene's objects and the
-    // thought bubble stand over the upper part of the picture.
-    const int size = std::max(12, static_cast<int>(26 * k));
-    const Point t = textSize(fonts_, place, size, true);
-    const float bw = std::min((right - left) * 0.6f, t.x + 28 * k);
-    const float top = static_cast<float>(h) - t.y - 22 * k;
-    card(c, left, top, bw, t.y + 12 * k, 170);
-    drawWrapped(fonts_, c, place, left + 14 * k, top + 6 * k, bw - 28 * k, t.y, Rgba{255, 240, 200, 255},
-                size, std::max(10, size * 2 / 3), true);
-  }
-  if (!caption.empty()) {
-    // Frames without the boy tell what happens, in the upper middle, clear
-    // of the buttons along the bottom.
-    const float cw = (right - left) * 0.84f;
-    const float cx = (left + right) / 2 - cw / 2;
-    const float most = 230 * k;
-    const int maxSize = static_cast<int>(44 * k);
-    const int minSize = std::max(12, static_cast<int>(24 * k));
-    const Wrapped lines = layoutWrapped(fonts_, caption, cw - 48 * k, most - 28 * k, maxSize, minSize, true);
-    const float ch = std::min(most, static_cast<float>(lines.lines.size() * lines.lineSkip) + 40 * k);
-    const float cy = 120 * k + (most - ch) / 2;
-    card(c, cx, cy, cw, ch, 150);
-    drawWrapped(fonts_, c, caption, cx + 24 * k, cy + 14 * k, cw - 48 * k, ch - 28 * k, kWhite, maxSize,
-                minSize, true);
-  }
-  if (!key.empty()) {
-    // The key, small in the corner, so a player can say where they are.
-    const int size = std::max(10, static_cast<int>(16 * k));
-    const Point t = textSize(fonts_, key, size, false);
-    card(c, right - t.x - 16 * k, h - t.y - 14 * k, t.x + 12 * k, t.y + 6 * k, 120);
-    drawText(fonts_, c, key, right - t.x - 10 * k, h - t.y - 11 * k, t.x, t.y, Rgba{230, 230, 230, 255}, size,
-             false, false);
-  }
+  // The words over it (the caption, the place) are the screen's, laid out
+  // round what stands on the scene.
 }
 
 Canvas PlaceholderArt::panel(std::string_view name, int w, int h) const {

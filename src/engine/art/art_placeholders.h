@@ -30,7 +30,7 @@ using sdl::SurfacePtr;
 
 // What a picture shows, which decides the look of its placeholder.
 enum class PictureRole {
-  Cell,     // a full-screen cell picture: the place, the frame's caption, the key in a corner
+  Cell,     // a full-screen cell picture (the screen writes its words over it)
   Costume,  // a costume of the boy: a simple figure
   Object,   // a scene object, active object or floor picture: its emoji, or a tile
   Panel,    // a help panel picture: a sheet of paper with a question mark
@@ -68,7 +68,7 @@ class PlaceholderArt {
   explicit PlaceholderArt(FontSet* fonts) : fonts_(fonts) {}
 
   // The words the placeholders show, in the tables' current language: the
-  // display names, places and captions of the content. nullptr (the start):
+  // display names of the content. nullptr (the start):
   // pictures without words. The tables outlive the art.
   // Set again when the tables gained words (the names and places, read
   // after the first frame): what was drawn before them is drawn again.
@@ -79,10 +79,6 @@ class PlaceholderArt {
   // Which emoji an item or object shows (loaded by the owner).
   PlaceholderGlyphs& glyphs() { return glyphs_; }
   [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
-  // Where the player is: the placeholder of that cell's picture tells its
-  // place, caption and key. level 0: the menus.
-  void setScene(int level, std::string cellKey, std::string cellPicture);
-
   // What a drawing of the picture depends on besides its name and size:
   // when the stamp differs from the one it was drawn under, it is redrawn.
   // std::nullopt: any drawing of it will do (a cell picture still fading
@@ -96,12 +92,15 @@ class PlaceholderArt {
   [[nodiscard]] std::string displayName(std::string_view name) const;
 
   // Where an item tile of w × h writes its name (x, y, w, h), and the sizes
-  // it writes it at: never below 16 pixels, the least a phone player reads.
+  // it writes it at: 16 pixels or more, the least a phone player reads
+  // easily, except a name with one word too long for the box, which shrinks
+  // to fit whole rather than being cut.
   struct Box {
     float x, y, w, h;
   };
   [[nodiscard]] static Box itemNameBox(int w, int h);
   static constexpr int kItemNameMin = 16;
+  static constexpr int kItemNameLeast = 11;
   static constexpr int kItemNameMax = 20;
 
   // A picture of the given role, w × h pixels (the size of the element that
@@ -156,9 +155,6 @@ class PlaceholderArt {
   const Localization* texts_ = nullptr;
   int textsSet_ = 0;
   PlaceholderGlyphs glyphs_;
-  int level_ = 0;
-  std::string cell_;
-  std::string cellPicture_;
 };
 
 // An RGBA32 surface holding a copy of the canvas; nullptr when out of memory.

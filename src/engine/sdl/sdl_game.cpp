@@ -60,8 +60,16 @@ void SdlGame::readContentTexts() {
 
 void SdlGame::drawScene() {
   readContentTextsBeforeDrawing();
-  // The placeholders of the cell pictures say where the player is.
-  art_->setScene(game().level(), game().cell(), game().cellPicture());
+  // The words over a level's scene: what happens there, as the level
+  // stands, and where the boy is.
+  SceneTexts words;
+  if (const int level = game().level(); level > 0) {
+    const std::string cell = game().cell();
+    const platform::Game& g = game();
+    words.caption = core_.texts.caption(level, cell, [&g](std::string_view name) { return g.holds(name); });
+    words.place = core_.texts.place(level, cell);
+  }
+  renderer_->setSceneTexts(std::move(words));
   renderer_->draw(host_->scene());
 }
 

@@ -499,8 +499,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
 }
 
 const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
-                                      bool outline) {
-  TextKey key{text, pixelSize, wrapWidth, static_cast<int>(align), outline};
+                                      bool outline, bool bold) {
+  TextKey key{text, pixelSize, wrapWidth, static_cast<int>(align), outline, bold};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
@@ -514,12 +514,12 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
                         : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_CENTER;
   SurfacePtr fillText =
-      fonts_.render(text, pixelSize, SDL_Color{255, 255, 255, 255}, false, wrapWidth, wrapAlign);
+      fonts_.render(text, pixelSize, SDL_Color{255, 255, 255, 255}, bold, wrapWidth, wrapAlign);
   if (!fillText) return nullptr;
   if (outline) {
     const int rim = std::max(1, pixelSize / 14);
     SurfacePtr rimText =
-        fonts_.render(text, pixelSize, SDL_Color{20, 20, 28, 200}, false, wrapWidth, wrapAlign, rim);
+        fonts_.render(text, pixelSize, SDL_Color{20, 20, 28, 200}, bold, wrapWidth, wrapAlign, rim);
     if (rimText) {
       SDL_SetSurfaceBlendMode(fillText.get(), SDL_BLENDMODE_BLEND);
       SDL_Rect at{rim, rim, fillText->w, fillText->h};
@@ -532,8 +532,11 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
 }
 
 std::string TextureCache::pictureLabel(std::string_view name) const {
+  // Asked before the frame makes its pictures: a picture not made yet is
+  // drawn from its file when there is one.
   auto it = pictures_.find(name);
-  if (it == pictures_.end() || !it->second.placeholder) return {};
+  const bool placeholder = it == pictures_.end() ? !loader_.hasPictureFile(name) : it->second.placeholder;
+  if (!placeholder) return {};
   return loader_.art().label(name, role(name));
 }
 

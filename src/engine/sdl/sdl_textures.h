@@ -73,12 +73,14 @@ class TextureCache {
   const DrawTexture* sprite(std::string_view name, Vec2 size, std::uint8_t alpha);
   // White text (tint it through the colour modulation), pixelSize high,
   // wrapped at wrapWidth pixels when above 0. outline adds a dark rim that
-  // keeps light text readable over any picture.
+  // keeps light text readable over any picture. Line breaks in the text
+  // start new lines.
   const DrawTexture* text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
-                          bool outline);
+                          bool outline, bool bold = false);
+  [[nodiscard]] FontSet& fonts() { return fonts_; }
 
   // The name a picture drawn as a placeholder shows under itself (see
-  // PlaceholderArt::label); "" for a picture from a file, or not yet made.
+  // PlaceholderArt::label); "" for a picture from a file.
   [[nodiscard]] std::string pictureLabel(std::string_view name) const;
 
   // Around every drawn frame: what the frame asks for counts as used now;
@@ -126,7 +128,7 @@ class TextureCache {
     std::uint64_t lastUsed = 0;  // the last frame that drew it
     bool pinned = false;
   };
-  using TextKey = std::tuple<std::string, int, int, int, bool>;
+  using TextKey = std::tuple<std::string, int, int, int, bool, bool>;
 
   // Whether the limit lets one more texture of that many pixels be made
   // now; counts the ones it does not.
