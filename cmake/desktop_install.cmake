@@ -1,7 +1,7 @@
 # desktop_install.cmake -- `cmake --install` to the desktop's places and the
 # Debian package (`cpack -G DEB`, see `./dev package`).
 #
-# Everything is relative to the prefix: the executable in bin/, the assets in
+# Everything is relative to the prefix: the executable in games/, the assets in
 # share/wobblix/ (found from the executable's own folder), the launcher, the
 # icons, the AppStream metainfo, the man page and the shell completions where
 # a Linux desktop and shell look for them.
@@ -9,7 +9,7 @@
 set(WOBBLIX_APP_ID com.quorvane.Wobblix)
 set(WOBBLIX_DIST ${CMAKE_SOURCE_DIR}/dist)
 
-install(TARGETS wobblix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS wobblix RUNTIME DESTINATION ${WOBBLIX_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${WOBBLIX_INSTALL_ASSETS})
 install(FILES ${WOBBLIX_DIST}/${WOBBLIX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${WOBBLIX_DIST}/${WOBBLIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -45,6 +45,16 @@ add_custom_command(OUTPUT ${WOBBLIX_MAN}
                    DEPENDS ${WOBBLIX_DIST}/wobblix.6 VERBATIM)
 add_custom_target(wobblix_man ALL DEPENDS ${WOBBLIX_MAN})
 install(FILES ${WOBBLIX_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The package's copyright (every library and font it links or depends on,
+# with its licence) and its changelog, where Debian keeps them.
+set(WOBBLIX_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${WOBBLIX_CHANGELOG}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+                   COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${WOBBLIX_DIST}/debian/changelog ${WOBBLIX_CHANGELOG}
+                   DEPENDS ${WOBBLIX_DIST}/debian/changelog VERBATIM)
+add_custom_target(wobblix_changelog ALL DEPENDS ${WOBBLIX_CHANGELOG})
+install(FILES ${WOBBLIX_CHANGELOG} ${WOBBLIX_DIST}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wobblix)
 
 # Shell completions. zsh on Debian reads packaged functions from
 # vendor-completions and a local install's from site-functions.

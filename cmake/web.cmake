@@ -76,10 +76,12 @@ function(wobblix_add_web_page)
     list(APPEND preload "SHELL:--preload-file ${cut_dir}/${name}@${font}")
   endforeach()
   file(GLOB_RECURSE text_files CONFIGURE_DEPENDS "${src}/assets/*.json" "${src}/src/content/*.cpp"
-       "${src}/src/shell/*.cpp" "${src}/src/game/*.cpp" "${src}/src/engine/sdl/*.cpp")
+       "${src}/src/shell/*.cpp" "${src}/src/game/*.cpp" "${src}/src/engine/sdl/*.cpp"
+       "${src}/src/engine/art/*.cpp")
   add_custom_command(OUTPUT ${cut_fonts}
     COMMAND /usr/bin/python3 "${src}/web/subset_fonts.py" --out "${cut_dir}"
             --texts "${src}/assets" "${src}/src/content" "${src}/src/shell" "${src}/src/game" "${src}/src/engine/sdl"
+                    "${src}/src/engine/art"
             --fonts ${fonts}
     DEPENDS "${src}/web/subset_fonts.py" ${fonts} ${text_files}
     COMMENT "Cutting the fonts to the characters of the game's texts" VERBATIM)

@@ -25,6 +25,7 @@ class Host final : public tools::ConsoleHost {
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  engine::GameHost* gameHost() override { return &game_->host(); }
   host::HeadlessGame& headless() { return *game_; }
 
  private:

@@ -23,6 +23,11 @@
 namespace wobblix::engine::sdl {
 namespace {
 
+using art::CellPalette;
+using art::cellPalette;
+using art::PictureRole;
+using art::PlaceholderArt;
+
 using SdlGame = host::SdlGame;
 
 namespace fs = std::filesystem;

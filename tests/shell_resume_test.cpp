@@ -49,6 +49,7 @@ class Host final : public tools::ConsoleHost {
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  engine::GameHost* gameHost() override { return &game_->host(); }
   host::HeadlessGame& headless() { return *game_; }
 
   void run(const std::string& command) {

@@ -33,6 +33,7 @@ class Host final : public tools::ConsoleHost {
     ++frames;
   }
   void pressBack() override { game_->pressBack(); }
+  engine::GameHost* gameHost() override { return &game_->host(); }
   int failedSaves() override { return game_->system().failedSaves(); }
 
   std::vector<std::string> warnings;

@@ -44,6 +44,7 @@ class HeadlessHost final : public ConsoleHost {
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  engine::GameHost* gameHost() override { return &game_->host(); }
   int failedSaves() override { return game_->system().failedSaves(); }
 
  private:
@@ -59,6 +60,7 @@ class SdlHost final : public ConsoleHost {
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  engine::GameHost* gameHost() override { return &game_->host(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
   int failedSaves() override { return game_->system().failedSaves(); }
 
@@ -148,6 +150,7 @@ int play(const Options& o) {
   d.dataDir = o.dataDir;
   d.language = o.lang;
   d.fullscreen = o.fullscreen;
+  d.focusSource = host::makeGameFocus;
   return engine::sdl::runDesktop(host::wobblixGame(), d);
 #else
   std::fprintf(stderr, "wobblix: the desktop game is not built here; play in text with `wobblix console`\n");

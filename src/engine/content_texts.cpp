@@ -33,6 +33,33 @@ std::string readTexts(const json& j, const std::string& what, const std::vector<
   return {};
 }
 
+// Reads [{"when": {NAME: BOOL, ...}, "text": {LANGUAGE: TEXT, ...}}, ...].
+template <class Variant>
+std::string readVariants(const json& j, const std::string& what, const std::vector<std::string>& languages,
+                         std::vector<Variant>* out) {
+  if (!j.is_array() || j.empty()) return what + " must be a list of variants";
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const json& v = j[i];
+    const std::string which = what + ", variant " + std::to_string(i + 1);
+    if (!v.is_object() || !v.contains("when") || !v.contains("text"))
+      return which + " must be an object with 'when' and 'text'";
+    for (const auto& [field, value] : v.items()) {
+      if (field != "when" && field != "text") return which + " has the unknown entry " + quotedName(field);
+    }
+    Variant variant;
+    if (!v["when"].is_object() || v["when"].empty())
+      return which + ": 'when' must be an object of names, each true or false";
+    for (const auto& [name, value] : v["when"].items()) {
+      if (!value.is_boolean()) return which + ": 'when' " + quotedName(name) + " must be true or false";
+      variant.when.emplace_back(name, value == true);
+    }
+    std::string fault = readTexts(v["text"], which, languages, &variant.text);
+    if (!fault.empty()) return fault;
+    out->push_back(std::move(variant));
+  }
+  return {};
+}
+
 std::vector<std::string> languagesOf(const ByLanguage& texts) {
   std::vector<std::string> out;
   for (const auto& [language, text] : texts) out.push_back(language);
@@ -145,7 +172,7 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       const std::string where = "cell " + quotedName(key) + " of level " + levelName;
       if (!entry.is_object()) return fail(where + " must be an object");
       for (const auto& [field, value] : entry.items()) {
-        if (field != "place" && field != "caption")
+        if (field != "place" && field != "caption" && field != "captions")
           return fail(where + " has the unknown entry " + quotedName(field));
       }
       CellText& cell = cells[level][key];
@@ -157,6 +184,11 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       if (entry.contains("caption")) {
         fault = readTexts(entry["caption"], "the caption of " + where, languages, &cell.caption);
         if (!fault.empty()) return fail(fault);
+      }
+      if (entry.contains("captions")) {
+        fault = readVariants(entry["captions"], "the captions of " + where, languages, &cell.variants);
+        if (!fault.empty()) return fail(fault);
+        if (cell.caption.empty()) return fail(where + " has 'captions' but no 'caption' for when none holds");
       }
     }
   }
@@ -192,9 +224,32 @@ std::string ContentTexts::place(int level, std::string_view cellKey, std::string
   return it == t_->places.end() ? std::string() : pick(it->second, language);
 }
 
-std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language) const {
+std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language,
+                                  const Holds& holds) const {
   const CellText* c = cell(level, cellKey);
-  return c == nullptr ? std::string() : pick(c->caption, language);
+  if (c == nullptr) return {};
+  for (const CaptionVariant& v : c->variants) {
+    const bool all = std::all_of(v.when.begin(), v.when.end(),
+                                 [&](const auto& w) { return (holds && holds(w.first)) == w.second; });
+    if (all) return pick(v.text, language);
+  }
+  return pick(c->caption, language);
+}
+
+std::vector<ContentTexts::Variant> ContentTexts::captionVariants(int level, std::string_view cellKey) const {
+  std::vector<Variant> out;
+  if (const CellText* c = cell(level, cellKey)) {
+    for (const CaptionVariant& v : c->variants) out.push_back({v.when, languagesOf(v.text)});
+  }
+  return out;
+}
+
+std::vector<std::string> ContentTexts::cellKeys(int level) const {
+  std::vector<std::string> out;
+  if (auto lvl = t_->cells.find(level); lvl != t_->cells.end()) {
+    for (const auto& [key, c] : lvl->second) out.push_back(key);
+  }
+  return out;
 }
 
 bool ContentTexts::hasName(std::string_view contentName) const {
@@ -226,7 +281,10 @@ std::vector<std::string> ContentTexts::allTexts() const {
   for (const auto& [name, texts] : t_->names) add(texts);
   for (const auto& [id, texts] : t_->places) add(texts);
   for (const auto& [level, cells] : t_->cells) {
-    for (const auto& [key, c] : cells) add(c.caption);
+    for (const auto& [key, c] : cells) {
+      add(c.caption);
+      for (const CaptionVariant& v : c.variants) add(v.text);
+    }
   }
   return out;
 }

@@ -32,6 +32,7 @@ std::unique_ptr<GameHost> GameHost::create(const platform::GameModule& module, E
   scene.setTexts(&core.texts);
   scene.setLog([&system](std::string_view line) { system.log(line); });
   host->screen_ = std::make_unique<LayoutScreen>(*host->layout_);
+  host->focus_ = std::make_unique<Focus>(scene);
   host->game_ = module.create(system, *host->screen_);
   platform::Game& game = *host->game_;
   scene.setHandlerRunner([&game](std::string_view name) { return game.press(name); });
@@ -67,13 +68,15 @@ GameHost::~GameHost() {
 }
 
 void GameHost::update(float seconds, bool backKey) {
-  system_.beginFrame(seconds, backKey);
+  system_.beginFrame(seconds, backKey || backPending_);
+  backPending_ = false;
   core_.scheduler.advance(seconds);
   layout_->scene->advance(seconds);
   core_.scheduler.fireDue([this](const std::string& name) {
     if (!game_->press(name)) system_.log("timed call: the game has no handler named '" + name + "'");
   });
   game_->frame(seconds);
+  if (focus_->inUse()) focus_->follow();
 }
 
 void GameHost::endFrame() {
@@ -85,6 +88,7 @@ SceneElement* GameHost::elementAt(Vec2 point) const {
 }
 
 bool GameHost::tap(platform::Element* element) {
+  focus_->pointerUsed();
   return layout_->scene->tap(element);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio_device.h"
 #include "engine/basic_system.h"
 #include "engine/engine_core.h"
+#include "engine/focus.h"
 #include "engine/layout.h"
 #include "engine/layout_screen.h"
 #include "platform/exports.h"
@@ -51,12 +52,29 @@ class GameHost {
     endFrame();
   }
 
-  // A tap and what a finger at a point lands on: Scene::tap and
-  // Scene::elementAt of the layout's scene.
+  // A finger's or the mouse's tap and what a finger at a point lands on:
+  // Scene::tap and Scene::elementAt of the layout's scene. A tap hides the
+  // focus ring.
   bool tap(platform::Element* element);
   [[nodiscard]] SceneElement* elementAt(Vec2 point) const;
   // A finger down and up at that point: the tap of what it lands on.
   bool touch(Vec2 point) { return tap(elementAt(point)); }
+
+  // The back key and the keys of the focus (a keyboard's, a pad's mapped
+  // onto them, the console's): whatever they ask of the game is seen by the
+  // next frame step.
+  void pressBack() { backPending_ = true; }
+  void keyDown(Key key) {
+    if (focus_->keyDown(key)) backPending_ = true;
+  }
+  void keyUp(Key key) { focus_->keyUp(key); }
+  Focus& focus() { return *focus_; }
+  // What the focus follows, made by the host that knows the game; kept for
+  // the life of the game. Without one the focus reaches nothing.
+  void setFocusSource(std::unique_ptr<FocusSource> source) {
+    focusSource_ = std::move(source);
+    focus_->setSource(focusSource_.get());
+  }
 
   platform::Game& game() { return *game_; }
   [[nodiscard]] const platform::Game& game() const { return *game_; }
@@ -77,6 +95,9 @@ class GameHost {
   std::unique_ptr<Layout> layout_;
   std::unique_ptr<LayoutScreen> screen_;
   std::unique_ptr<platform::Game> game_;
+  std::unique_ptr<Focus> focus_;
+  std::unique_ptr<FocusSource> focusSource_;
+  bool backPending_ = false;
 };
 
 }  // namespace wobblix::engine

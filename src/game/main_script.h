@@ -92,6 +92,7 @@ class MainScript final : public platform::Game {
   [[nodiscard]] int level() const override { return CurrentLvl; }
   [[nodiscard]] std::string cell() const override { return CurrentLvl == 0 ? std::string() : CurrCell.str(); }
   [[nodiscard]] std::string cellPicture() const override;
+  [[nodiscard]] bool holds(std::string_view name) const override;
   [[nodiscard]] LevelPictures levelPictures() const override;
 
   // ---------------------------------------------------------------- quest runtime

@@ -7,6 +7,7 @@
 
 #include "engine/headless/headless_game.h"
 #include "game/main_script.h"
+#include "host/game_focus.h"
 #include "host/game_module.h"
 
 namespace wobblix::host {
@@ -17,6 +18,7 @@ class HeadlessGame final : public engine::HeadlessGame {
   static std::unique_ptr<HeadlessGame> create(const engine::GameOptions& options, std::string* error) {
     std::unique_ptr<HeadlessGame> g(new HeadlessGame());
     if (!g->open(wobblixGame(), options, error)) return nullptr;
+    g->host().setFocusSource(makeGameFocus(g->game()));
     return g;
   }
 

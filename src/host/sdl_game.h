@@ -7,6 +7,7 @@
 
 #include "engine/sdl/sdl_game.h"
 #include "game/main_script.h"
+#include "host/game_focus.h"
 #include "host/game_module.h"
 
 namespace wobblix::host {
@@ -16,8 +17,8 @@ class SdlGame final : public engine::sdl::SdlGame {
   using Options = engine::sdl::SdlGameOptions;
 
   // As engine::sdl::SdlGame::create, with MainScript as the game.
-  static std::unique_ptr<SdlGame> create(const Options& options, std::string* error,
-                                         Failure* failure = nullptr) {
+  static std::unique_ptr<SdlGame> create(Options options, std::string* error, Failure* failure = nullptr) {
+    if (!options.focusSource) options.focusSource = makeGameFocus;
     std::unique_ptr<engine::sdl::SdlGame> g =
         open(std::unique_ptr<engine::sdl::SdlGame>(new SdlGame()), wobblixGame(), options, error, failure);
     return std::unique_ptr<SdlGame>(static_cast<SdlGame*>(g.release()));

@@ -256,7 +256,17 @@ std::string consoleState(ConsoleHost& host) {
     music["muted"] = g.Audio->mute();
   }
   j["music"] = std::move(music);
+  // What Enter would tap now, as `look` names it.
+  Json focus(nullptr);
+  if (engine::GameHost* gh = host.gameHost()) {
+    if (const engine::SceneElement* e = gh->focus().focused()) focus = host::tapNameOf(g, *e);
+  }
+  j["focus"] = std::move(focus);
   return j.dump();
+}
+
+std::string consoleLook(ConsoleHost& host) {
+  return host::describeScreen(host.game());
 }
 
 std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* failed) {
@@ -296,6 +306,18 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
   }
   if (cmd == "back") {
     host.pressBack();
+    host.frame(kFrame);
+    return "ok";
+  }
+  if (cmd == "key") {
+    // Down and up, as a quick press of a real key, then one frame so that
+    // what it asked for (the back key, a tap's next screen) is seen.
+    const std::optional<engine::Key> key = engine::keyNamed(arg);
+    if (!key) return fail("key wants one of " + engine::keyNames() + ", got \"" + arg + "\"");
+    engine::GameHost* gh = host.gameHost();
+    if (gh == nullptr) return fail("key needs the engine's game");
+    gh->keyDown(*key);
+    gh->keyUp(*key);
     host.frame(kFrame);
     return "ok";
   }

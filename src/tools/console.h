@@ -5,12 +5,9 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/game_host.h"
 #include "game/main_script.h"
-
-namespace wobblix::engine {
-class Scene;
-class SceneElement;
-}  // namespace wobblix::engine
+#include "host/screen_look.h"
 
 namespace wobblix::tools {
 
@@ -30,6 +27,9 @@ class ConsoleHost {
   }
   // The saves of the run that failed so far (each was warned of).
   virtual int failedSaves() { return 0; }
+  // The engine's host of the game, whose keys `key` presses; nullptr where
+  // the game is not the engine's (then `key` is refused).
+  virtual engine::GameHost* gameHost() { return nullptr; }
 };
 
 // The longest command line read; a longer one is skipped to its end, never
@@ -56,10 +56,7 @@ std::string consoleCommand(ConsoleHost& host, const std::string& line, bool* fai
 std::string consoleState(ConsoleHost& host);
 std::string consoleLook(ConsoleHost& host);
 
-// The scene the game's elements live in; nullptr when they are not the
-// engine's.
-engine::Scene* sceneOf(MainScript& g);
-// One button as `look` tells it: its tap name and what it does.
-std::string describeButton(MainScript& g, const engine::SceneElement& e);
+using host::describeButton;
+using host::sceneOf;
 
 }  // namespace wobblix::tools

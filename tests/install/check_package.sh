@@ -3,12 +3,13 @@
 # BUILD_DIR, unpacks it into a scratch root (dpkg -x, no root needed) and
 # checks what a desktop and a player get from it: the installed game plays a
 # level start from its own assets, the launcher and the metainfo validate,
-# the icons, the man page and the completions are where they are looked for.
+# the icons, the man page and the completions are where they are looked for,
+# and Debian's own check, lintian, finds no error and no warning.
 # Exits 77 (skipped) when Debian's packaging or validating tools are missing.
 set -euo pipefail
 build=$1
 src=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -21,12 +22,15 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
 deb=$(ls "$scratch"/out/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+# Root or not, the same findings (it only warns that it runs as root).
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian found errors or warnings in the package"; }
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
-game=$usr/bin/wobblix
-[ -x "$game" ] || fail "no executable at usr/bin/wobblix"
+game=$usr/games/wobblix
+[ -x "$game" ] || fail "no executable at usr/games/wobblix"
 wants=(libsdl2-2.0-0 libpng16-16 fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji)
 # The image, sound and text libraries are built into the game when ./dev
 # made them with only what it uses (the text one then on Debian's FreeType);
@@ -59,7 +63,7 @@ desktop-file-validate "$desktop" || fail "the launcher does not validate"
 grep -qx 'Categories=Game;AdventureGame;' "$desktop" || fail "the launcher's categories"
 grep -q '^Name\[ru\]=' "$desktop" && grep -q '^Comment\[fr\]=' "$desktop" || fail "the launcher is not localized"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n1)
-[ -x "$usr/bin/${exec_line%% *}" ] || fail "the launcher's Exec ($exec_line) is not the installed game"
+[ -x "$usr/games/${exec_line%% *}" ] || fail "the launcher's Exec ($exec_line) is not the installed game"
 
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
@@ -84,6 +88,13 @@ done
 man=$usr/share/man/man6/wobblix.6.gz
 [ -f "$man" ] || fail "no man page"
 zcat "$man" | grep -q '^\.TH WOBBLIX 6' || fail "the man page has no title"
+doc=$usr/share/doc/wobblix
+zcat "$doc/changelog.gz" | head -n1 | grep -q "^wobblix ($(dpkg-deb -f "$deb" Version))" ||
+  fail "the changelog's first entry is not the package's version"
+# Every shared library the game links is named in the copyright file.
+for pkg in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/ *\([^ ]*\).*/\1/'); do
+  grep -qF "$pkg" "$doc/copyright" || fail "the copyright file does not name $pkg"
+done
 [ -f "$usr/share/bash-completion/completions/wobblix" ] || fail "no bash completion"
 ls "$usr"/share/zsh/*/_wobblix >/dev/null 2>&1 || fail "no zsh completion"
 echo "package $(basename "$deb") checked"

@@ -28,6 +28,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   MainScript& game() override { return game_->game(); }
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
+  wobblix::engine::GameHost* gameHost() override { return &game_->host(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
 
   std::string command(const std::string& line);

@@ -34,7 +34,7 @@ SurfacePtr asRgba(SurfacePtr s, bool rgbWhenOpaque) {
 
 }  // namespace
 
-AssetLoader::AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn log)
+AssetLoader::AssetLoader(std::string assetsDir, const art::PlaceholderArt& art, LogFn log)
     : dir_(std::move(assetsDir)), art_(art), log_(std::move(log)) {
   if (!log_) log_ = [](std::string_view) {};
 }
@@ -80,9 +80,9 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
   return s;
 }
 
-SurfacePtr AssetLoader::picture(std::string_view name, PictureRole role, int w, int h) {
+SurfacePtr AssetLoader::picture(std::string_view name, art::PictureRole role, int w, int h) {
   if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"}, false)) return s;
-  return toSurface(art_.picture(name, role, w, h));
+  return art::toSurface(art_.picture(name, role, w, h));
 }
 
 SurfacePtr AssetLoader::pictureFile(std::string_view name) {
@@ -95,7 +95,7 @@ SurfacePtr AssetLoader::spriteFile(std::string_view name) {
 
 SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {
   if (SurfacePtr s = loadFile("sprites", name, {".png"}, false)) return s;
-  return toSurface(art_.sprite(name, w, h));
+  return art::toSurface(art_.sprite(name, w, h));
 }
 
 bool AssetLoader::hasPictureFile(std::string_view name) const {

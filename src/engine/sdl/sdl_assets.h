@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/art/art_placeholders.h"
 #include "engine/picture_header.h"
 #include "engine/png_rows.h"
 #include "engine/sdl/sdl_handles.h"
-#include "engine/sdl/sdl_placeholders.h"
 
 namespace wobblix::engine::sdl {
 
@@ -25,11 +25,11 @@ class AssetLoader {
  public:
   using LogFn = std::function<void(std::string_view)>;
 
-  AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn log);
+  AssetLoader(std::string assetsDir, const art::PlaceholderArt& art, LogFn log);
 
   // Never nullptr except when out of memory. w and h give the placeholder's
   // size (a cell picture's is fixed); a real file keeps its own size.
-  SurfacePtr picture(std::string_view name, PictureRole role, int w, int h);
+  SurfacePtr picture(std::string_view name, art::PictureRole role, int w, int h);
   // Only the file, nullptr when there is none or it is unreadable; a picture
   // without transparency comes as RGB24, which skips a copy on its way to a
   // texture. The placeholder art is there for the rest.
@@ -42,7 +42,7 @@ class AssetLoader {
   PngRows::Opened opaquePng(std::string_view name, std::unique_ptr<PngRows>* out);
   // A picture whose decoding failed midway, reported once like the others.
   void reportBroken(std::string_view name, const std::string& why);
-  [[nodiscard]] const PlaceholderArt& art() const { return art_; }
+  [[nodiscard]] const art::PlaceholderArt& art() const { return art_; }
   SurfacePtr sprite(std::string_view name, int w, int h);
 
   // Whether assets/ has a readable-looking file for the name (not decoded).
@@ -61,7 +61,7 @@ class AssetLoader {
                       bool rgbWhenOpaque);
 
   std::string dir_;
-  const PlaceholderArt& art_;
+  const art::PlaceholderArt& art_;
   LogFn log_;
   std::set<std::string, std::less<>> reported_;
   std::uint64_t pixelBudget_ = kDefaultPicturePixelBudget;

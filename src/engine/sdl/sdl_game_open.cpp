@@ -137,12 +137,13 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
   trace.step("font library and font");
-  g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
+  g->art_ = std::make_unique<art::PlaceholderArt>(g->fonts_.get());
   if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
   g->art_->setTexts(&g->core_.texts);
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
   g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
   g->audio_->hold();
@@ -172,6 +173,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault,
                               /*contentTextsLater=*/true);
   if (!g->host_) return fail(Failure::Broken, fault);
+  if (o.focusSource) g->host_->setFocusSource(o.focusSource(g->host_->game()));
   trace.step("layout, texts, wake and start");
   g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
   g->noteRoles();
@@ -204,14 +206,14 @@ SdlGame::~SdlGame() {
 void SdlGame::noteRoles() {
   for (const auto& [field, binding] : host_->layout().bindings) {
     if (binding.kind != BindingKind::Textures) continue;
-    PictureRole role = PictureRole::Object;
+    art::PictureRole role = art::PictureRole::Object;
     const bool levelPictures = field.starts_with("Lvl") && field.ends_with("_textures");
-    if (levelPictures && !field.ends_with("_item_textures")) role = PictureRole::Cell;
-    if (field == "HelpTextures") role = PictureRole::Panel;
+    if (levelPictures && !field.ends_with("_item_textures")) role = art::PictureRole::Cell;
+    if (field == "HelpTextures") role = art::PictureRole::Panel;
     for (const platform::Texture* t : binding.textures) {
       if (t == nullptr) continue;
-      const bool costume = role == PictureRole::Cell && t->name().starts_with("Boy");
-      textures_->setRole(t->name(), costume ? PictureRole::Costume : role);
+      const bool costume = role == art::PictureRole::Cell && t->name().starts_with("Boy");
+      textures_->setRole(t->name(), costume ? art::PictureRole::Costume : role);
     }
   }
 }
@@ -225,6 +227,7 @@ int runDesktop(const platform::GameModule& module, const DesktopOptions& options
   o.language = options.language;
   o.fullscreen = options.fullscreen;
   o.software = options.software;
+  o.focusSource = options.focusSource;
   std::string error;
   SdlGame::Failure failure = SdlGame::Failure::None;
   std::unique_ptr<SdlGame> game = SdlGame::create(module, o, &error, &failure);

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/art/art_placeholders.h"
 
 namespace wobblix::engine::sdl {
 
@@ -108,7 +108,7 @@ std::optional<int> musicNumber(std::string_view clipName) {
 std::vector<std::int16_t> placeholderTone(std::string_view name) {
   if (name.starts_with(kClickPrefix)) return placeholderClick();
   static constexpr std::array<int, 10> kPentatonic = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
-  const std::uint32_t h = nameHash(name);
+  const std::uint32_t h = art::nameHash(name);
   const int first = 60 + kPentatonic[h % 10];
   const int second = first + kPentatonic[(h >> 4) % 6] - 7;
   const auto wave = static_cast<Wave>((h >> 8) % 3);
