@@ -134,15 +134,16 @@ def painting(s):
     grand_room(s, carpet=False)
     k.door(s, 280, 210, 120, 260, NAVY, knob=BRASS)
     with s.outlined():
-        s.rect(530, 130, 300, 230, fill=s.lit(BRASS))
-    k.frame_picture(s, 546, 146, 268, 198, darker(BRASS, 0.1), ("#a9d6e5", "#7fae6a", "#fff1b8"))
+        s.rect(520, 130, 270, 230, fill=s.lit(BRASS))
+    k.frame_picture(s, 536, 146, 238, 198, darker(BRASS, 0.1), ("#a9d6e5", "#7fae6a", "#fff1b8"))
     with s.outlined():
-        s.rect(870, 210, 90, 100, fill=s.lit("#8e9db1"), rx=6)
+        s.rect(815, 220, 90, 100, fill=s.lit("#8e9db1"), rx=6)
     with k.soft(s, "#8e9db1"):
-        s.circle(915, 260, 22, fill=darker("#8e9db1", 0.1))
-        s.line(915, 260, 930, 248)
+        s.circle(860, 270, 22, fill=darker("#8e9db1", 0.1))
+        s.line(860, 270, 875, 258)
+    # The live wire the key hangs on, dropping from the ceiling.
     with s.outlined(PLACE_DETAIL):
-        s.path("M1000 46Q990 300 1010 470", stroke="#2a2a2a", stroke_width=6)
+        s.path("M800 46Q806 220 790 380", stroke="#2a2a2a", stroke_width=6)
     with s.bare(opacity=0.6):
         s.ellipse(680, 600, 240, 50, fill=CRIMSON)
     hush4(s)
