@@ -146,14 +146,15 @@ def beyond(s):
     k.ground(s, GRASS, 380)
     with s.bare(opacity=0.55):
         s.path("M560 380Q480 470 300 560Q200 620 180 720H420Q430 600 520 500Q590 430 600 380Z", fill=mix(EARTH, GRASS, 0.3))
-    k.shadow_under(s, 640, 480, 200)
+    # The door stands where the way on is, even though the boy stands by it.
+    k.shadow_under(s, 650, 480, 230)
     with s.outlined():
-        s.rect(640, 230, 200, 250, fill=s.lit(BRICK))
-        s.polygon([(620, 240), (740, 160), (860, 240)], fill=s.lit(WOOD))
-    k.door(s, 685, 300, 110, 180, darker(WOOD, 0.1), knob="#8e9db1", panels=1)
+        s.rect(650, 230, 230, 250, fill=s.lit(BRICK))
+        s.polygon([(630, 240), (765, 150), (900, 240)], fill=s.lit(WOOD))
+    k.door(s, 735, 300, 120, 180, darker(WOOD, 0.1), knob="#8e9db1", panels=1)
     with s.outlined(PLACE_DETAIL):
         for i in range(4):
-            s.rect(702 + (i % 2) * 34, 330 + (i // 2) * 60, 20, 24, fill=("#e2574c", "#f2c14e", "#7fb3ad", "#b9c2c8")[i], rx=4)
+            s.rect(752 + (i % 2) * 38, 330 + (i // 2) * 60, 20, 24, fill=("#e2574c", "#f2c14e", "#7fb3ad", "#b9c2c8")[i], rx=4)
     with s.outlined():
         s.polygon([(110, 560), (110, 250), (150, 280), (180, 230), (215, 290), (250, 270), (265, 560)], fill=s.lit(STONE))
     k.bush(s, 880, 420, 0.6, "#6aa36f")
