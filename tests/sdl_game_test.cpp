@@ -899,11 +899,11 @@ TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
   g->runFor(1);
   const SDL_FRect flag = rectOf(*at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag"));
   const platform::Image english = g->capture();
-  g->game().press("BtnFlag");
+  g->game().press("BtnLanguage1");
   g->runFor(0.5f);
   ASSERT_EQ(g->system().languageName(), "Russian");
   EXPECT_GT(changeOver(g->capture(), english, flag), 10);
-  for (int i = 0; i < 6; ++i) g->game().press("BtnFlag");
+  g->game().press("BtnLanguage0");
   g->runFor(0.5f);
   ASSERT_EQ(g->system().languageName(), "English");
   EXPECT_LT(changeOver(g->capture(), english, flag), 1);

@@ -86,7 +86,7 @@ void Focus::follow() {
 }
 
 SceneElement* Focus::focused() {
-  if (!inUse_) follow();
+  follow();
   return focused_;
 }
 

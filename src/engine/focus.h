@@ -112,7 +112,7 @@ class Focus {
   // Also follows every frame without a key (a page that mirrors the buttons).
   void keepFollowing() { inUse_ = true; }
 
-  // The focused button, nullptr when the screen has none.
+  // The focused button on the screen as it is now, nullptr when it has none.
   [[nodiscard]] SceneElement* focused();
   // The ring is drawn once a key has moved or used the focus, and until a
   // finger or the mouse taps.

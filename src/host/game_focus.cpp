@@ -48,6 +48,8 @@ engine::FocusSource::Screen GameFocus::screen() {
     s.panel = true;
     s.id += " | " + modal->path();
     s.first = s.reachable.size();
+    // The language list starts on, and is closed by, the language that is on.
+    if (modal == game_.LanguagePanelObj) s.first = at(currentLanguageButton(game_));
     for (std::size_t i = 0; i < s.reachable.size() && s.first == s.reachable.size(); ++i) {
       if (endsWithNo(s.reachable[i]->name())) s.first = i;
     }

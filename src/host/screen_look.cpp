@@ -2,6 +2,7 @@
 // language: the console's `look`, the focus order and the buttons' words
 #include "host/screen_look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -13,6 +14,13 @@
 #include "host/look_words.h"
 
 namespace wobblix::host {
+
+platform::Element* currentLanguageButton(const MainScript& g) {
+  const auto* at =
+      std::find(MainScript::kLanguages.begin(), MainScript::kLanguages.end(), g.sys.languageName());
+  const auto n = static_cast<std::size_t>(at - MainScript::kLanguages.begin());
+  return n < g.LanguageBtns.size() ? g.LanguageBtns[n] : nullptr;
+}
 
 engine::Scene* sceneOf(MainScript& g) {
   for (const auto& [field, e] : g.BoundElements()) {
@@ -256,7 +264,10 @@ class Look {
     if (&e == g_.BtnRateObj) return w(Word::Rate);
     if (&e == g_.BtnShareObj) return w(Word::Share);
     if (&e == g_.ButtonFlag) return w(Word::Language) + ": " + ownName(language_);
-    if (std::string label = labelIn(e); !label.empty()) return label;
+    if (std::string label = labelIn(e); !label.empty()) {
+      if (&e == currentLanguageButton(g_)) label += " (" + w(Word::Current) + ")";
+      return label;
+    }
     const std::string handler = e.buttonWidget() ? e.buttonWidget()->handlerName() : "";
     if (handler == "ShareToFacebook") return w(Word::ShareFacebook);
     if (handler == "VKShare") return w(Word::ShareVk);
