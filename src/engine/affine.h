@@ -37,4 +37,20 @@ struct Affine2 {
   }
 };
 
+// How a stand-in for a missing picture is drawn: at the element's place and
+// size, but never turned or mirrored, and moved wholly onto the screen
+// (screen: the virtual screen's size; t's origin is its centre, y up). A
+// turn or a spot half off the screen suits the drawing it was made for,
+// not a tile with its name under it. One larger than the screen is centred.
+[[nodiscard]] inline Affine2 uprightOnScreen(const Affine2& t, Vec2 size, Vec2 screen) {
+  const float sx = std::hypot(t.a, t.b);
+  const float sy = std::hypot(t.c, t.d);
+  auto inside = [](float at, float half, float room) {
+    if (half >= room) return 0.0f;
+    return std::fmax(-(room - half), std::fmin(at, room - half));
+  };
+  return {
+      sx, 0, 0, sy, inside(t.tx, sx * size.x / 2, screen.x / 2), inside(t.ty, sy * size.y / 2, screen.y / 2)};
+}
+
 }  // namespace wobblix::engine
