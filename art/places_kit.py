@@ -652,18 +652,36 @@ def fence(s, x0, x1, y, h, color="#e9dcc2"):
             x += 46
 
 
+def _clip_band(points, x0, x1):
+    """A polygon cut to the vertical band x0..x1 (Sutherland-Hodgman)."""
+    def cut(poly, keep, edge):
+        out = []
+        for i, p in enumerate(poly):
+            q = poly[(i + 1) % len(poly)]
+            pin, qin = keep(p), keep(q)
+            if pin:
+                out.append(p)
+            if pin != qin:
+                t = (edge - p[0]) / (q[0] - p[0])
+                out.append((edge, p[1] + (q[1] - p[1]) * t))
+        return out
+
+    poly = cut(points, lambda p: p[0] >= x0, x0)
+    return cut(poly, lambda p: p[0] <= x1, x1) if poly else poly
+
+
 def stripes(s, x, y, w, h, a="#f28a2e", b="#2a211b", step=40):
     """Warning stripes across a band."""
     with s.outlined(PLACE_DETAIL):
         s.rect(x, y, w, h, fill=a)
+    d = []
+    xx = x - h - step
+    while xx < x + w:
+        poly = _clip_band([(xx, y + h), (xx + step / 2, y + h), (xx + step / 2 + h, y), (xx + h, y)], x, x + w)
+        if len(poly) >= 3:
+            d.append("M" + "L".join("%d %d" % p for p in poly) + "Z")
+        xx += step
     with s.bare(opacity=0.85):
-        d = []
-        xx = x - h
-        while xx < x + w:
-            x0, x1 = max(x, xx), min(x + w, xx + step / 2)
-            if x1 > x0:
-                d.append("M%d %dL%d %dL%d %dL%d %dZ" % (xx, y + h, xx + step / 2, y + h, xx + step / 2 + h, y, xx + h, y))
-            xx += step
         s.path("".join(d), fill=b)
     with s.outlined(PLACE_DETAIL):
         s.rect(x, y, w, h)
