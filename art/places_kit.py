@@ -552,6 +552,31 @@ def brick_wall(s, x, y, w, h, brick, mortar=None, course=34, top=True, cap=None)
             s.rect(x - 8, y - 16, w + 16, 18, fill=cap or lighter(brick, 0.2), rx=4)
 
 
+def brick_quad(s, quad, brick, rows=12, cols=8):
+    """The courses and joints of a brick wall seen at a slant: `quad` is the
+    wall's corners (top-left, top-right, bottom-right, bottom-left), and the
+    lines follow it, so the bricks shrink with the wall into the distance."""
+    (ax, ay), (bx, by), (cx, cy), (dx, dy) = quad
+
+    def at(u, v):
+        top = (ax + (bx - ax) * u, ay + (by - ay) * u)
+        bottom = (dx + (cx - dx) * u, dy + (cy - dy) * u)
+        return top[0] + (bottom[0] - top[0]) * v, top[1] + (bottom[1] - top[1]) * v
+
+    d = []
+    for r in range(1, rows):
+        (x0, y0), (x1, y1) = at(0, r / rows), at(1, r / rows)
+        d.append("M%d %dL%d %d" % (x0, y0, x1, y1))
+    for r in range(rows):
+        for c in range(cols):
+            u = (c + (0.5 if r % 2 else 0)) / cols
+            if 0 < u < 1:
+                (x0, y0), (x1, y1) = at(u, r / rows), at(u, (r + 1) / rows)
+                d.append("M%d %dL%d %d" % (x0, y0, x1, y1))
+    with s.group(fill="none", stroke=darker(brick, 0.2), stroke_width=PLACE_DETAIL, opacity=0.5, stroke_linecap="round"):
+        s.path("".join(d))
+
+
 def sunflower(s, x, y, h, petal="#f2c14e", k=1.0):
     with s.outlined(PLACE_DETAIL):
         s.path("M%d %dQ%d %d %d %d" % (x, y, x + 10 * k, y - h / 2, x, y - h), stroke="#5d8a4f", stroke_width=6 * k)

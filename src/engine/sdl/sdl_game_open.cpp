@@ -145,7 +145,7 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
   g->audio_->hold();
   trace.step("audio device");
 
