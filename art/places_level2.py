@@ -42,13 +42,15 @@ def yard_bands(top=TOP, wall=BRICK):
 
 
 def tufts(s, points, color=GRASS):
-    """Tufts of grass: a few soft blades, no outline, so they never read
-    as marks on the ground."""
-    with s.bare(opacity=0.7):
-        for x, y in points:
-            s.path("M%d %dQ%d %d %d %dQ%d %d %d %dQ%d %d %d %dQ%d %d %d %dZ" % (
-                x - 18, y, x - 14, y - 14, x - 20, y - 30, x - 4, y - 14, x, y - 38,
-                x + 6, y - 14, x + 22, y - 28, x + 14, y - 10, x + 18, y), fill=darker(color, 0.14))
+    """Tufts of grass: a few thin curved blades, no outline, so they never
+    read as marks on the ground."""
+    with s.group(fill="none", stroke=darker(color, 0.18), stroke_width=4, stroke_linecap="round", opacity=0.8):
+        s.path("".join(
+            "M%d %dQ%d %d %d %dM%d %dQ%d %d %d %dM%d %dQ%d %d %d %d" % (
+                x - 8, y, x - 10, y - 14, x - 20, y - 24,
+                x, y, x + 1, y - 18, x - 2, y - 32,
+                x + 8, y, x + 12, y - 12, x + 22, y - 20)
+            for x, y in points))
 
 
 def flowers(s, points):
@@ -113,7 +115,8 @@ def old_wall(s):
     """The old wall: tall weathered stone across the way, its mortar
     weak in the middle, a tree looking over from beyond."""
     k.sky(s, SKY[0], SKY[1], 200)
-    k.tree(s, 960, 270, 0.8, "#76ad6d")
+    k.tree(s, 960, 250, 0.9, "#76ad6d")
+    k.tree(s, 330, 236, 0.7, "#6aa36f")
     k.ground(s, GRASS, 480)
     with s.outlined():
         s.rect(-20, 90, 1320, 390, fill=s.lit(STONE))
@@ -124,6 +127,14 @@ def old_wall(s):
             for i in range(-1, 10):
                 x = off + i * 140
                 s.rect(x + 6, y + 6, 128, 53, fill=lighter(STONE, 0.06 * ((i + r) % 3)), rx=10)
+    # Moss in the joints low down and a few stones gone dark with damp.
+    with s.bare(opacity=0.55):
+        for x, y, w in ((260, 440, 90), (420, 455, 60), (880, 445, 80), (560, 110, 50), (760, 300, 40)):
+            s.ellipse(x, y, w, 12, fill="#7fae6a")
+    with k.soft(s, STONE):
+        for x, y in ((356, 161), (846, 226), (426, 356)):
+            s.rect(x, y, 128, 53, fill=darker(STONE, 0.1), rx=10)
+    # The mortar is weak in the middle, where the wall will give.
     with s.bare(opacity=0.5):
         s.path("M560 200Q640 180 720 210L740 420Q640 440 545 425Z", fill=darker(STONE, 0.18))
     with s.outlined(PLACE_DETAIL):
