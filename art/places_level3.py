@@ -6,7 +6,7 @@ middle of its landing, openings onto the city) and its own colour band and
 furniture, so a player knows at a glance which floor the lift let out on.
 """
 
-from kit import LINE, PALETTES, PLACE_DETAIL, darker, lighter, mix, rounded_box
+from kit import LINE, PALETTES, PLACE_DETAIL, PLACE_LINE, darker, lighter, mix, rounded_box
 import places_kit as k
 
 P = PALETTES[3]
@@ -109,7 +109,7 @@ def climb(s):
     with s.group(fill="none", stroke=darker(SHADE, 0.2), stroke_width=PLACE_DETAIL, opacity=0.6):
         for y in range(60, 720, 160):
             s.line(0, y, 1280, y)
-    city(s, 300, 150, 140, 360)
+    city(s, 300, 270, 140, 300)
     # Each floor's slab edge passing by, and a caged work lamp.
     with s.outlined():
         for y in (200, 680):
@@ -122,10 +122,11 @@ def climb(s):
     with s.outlined(PLACE_DETAIL):
         s.path("M560 0Q580 300 540 720", stroke="#2a2a2a", stroke_width=8)
         s.path("M600 0Q630 360 610 720", stroke=darker(WARN, 0.2), stroke_width=8)
-    with s.outlined():
+    # The ladder the arrows climb, outlined softly: its arrows stand on it.
+    with k.soft(s, METAL, width=PLACE_LINE):
         s.rect(852, -10, 16, 740, fill=s.lit(METAL))
         s.rect(928, -10, 16, 740, fill=s.lit(METAL))
-    with s.outlined(PLACE_DETAIL):
+    with k.soft(s, METAL):
         for y in range(20, 720, 70):
             s.rect(862, y, 72, 10, fill=METAL, rx=4)
     k.hush(s, SHADE)
