@@ -405,7 +405,8 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
   } else {
     e.placeholder = true;
-    e.draw.upright = r == art::PictureRole::Object;
+    // Backdrops among the objects fill what they are given.
+    e.draw.upright = r == art::PictureRole::Object && !art::PlaceholderArt::isBackdrop(name, r);
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
     ++placeholdersDrawn_;
     // The menu's backdrop is written straight into its texture, cheapest of
