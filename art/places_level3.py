@@ -6,7 +6,7 @@ middle of its landing, openings onto the city) and its own colour band and
 furniture, so a player knows at a glance which floor the lift let out on.
 """
 
-from kit import LINE, PALETTES, PLACE_DETAIL, darker, lighter, mix, rounded_box
+from kit import LINE, PALETTES, PLACE_DETAIL, PLACE_LINE, darker, lighter, mix, rounded_box
 import places_kit as k
 
 P = PALETTES[3]
@@ -109,7 +109,7 @@ def climb(s):
     with s.group(fill="none", stroke=darker(SHADE, 0.2), stroke_width=PLACE_DETAIL, opacity=0.6):
         for y in range(60, 720, 160):
             s.line(0, y, 1280, y)
-    city(s, 300, 150, 140, 360)
+    city(s, 300, 270, 140, 300)
     # Each floor's slab edge passing by, and a caged work lamp.
     with s.outlined():
         for y in (200, 680):
@@ -122,10 +122,11 @@ def climb(s):
     with s.outlined(PLACE_DETAIL):
         s.path("M560 0Q580 300 540 720", stroke="#2a2a2a", stroke_width=8)
         s.path("M600 0Q630 360 610 720", stroke=darker(WARN, 0.2), stroke_width=8)
-    with s.outlined():
+    # The ladder the arrows climb, outlined softly: its arrows stand on it.
+    with k.soft(s, METAL, width=PLACE_LINE):
         s.rect(852, -10, 16, 740, fill=s.lit(METAL))
         s.rect(928, -10, 16, 740, fill=s.lit(METAL))
-    with s.outlined(PLACE_DETAIL):
+    with k.soft(s, METAL):
         for y in range(20, 720, 70):
             s.rect(862, y, 72, 10, fill=METAL, rx=4)
     k.hush(s, SHADE)
@@ -196,7 +197,17 @@ def lift_cabin(s):
     with k.soft(s, METAL):
         for r, y in enumerate((300, 390, 480)):
             for c, x in enumerate((800, 890, 980)):
-                s.circle(x, y, 44, fill=darker(METAL, 0.12))
+                s.circle(x, y, 40, fill=darker(METAL, 0.12))
+        # The intercom's grille over the panel.
+        s.rect(846, 170, 88, 44, fill=darker(METAL, 0.08), rx=10)
+    with s.bare(opacity=0.6):
+        s.path("".join("M%d %da4 4 0 1 0 8 0a4 4 0 1 0 -8 0Z" % (858 + 16 * i, 185 + 14 * j) for i in range(5) for j in range(2)), fill=darker(METAL, 0.4))
+    # Light from the ceiling on the doors' steel.
+    with s.bare(opacity=0.28):
+        for x in (275, 300, 495, 520):
+            s.rect(x, 120, 12, 430, fill="#ffffff")
+    with s.bare():
+        s.ellipse(470, 40, 260, 60, fill=s.radial([(0, "#fff8e6", 0.5), (100, "#fff8e6", 0)]))
     k.hush(s, None, bands=[(0, 560, steel), (560, 720, darker(steel, 0.26))])
 
 
