@@ -95,11 +95,9 @@ def ground_floor(s):
     k.pillar(s, 760, 46, GROUND, 44, SHADE)
     lift(s)
     k.stripes(s, 250, 400, 200, 30)
-    sign(s, 930, 250, 34)
+    sign(s, 340, 352, 26)
     cone(s, 330, 520)
     cone(s, 420, 505, 0.8)
-    with s.outlined():
-        s.rect(180, 320, 70, 14, fill=darker(METAL, 0.2))
     hush3(s)
 
 
@@ -198,7 +196,17 @@ def lift_cabin(s):
     with k.soft(s, METAL):
         for r, y in enumerate((300, 390, 480)):
             for c, x in enumerate((800, 890, 980)):
-                s.circle(x, y, 44, fill=darker(METAL, 0.12))
+                s.circle(x, y, 40, fill=darker(METAL, 0.12))
+        # The intercom's grille over the panel.
+        s.rect(846, 170, 88, 44, fill=darker(METAL, 0.08), rx=10)
+    with s.bare(opacity=0.6):
+        s.path("".join("M%d %da4 4 0 1 0 8 0a4 4 0 1 0 -8 0Z" % (858 + 16 * i, 185 + 14 * j) for i in range(5) for j in range(2)), fill=darker(METAL, 0.4))
+    # Light from the ceiling on the doors' steel.
+    with s.bare(opacity=0.28):
+        for x in (275, 300, 495, 520):
+            s.rect(x, 120, 12, 430, fill="#ffffff")
+    with s.bare():
+        s.ellipse(470, 40, 260, 60, fill=s.radial([(0, "#fff8e6", 0.5), (100, "#fff8e6", 0)]))
     k.hush(s, None, bands=[(0, 560, steel), (560, 720, darker(steel, 0.26))])
 
 

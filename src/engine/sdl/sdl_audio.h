@@ -119,7 +119,6 @@ class SdlAudio final : public AudioDevice {
   void hold() { holding_ = true; }
   void release();
   // Bytes of decoded effects held now.
-  [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
   // The sound of that clip name, made on first request; it lives as long as
   // this object.
