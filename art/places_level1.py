@@ -175,7 +175,7 @@ def back(s):
             for c in range(10):
                 s.rect(196 + c * 30, 214 + r * 28, 28, 26, fill=lighter(TEAL, 0.5 if (r + c) % 2 else 0.6))
     k.shelf(s, 200, 170, 260, [TOMATO, LIGHT, TEAL, "#ffffff"])
-    k.door(s, 555, 150, 140, 320, lighter(TEAL, 0.45))
+    k.door(s, 545, 150, 161, 320, lighter(TEAL, 0.45))
     # The fuse box the hammer wakes, big and plain enough for an arrow.
     with s.outlined():
         s.rect(728, 140, 104, 124, fill=s.lit("#b9c2c8"), rx=8)

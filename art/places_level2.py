@@ -42,13 +42,15 @@ def yard_bands(top=TOP, wall=BRICK):
 
 
 def tufts(s, points, color=GRASS):
-    """Tufts of grass: a few soft blades, no outline, so they never read
-    as marks on the ground."""
-    with s.bare(opacity=0.7):
-        for x, y in points:
-            s.path("M%d %dQ%d %d %d %dQ%d %d %d %dQ%d %d %d %dQ%d %d %d %dZ" % (
-                x - 18, y, x - 14, y - 14, x - 20, y - 30, x - 4, y - 14, x, y - 38,
-                x + 6, y - 14, x + 22, y - 28, x + 14, y - 10, x + 18, y), fill=darker(color, 0.14))
+    """Tufts of grass: a few thin curved blades, no outline, so they never
+    read as marks on the ground."""
+    with s.group(fill="none", stroke=darker(color, 0.18), stroke_width=4, stroke_linecap="round", opacity=0.8):
+        s.path("".join(
+            "M%d %dQ%d %d %d %dM%d %dQ%d %d %d %dM%d %dQ%d %d %d %d" % (
+                x - 8, y, x - 10, y - 14, x - 20, y - 24,
+                x, y, x + 1, y - 18, x - 2, y - 32,
+                x + 8, y, x + 12, y - 12, x + 22, y - 20)
+            for x, y in points))
 
 
 def flowers(s, points):
@@ -113,7 +115,8 @@ def old_wall(s):
     """The old wall: tall weathered stone across the way, its mortar
     weak in the middle, a tree looking over from beyond."""
     k.sky(s, SKY[0], SKY[1], 200)
-    k.tree(s, 960, 270, 0.8, "#76ad6d")
+    k.tree(s, 960, 250, 0.9, "#76ad6d")
+    k.tree(s, 330, 236, 0.7, "#6aa36f")
     k.ground(s, GRASS, 480)
     with s.outlined():
         s.rect(-20, 90, 1320, 390, fill=s.lit(STONE))
@@ -124,6 +127,14 @@ def old_wall(s):
             for i in range(-1, 10):
                 x = off + i * 140
                 s.rect(x + 6, y + 6, 128, 53, fill=lighter(STONE, 0.06 * ((i + r) % 3)), rx=10)
+    # Moss in the joints low down and a few stones gone dark with damp.
+    with s.bare(opacity=0.55):
+        for x, y, w in ((260, 440, 90), (420, 455, 60), (880, 445, 80), (560, 110, 50), (760, 300, 40)):
+            s.ellipse(x, y, w, 12, fill="#7fae6a")
+    with k.soft(s, STONE):
+        for x, y in ((356, 161), (846, 226), (426, 356)):
+            s.rect(x, y, 128, 53, fill=darker(STONE, 0.1), rx=10)
+    # The mortar is weak in the middle, where the wall will give.
     with s.bare(opacity=0.5):
         s.path("M560 200Q640 180 720 210L740 420Q640 440 545 425Z", fill=darker(STONE, 0.18))
     with s.outlined(PLACE_DETAIL):
@@ -146,14 +157,15 @@ def beyond(s):
     k.ground(s, GRASS, 380)
     with s.bare(opacity=0.55):
         s.path("M560 380Q480 470 300 560Q200 620 180 720H420Q430 600 520 500Q590 430 600 380Z", fill=mix(EARTH, GRASS, 0.3))
-    k.shadow_under(s, 640, 480, 200)
+    # The door stands where the way on is, even though the boy stands by it.
+    k.shadow_under(s, 650, 480, 230)
     with s.outlined():
-        s.rect(640, 230, 200, 250, fill=s.lit(BRICK))
-        s.polygon([(620, 240), (740, 160), (860, 240)], fill=s.lit(WOOD))
-    k.door(s, 685, 300, 110, 180, darker(WOOD, 0.1), knob="#8e9db1", panels=1)
+        s.rect(650, 230, 230, 250, fill=s.lit(BRICK))
+        s.polygon([(630, 240), (765, 150), (900, 240)], fill=s.lit(WOOD))
+    k.door(s, 735, 300, 120, 180, darker(WOOD, 0.1), knob="#8e9db1", panels=1)
     with s.outlined(PLACE_DETAIL):
         for i in range(4):
-            s.rect(702 + (i % 2) * 34, 330 + (i // 2) * 60, 20, 24, fill=("#e2574c", "#f2c14e", "#7fb3ad", "#b9c2c8")[i], rx=4)
+            s.rect(752 + (i % 2) * 38, 330 + (i // 2) * 60, 20, 24, fill=("#e2574c", "#f2c14e", "#7fb3ad", "#b9c2c8")[i], rx=4)
     with s.outlined():
         s.polygon([(110, 560), (110, 250), (150, 280), (180, 230), (215, 290), (250, 270), (265, 560)], fill=s.lit(STONE))
     k.bush(s, 880, 420, 0.6, "#6aa36f")
@@ -171,11 +183,11 @@ def side(s):
         s.polygon([(1290, -10), (720, 170), (720, 430), (1290, 730)], fill=s.linear([darker(BRICK, 0.2), darker(BRICK, 0.08)], 0, 0, 100, 0))
         s.polygon([(-10, 730), (560, 430), (720, 430), (1290, 730)], fill=s.vertical(mix(EARTH, GRASS, 0.5), mix(EARTH, GRASS, 0.3)))
         s.rect(560, 200, 160, 230, fill=s.vertical(lighter(GRASS, 0.2), GRASS))
-    with s.group(stroke=darker(BRICK, 0.25), stroke_width=PLACE_DETAIL, opacity=0.5, fill="none"):
-        for i in range(1, 9):
-            t = i / 9
-            s.line(0, 730 * t * 0.95, 560, 170 + 260 * t)
-            s.line(1280, 730 * t * 0.95, 720, 170 + 260 * t)
+    k.brick_quad(s, [(-10, -10), (560, 170), (560, 430), (-10, 730)], BRICK, rows=16, cols=7)
+    k.brick_quad(s, [(720, 170), (1290, -10), (1290, 730), (720, 430)], darker(BRICK, 0.1), rows=16, cols=7)
+    with s.outlined(PLACE_DETAIL):
+        # A drainpipe down the right wall.
+        s.polygon([(860, 126), (880, 120), (880, 520), (860, 500)], fill=s.lit("#8e9db1"))
     # The heap: a bin, a sack and bits, leaning on the left wall.
     k.shadow_under(s, 400, 470, 200)
     with s.outlined():
@@ -196,13 +208,22 @@ def corner(s):
         s.polygon([(-10, 60), (640, 130), (640, 470), (-10, 520)], fill=s.lit(darker(BRICK, 0.05)))
         s.polygon([(1290, 60), (640, 130), (640, 470), (1290, 520)], fill=s.linear([darker(BRICK, 0.15), darker(BRICK, 0.05)], 0, 0, 100, 0))
         s.polygon([(-10, 520), (640, 470), (1290, 520), (1290, 730), (-10, 730)], fill=s.vertical(mix(EARTH, GRASS, 0.45), mix(EARTH, GRASS, 0.25)))
+    k.brick_quad(s, [(-10, 60), (640, 130), (640, 470), (-10, 520)], darker(BRICK, 0.05), rows=13, cols=9)
+    k.brick_quad(s, [(640, 130), (1290, 60), (1290, 520), (640, 470)], darker(BRICK, 0.15), rows=13, cols=9)
+    with s.outlined():
         s.polygon([(320, 250), (470, 235), (470, 480), (320, 495)], fill=s.vertical(SKY[1], GRASS))
-    with s.group(stroke=darker(BRICK, 0.25), stroke_width=PLACE_DETAIL, opacity=0.45, fill="none"):
-        for i in range(1, 11):
-            t = i / 11
-            s.line(0, 60 + 460 * t, 320, 60 + 7 + 460 * t - 20 * t)
-            s.line(470, 82 + 380 * t, 640, 130 + 340 * t)
-            s.line(1280, 60 + 460 * t, 640, 130 + 340 * t)
+        # A poster gone pale on the right wall, and a bench under it.
+        s.polygon([(860, 200), (960, 190), (960, 320), (860, 326)], fill=lighter(SUN, 0.5))
+    with s.bare(opacity=0.6):
+        s.circle(910, 250, 26, fill="#e2574c")
+        s.polygon([(872, 316), (948, 310), (910, 280)], fill="#7fb3ad")
+    with s.outlined():
+        s.polygon([(820, 420), (1000, 410), (1000, 430), (820, 440)], fill=s.lit(WOOD))
+        s.rect(830, 438, 12, 46, fill=darker(WOOD, 0.2))
+        s.rect(980, 428, 12, 52, fill=darker(WOOD, 0.2))
+    # The corner stays in shade all day.
+    with s.bare(opacity=0.22):
+        s.polygon([(520, 118), (760, 118), (860, 720), (420, 720)], fill=s.linear([(0, "#2a211b", 0.9), (100, "#2a211b", 0)]))
     k.shadow_under(s, 730, 480, 40)
     with s.outlined():
         s.rect(752, 110, 16, 370, fill="#5a5a5a")

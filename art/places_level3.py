@@ -95,11 +95,9 @@ def ground_floor(s):
     k.pillar(s, 760, 46, GROUND, 44, SHADE)
     lift(s)
     k.stripes(s, 250, 400, 200, 30)
-    sign(s, 930, 250, 34)
+    sign(s, 340, 352, 26)
     cone(s, 330, 520)
     cone(s, 420, 505, 0.8)
-    with s.outlined():
-        s.rect(180, 320, 70, 14, fill=darker(METAL, 0.2))
     hush3(s)
 
 

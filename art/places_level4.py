@@ -97,9 +97,9 @@ def hall(s):
     """The main hall: a great double door under a chandelier, a television
     on its cabinet, pillars of ivory."""
     grand_room(s)
-    double_door(s, 570, 190, 200, 280)
-    chandelier(s, 670, 60)
-    for x in (500, 810):
+    double_door(s, 560, 190, 240, 280)
+    chandelier(s, 680, 60)
+    for x in (474, 846):
         k.pillar(s, x, 30, GROUND, 40, lighter(IVORY, 0.1))
     k.tv(s, 200, 250, 220, 140)
     with s.outlined():
@@ -153,7 +153,7 @@ def upper(s):
     """The upper hall: a gallery with a balustrade, portraits, and the
     tall door the guards are behind."""
     grand_room(s, wall=mix(IVORY, NAVY, 0.08))
-    double_door(s, 540, 170, 200, 300, color=darker(NAVY, 0.1))
+    double_door(s, 500, 170, 280, 300, color=darker(NAVY, 0.1))
     portrait(s, 240, 110, 120, 160)
     portrait(s, 820, 110, 110, 150, coat="#4e6aa8")
     with s.outlined(PLACE_DETAIL):
@@ -220,7 +220,7 @@ def lift(s):
         # The outer doors of a landing, seen from inside the shaft.
         s.rect(250, 140, 300, 240, fill=s.lit(mix(NAVY, "#8e9db1", 0.5)))
         s.line(400, 140, 400, 380)
-        s.rect(680, -10, 18, 740, fill=s.lit(BRASS))
+        s.rect(712, -10, 18, 740, fill=s.lit(BRASS))
         s.rect(1000, -10, 18, 740, fill=s.lit(BRASS))
     with s.bare(opacity=0.5):
         s.rect(250, 372, 300, 8, fill="#fff3c4")
@@ -259,12 +259,14 @@ def washroom(s):
         s.path("".join("M0 %dH1280" % y for y in range(60, 460, 50)))
         s.path("".join("M%d 24V452" % x for x in range(40, 1280, 50)))
     with s.bare():
-        s.rect(0, 412, 1280, 22, fill=NAVY)
-    for x in (362, 508, 655):
-        k.mirror(s, x + 10, 130, 100, 150, BRASS)
-        k.sink(s, x, 470, 120)
-    for x in (800, 930):
-        k.cubicle(s, x, 470, 126, 360, mix(NAVY, IVORY, 0.25))
+        s.rect(0, 44, 1280, 16, fill=NAVY)
+    # The mirrors hang where the content looks into them; the cubicles'
+    # doors are wide enough to hold the arrows that lead into them.
+    for x in (422, 568, 715):
+        k.mirror(s, x - 42, 88, 84, 136, BRASS)
+        k.sink(s, x - 45, 470, 90)
+    for x, w in ((768, 122), (890, 172)):
+        k.cubicle(s, x, 470, w, 360, mix(NAVY, IVORY, 0.25))
     k.hush(s, TILE, floor=mix(TILE, NAVY, 0.35))
 
 

@@ -37,7 +37,8 @@ ContentTexts sample() {
       "places": {"1-bedroom": {"English": "Bedroom", "Russian": "Спальня"}},
       "levels": {"1": {
         "007": {"place": "1-bedroom"},
-        "003": {"place": "1-bedroom", "caption": {"English": "He picks up the key.", "Korean": "열쇠를 주웠다."}}}}})",
+        "003": {"place": "1-bedroom", "caption": {"English": "He picks up the key.", "Korean": "열쇠를 주웠다."}}}},
+      "pictures": {"1": {"003": {"closeUp": "1-ключ"}}}})",
                                "test/scenes.json", kLanguages, &error))
       << error;
   return t;
@@ -56,6 +57,17 @@ TEST(ContentTexts, LooksUpInTheLanguageThenEnglish) {
   EXPECT_EQ(t.caption(1, "007", "English"), "");
   EXPECT_EQ(t.place(2, "007", "English"), "");
   EXPECT_EQ(t.place(1, "999", "English"), "");
+}
+
+TEST(ContentTexts, ACellKnowsItsPlaceKeyAndAFrameWhatItsPictureShows) {
+  const ContentTexts t = sample();
+  EXPECT_EQ(t.placeKey(1, "007"), "1-bedroom");
+  EXPECT_EQ(t.placeKey(1, "999"), "");
+  EXPECT_EQ(t.placeKey(2, "007"), "");
+  ASSERT_NE(t.cellPicture(1, "003"), nullptr);
+  EXPECT_EQ(t.cellPicture(1, "003")->closeUp, "1-ключ");
+  EXPECT_EQ(t.cellPicture(1, "003")->boy, "");
+  EXPECT_EQ(t.cellPicture(1, "007"), nullptr) << "a room needs no entry";
 }
 
 TEST(ContentTexts, NameWithoutEntryReadsAsItselfWithoutLevelPrefix) {
@@ -105,7 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "caption without English", false,
             R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"0": {"place": "p", "caption": {"Korean": "x"}}}}})",
-            "\"English\""}),
+            "\"English\""},
+        BadFile{"picture of an unknown cell", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"008": {"closeUp": "1-ключ"}}}})",
+                "'008'"},
+        BadFile{"picture with an unknown field", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"zoom": 2}}}})",
+                "'zoom'"},
+        BadFile{"picture of an unknown place", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"place": "q"}}}})",
+                "'q'"},
+        BadFile{"picture with a costume that is none", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"boy": "1-ключ"}}}})",
+                "costume"},
+        BadFile{"picture with an empty name", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"object": ""}}}})",
+                "must be a name"}),
     [](const auto& info) {
       std::string n = info.param.what;
       std::replace(n.begin(), n.end(), ' ', '_');
@@ -175,6 +207,7 @@ TEST_P(ShippedLevel, EveryCellHasItsPlaceAndEveryFrameWithoutTheBoyItsCaption) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
+  registerShippedLevels();
   levelSection(lvl)->cells(w);
   ASSERT_FALSE(cells.empty());
   std::vector<std::string> faults;
@@ -201,6 +234,7 @@ TEST_P(ShippedLevel, EveryItemAndSceneObjectHasItsNameInEveryLanguage) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
+  registerShippedLevels();
   levelSection(lvl)->cells(w);
   std::set<std::string> names;
   const std::string prefix = std::to_string(lvl) + "-";

@@ -45,6 +45,15 @@ Rgba pixel(const platform::Image& img, int x, int y) {
   return {img.rgb[i], img.rgb[i + 1], img.rgb[i + 2], 255};
 }
 
+// The shipped assets without the game's drawn art, for the tests that look
+// for the placeholders' own colours (the picture of a cell tells its key).
+void copyAssets(const ScratchDir& to, bool withArt) {
+  for (const auto& entry : fs::directory_iterator(assetsDir())) {
+    if (!withArt && entry.path().filename() == "art") continue;
+    fs::copy(entry.path(), fs::path(to.str()) / entry.path().filename(), fs::copy_options::recursive);
+  }
+}
+
 class DesktopGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,7 +228,9 @@ TEST_F(DesktopGame, LevelSelectShowsLockedLevelsWithTheirLocks) {
 }
 
 TEST_F(DesktopGame, LevelOneCellShowsItsPictureButtonsInventoryAndThought) {
-  auto g = start();
+  ScratchDir assets("assets");
+  copyAssets(assets, false);
+  auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
   ASSERT_NE(g, nullptr);
   MainScript& m = g->game();
   m.BtnStartLvl1();
@@ -691,9 +702,7 @@ TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
 
 TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   ScratchDir assets("assets");
-  for (const auto& entry : fs::directory_iterator(assetsDir())) {
-    fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
-  }
+  copyAssets(assets, false);
   assets.write("pictures/000-1.png", std::string("\x89PNG\r\n\x1a\n broken"));
   auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
   ASSERT_NE(g, nullptr);
@@ -732,9 +741,7 @@ TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndABrokenOrHugeOneItsPlac
     const bool cut = kind != Kind::Whole;
     SCOPED_TRACE(kind == Kind::Whole ? "whole" : kind == Kind::Cut ? "cut short" : "huge");
     ScratchDir assets("assets");
-    for (const auto& entry : fs::directory_iterator(assetsDir())) {
-      fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
-    }
+    copyAssets(assets, false);
     assets.write("pictures/000-1.png",
                  kind == Kind::Huge ? huge
                  : cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)

@@ -2,6 +2,7 @@
 #include "engine/content_texts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,45 @@ std::string readVariants(const json& j, const std::string& what, const std::vect
     std::string fault = readTexts(v["text"], which, languages, &variant.text);
     if (!fault.empty()) return fault;
     out->push_back(std::move(variant));
+  }
+  return {};
+}
+
+// Reads the "pictures" section; on a fault returns the fault. Only cells
+// that "levels" knows may have an entry, and a place must be one of "places".
+template <class Places, class Cells, class Pictures>
+std::string readCellPictures(const json& j, const Places& places, const Cells& cells, Pictures* out) {
+  if (!j.is_object()) return "'pictures' must be an object of levels";
+  for (const auto& [levelName, table] : j.items()) {
+    const std::string level = "level " + quotedName(levelName) + " of 'pictures'";
+    int number = 0;
+    const auto [end, ec] = std::from_chars(levelName.data(), levelName.data() + levelName.size(), number);
+    if (ec != std::errc() || end != levelName.data() + levelName.size() || cells.find(number) == cells.end())
+      return level + " must be a level of 'levels'";
+    if (!table.is_object()) return level + " must be an object of cells";
+    for (const auto& [key, entry] : table.items()) {
+      const std::string where = "the picture of cell " + quotedName(key) + " of level " + levelName;
+      const auto& known = cells.at(number);
+      if (known.find(key) == known.end()) return where + " is for a cell 'levels' lacks";
+      if (!entry.is_object()) return where + " must be an object";
+      CellPicture picture;
+      for (const auto& [field, value] : entry.items()) {
+        std::string* into = field == "closeUp"  ? &picture.closeUp
+                            : field == "boy"    ? &picture.boy
+                            : field == "object" ? &picture.object
+                            : field == "place"  ? &picture.place
+                                                : nullptr;
+        if (into == nullptr) return where + " has the unknown entry " + quotedName(field);
+        if (!value.is_string() || value.template get<std::string>().empty())
+          return where + ": " + quotedName(field) + " must be a name";
+        *into = value.template get<std::string>();
+      }
+      if (!picture.place.empty() && places.find(picture.place) == places.end())
+        return where + " names the place " + quotedName(picture.place) + ", which 'places' lacks";
+      if (!picture.boy.empty() && !picture.boy.starts_with("Boy"))
+        return where + " names " + quotedName(picture.boy) + " as the boy's costume, which is none";
+      (*out)[number][key] = std::move(picture);
+    }
   }
   return {};
 }
@@ -146,7 +186,8 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
   if (!parseJson(source, &doc, &fault)) return fail(fault);
   if (!doc.is_object()) return fail("the top level must be an object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "places" && key != "levels") return fail("unknown entry " + quotedName(key));
+    if (key != "places" && key != "levels" && key != "pictures")
+      return fail("unknown entry " + quotedName(key));
   }
   if (!doc.contains("places") || !doc["places"].is_object())
     return fail("'places' must be an object of places");
@@ -192,9 +233,15 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       }
     }
   }
+  std::map<int, std::map<std::string, CellPicture, std::less<>>> pictures;
+  if (doc.contains("pictures")) {
+    fault = readCellPictures(doc["pictures"], places, cells, &pictures);
+    if (!fault.empty()) return fail(fault);
+  }
   auto next = std::make_shared<Tables>(*t_);
   next->places = std::move(places);
   next->cells = std::move(cells);
+  next->pictures = std::move(pictures);
   t_ = std::move(next);
   return true;
 }
@@ -222,6 +269,18 @@ std::string ContentTexts::place(int level, std::string_view cellKey, std::string
   if (c == nullptr) return {};
   auto it = t_->places.find(c->place);
   return it == t_->places.end() ? std::string() : pick(it->second, language);
+}
+
+std::string ContentTexts::placeKey(int level, std::string_view cellKey) const {
+  const CellText* c = cell(level, cellKey);
+  return c == nullptr ? std::string() : c->place;
+}
+
+const CellPicture* ContentTexts::cellPicture(int level, std::string_view cellKey) const {
+  auto lvl = t_->pictures.find(level);
+  if (lvl == t_->pictures.end()) return nullptr;
+  auto it = lvl->second.find(cellKey);
+  return it == lvl->second.end() ? nullptr : &it->second;
 }
 
 std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language,

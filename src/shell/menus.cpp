@@ -11,7 +11,7 @@ namespace wobblix {
 
 using platform::Element;
 using screen_ops::hide;
-using screen_ops::replay;
+using screen_ops::restart;
 using screen_ops::show;
 
 void MainScript::BtnPlay() {
@@ -74,7 +74,7 @@ void MainScript::BtnBack() {
 
 void MainScript::BtnExit() {
   show({Exit2PanelObj});
-  replay({Exit2PanelTweenAlpha, Exit2PanelTweenScale});
+  restart({Exit2PanelTweenAlpha, Exit2PanelTweenScale});
   hide({ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share, ShareBannerPanel,
         LanguagePanelObj});
   // The quit panel stands over the main menu, not over the credits.
@@ -111,7 +111,7 @@ void MainScript::BtnLevelExit() {
     ExitPanelLabel->setKey(key);
   }
   show({ExitPanelObj});
-  replay({ExitPanelTweenAlpha, ExitPanelTweenScale});
+  restart({ExitPanelTweenAlpha, ExitPanelTweenScale});
   hide({Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
   if (ShowEndCredits) PauseEndingCredits();
 }
@@ -150,7 +150,7 @@ void MainScript::PauseEndingCredits() {
 void MainScript::ResumeEndingCredits() {
   scroll2 = true;
   show({screen_ops::elementOf(scrollViewPanel2)});
-  replay({scrollView2TweenAlpha});
+  restart({scrollView2TweenAlpha});
   show({EndingCreditsFonObj});
   endingCreditsPaused = false;
 }
@@ -222,7 +222,7 @@ void MainScript::ClearSettingsStore() {
 
 void MainScript::BtnFlag() {
   show({LanguagePanelObj});
-  replay({LanguagePanelTweenAlpha, LanguagePanelTweenScale});
+  restart({LanguagePanelTweenAlpha, LanguagePanelTweenScale});
   hide({Exit2PanelObj, ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share});
   const auto* at = std::find(kLanguages.begin(), kLanguages.end(), sys.languageName());
   const auto n = static_cast<std::size_t>(at - kLanguages.begin());

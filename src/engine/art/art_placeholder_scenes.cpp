@@ -18,6 +18,9 @@ Canvas PlaceholderArt::cellPicture(std::string_view name, int w, int h) const {
 }
 
 void PlaceholderArt::cellPictureInto(Canvas& c, std::string_view name) const {
+  // The picture is of the cell the player is in, or, for a picture not
+  // shown by the current cell, of the cell of its own name.
+  if (composeCell(c, name == cellPicture_ && !cell_.empty() ? cell_ : std::string(name))) return;
   const int w = c.width();
   const int h = c.height();
   const CellPalette p = cellPalette(name);

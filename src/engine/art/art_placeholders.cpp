@@ -38,6 +38,12 @@ CellPalette cellPalette(std::string_view key) {
   return {hsl(c.hue, c.sat, c.light), hsl(c.hue, c.sat, c.light - 0.14f), hsl(c.hue, c.sat + 0.1f, 0.3f)};
 }
 
+void PlaceholderArt::setScene(int level, std::string cellKey, std::string cellPicture) {
+  level_ = level;
+  cell_ = std::move(cellKey);
+  cellPicture_ = std::move(cellPicture);
+}
+
 std::string PlaceholderArt::words() const {
   return (texts_ == nullptr ? std::string() : texts_->language()) + "#" + std::to_string(textsSet_);
 }
@@ -45,9 +51,13 @@ std::string PlaceholderArt::words() const {
 std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, PictureRole role) const {
   switch (role) {
     case PictureRole::Cell:
-      // Its words are drawn over it by the screen: one drawing serves every
-      // cell and language.
-      return std::string();
+      // Its words are drawn over it by the screen: without drawn art one
+      // drawing serves every cell and language. Drawn art shows the cell's
+      // place, which the level tells (a key may stand in two levels); one
+      // still fading out after the player has moved on keeps what it showed.
+      if (source_ == nullptr || texts_ == nullptr) return std::string();
+      if (name != cellPicture_) return std::nullopt;
+      return std::to_string(level_) + "|" + cell_ + "|" + std::to_string(textsSet_);
     case PictureRole::Object:
       // The words are drawn by the label, the picture is the same in every
       // language, except a tile, which writes its name.

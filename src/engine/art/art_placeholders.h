@@ -60,6 +60,16 @@ inline constexpr int kCellPictureHeight = 720;
 [[nodiscard]] Rgba placeholderColor(std::string_view name);
 [[nodiscard]] CellPalette cellPalette(std::string_view key);
 
+// Where the drawn art comes from (the asset loader): a place's backdrop and a
+// drawing (costume, object) by name, each at the size asked; nullptr where
+// there is none or its file was refused.
+class ArtSource {
+ public:
+  virtual ~ArtSource() = default;
+  virtual SurfacePtr placeBackdrop(std::string_view place, int w, int h) = 0;
+  virtual SurfacePtr pictureFile(std::string_view name, int w, int h) = 0;
+};
+
 // Draws the placeholders. fonts may be nullptr or unusable: shapes are then
 // drawn without their text. Every call draws afresh; callers cache, and ask
 // the stamps whether a kept drawing still says the right words.
@@ -79,6 +89,13 @@ class PlaceholderArt {
   // Which emoji an item or object shows (loaded by the owner).
   PlaceholderGlyphs& glyphs() { return glyphs_; }
   [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
+  // The drawn art a cell picture is composed from: its place's backdrop,
+  // and for a frame without the boy what the "pictures" of scenes.json say.
+  // nullptr (the start): the flat placeholder. The source outlives the art.
+  void setSource(ArtSource* source) { source_ = source; }
+  // Where the player is, which tells a cell picture's place: the level, the
+  // cell, and the picture it shows. level 0: the menus.
+  void setScene(int level, std::string cellKey, std::string cellPicture);
   // What a drawing of the picture depends on besides its name and size:
   // when the stamp differs from the one it was drawn under, it is redrawn.
   // std::nullopt: any drawing of it will do (a cell picture still fading
@@ -134,6 +151,9 @@ class PlaceholderArt {
  private:
   [[nodiscard]] Canvas cellPicture(std::string_view key, int w, int h) const;
   void cellPictureInto(Canvas& c, std::string_view key) const;
+  // The cell's drawn picture: its place's backdrop and what a frame shows
+  // over it. false, with nothing drawn, when the place has no backdrop.
+  bool composeCell(Canvas& c, std::string_view key) const;
   [[nodiscard]] Canvas costume(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas object(std::string_view name, int w, int h) const;
   [[nodiscard]] Canvas panel(std::string_view name, int w, int h) const;
@@ -152,6 +172,10 @@ class PlaceholderArt {
   [[nodiscard]] std::string words() const;
 
   FontSet* fonts_;
+  ArtSource* source_ = nullptr;
+  int level_ = 0;
+  std::string cell_;
+  std::string cellPicture_;
   const Localization* texts_ = nullptr;
   int textsSet_ = 0;
   PlaceholderGlyphs glyphs_;

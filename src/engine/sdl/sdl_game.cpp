@@ -71,6 +71,8 @@ void SdlGame::drawScene() {
     words.place = core_.texts.place(level, cell);
   }
   renderer_->setSceneTexts(std::move(words));
+  // The cell pictures are drawn from the places of the level's cells.
+  art_->setScene(game().level(), game().cell(), game().cellPicture());
   renderer_->draw(host_->scene());
 }
 

@@ -141,11 +141,12 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
   g->art_->setTexts(&g->core_.texts);
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
+  g->art_->setSource(g->loader_.get());
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
   g->audio_->hold();
   trace.step("audio device");
 

@@ -325,7 +325,6 @@ void SceneRenderer::drawItem(const Item& item) {
     SDL_SetRenderDrawColor(renderer_, to8(c.r), to8(c.g), to8(c.b), to8(c.a * item.alpha));
     const SDL_FRect all{0, 0, virtual_.x, virtual_.y};
     SDL_RenderFillRectF(renderer_, &all);
-    ++drawn_;
     return;
   }
   if (outOfSight(item)) return;
@@ -350,7 +349,6 @@ void SceneRenderer::drawItem(const Item& item) {
   }
   if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
   drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
-  ++drawn_;
 }
 
 const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {
@@ -442,8 +440,6 @@ void SceneRenderer::draw(const Scene& scene) {
   askForMade(first);
   textures_.releaseUnasked();
   first = firstShown();
-  drawn_ = 0;
-  hidden_ = first;
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();

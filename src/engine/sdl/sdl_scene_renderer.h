@@ -38,11 +38,6 @@ class SceneRenderer {
   // Where the words of the scene as it is now go, as draw() puts them.
   [[nodiscard]] ScreenWords planWords(const Scene& scene);
 
-  // How many elements the last frame drew, and how many it skipped because
-  // a full-screen opaque picture drawn later hid them.
-  [[nodiscard]] std::size_t drawnCount() const { return drawn_; }
-  [[nodiscard]] std::size_t hiddenCount() const { return hidden_; }
-
  private:
   struct Clip {
     float x0, y0, x1, y1;  // in SDL's logical pixels, y down
@@ -103,8 +98,6 @@ class SceneRenderer {
   std::vector<Item> modalItems_;
   std::vector<Item>* sink_ = &items_;
   std::optional<Clip> currentClip_;
-  std::size_t drawn_ = 0;
-  std::size_t hidden_ = 0;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -396,7 +396,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
   // The cell pictures, the largest files, go straight into their textures;
   // the others through a decoded copy.
   const PngRows::Opened direct = fillFromPng(e, name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
-  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name) : nullptr;
+  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0) : nullptr;
   if (direct == PngRows::Opened::Yes) {
     made = true;
   } else if (file) {
