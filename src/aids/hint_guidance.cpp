@@ -1,4 +1,5 @@
 // hint_guidance.cpp -- hint guidance: the pointer along the route, the stuck test, the help button
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -166,14 +167,26 @@ void MainScript::Helping() {
   hint::showPointer(*this);
 }
 
+void MainScript::ShowStuckRing() {
+  if (HelpRing == nullptr) return;
+  const bool offered = BtnHelpUIButton != nullptr && BtnHelpUIButton->enabled();
+  HelpRing->element().setShown(CurrentLvl != 0 && !offered && !isHelping);
+  const int step =
+      static_cast<int>(std::min(dumbTimer, DUMB_TIMER_LIMIT) / DUMB_TIMER_LIMIT * kStuckRingSteps);
+  const std::string name = "help-ring-" + std::to_string(step * 100 / kStuckRingSteps);
+  if (HelpRing->spriteName() != name) HelpRing->setSprite(name);
+}
+
 void MainScript::CheckHelpButton() {
   const Cell* cell = CellsDic.find(CurrCell);
   platform::Tween* drift = BtnHelpObj ? BtnHelpObj->tween(platform::TweenKind::Position) : nullptr;
   if (!isHelping && cell != nullptr && cell->help && IsDumbPlayer()) {
     if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(true);
     if (drift) drift->setEnabled(true);
+    ShowStuckRing();
     return;
   }
+  ShowStuckRing();
   if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(false);
   if (HelpPanelObj) HelpPanelObj->setShown(false);
   if (HelpPanelObj2_Share) HelpPanelObj2_Share->setShown(false);

@@ -281,9 +281,9 @@ class Reader {
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
                  "tweens", "scrollView", "audio", "bind", "children", "modal", "keepClear"});
     } else if (kind == "picture") {
-      allowOnly(e, where, {"name",  "kind",     "shown", "pos",       "rot",     "scale",      "alpha",
-                           "color", "size",     "box",   "button",    "tweens",  "scrollView", "audio",
-                           "bind",  "children", "modal", "keepClear", "texture", "uv"});
+      allowOnly(e, where, {"name",  "kind",     "shown", "pos",       "rot",         "scale",      "alpha",
+                           "color", "size",     "box",   "button",    "tweens",      "scrollView", "audio",
+                           "bind",  "children", "modal", "keepClear", "shakesOnTap", "texture",    "uv"});
     } else if (kind == "sprite") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
@@ -330,6 +330,7 @@ class Reader {
       }
     }
     if (const json* v = member(e, "movable")) el.setMovable(boolean(*v, {where, ": 'movable'"}));
+    if (const json* v = member(e, "shakesOnTap")) el.setShakesOnTap(boolean(*v, {where, ": 'shakesOnTap'"}));
 
     if (kind == "picture") {
       PictureWidget& p = el.makePicture();

@@ -55,6 +55,8 @@ void MainScript::CheckItemButton(std::int32_t a) {
       return;
     }
   }
+  // No use here: the item shakes, so the tap is seen to have been taken.
+  if (BtnItems[a].obj != nullptr) BtnItems[a].obj->shake();
 }
 
 void MainScript::BtnThinkOk() {
@@ -72,6 +74,7 @@ void MainScript::BtnThinkOk() {
       return;
     }
   }
+  if (ThinkObj2 != nullptr) ThinkObj2->shake();
 }
 
 void MainScript::ActiveItemUse() {

@@ -392,6 +392,26 @@ void emptySlot(Canvas& c) {
                     Rgba{240, 240, 240, 150});
 }
 
+// The stuck timer round the greyed help button: a faint track and, from
+// the top clockwise, the part of it that has filled.
+void stuckRing(Canvas& c, float filled) {
+  Frame f = frameOf(c.width(), c.height());
+  const float r = f.r * 0.9f;
+  const float width = std::max(2.0f, f.r * 0.12f);
+  c.strokeEllipse(f.cx, f.cy, r, r, width, Rgba{255, 255, 255, 70});
+  const int parts = std::max(1, static_cast<int>(std::lround(96 * filled)));
+  auto at = [&](float t) {
+    const float a = 2 * std::numbers::pi_v<float> * t - std::numbers::pi_v<float> / 2;
+    return Point{f.cx + r * std::cos(a), f.cy + r * std::sin(a)};
+  };
+  if (filled <= 0) return;
+  for (int i = 0; i < parts; ++i) {
+    c.line(at(filled * static_cast<float>(i) / static_cast<float>(parts)),
+           at(filled * static_cast<float>(i + 1) / static_cast<float>(parts)), width,
+           Rgba{250, 215, 90, 240});
+  }
+}
+
 void spinner(Canvas& c) {
   Frame f = frameOf(c.width(), c.height());
   for (int i = 0; i < 8; ++i) {
@@ -491,6 +511,13 @@ bool PlaceholderArt::spriteInto(Canvas& c, std::string_view name) const {
     starIcon(c);
   } else if (is("btn-share")) {
     shareIcon(c);
+  } else if (is("help-ring-")) {
+    // "help-ring-N": N percent of it filled.
+    int percent = 0;
+    for (char ch : name.substr(10)) {
+      if (std::isdigit(static_cast<unsigned char>(ch))) percent = std::min(100, percent * 10 + (ch - '0'));
+    }
+    stuckRing(c, static_cast<float>(percent) / 100);
   } else if (is("btn-help")) {
     glyphIcon(c, fonts_, "?", Rgba{60, 140, 90, 235});
   } else if (is("btn-facebook")) {
