@@ -398,7 +398,7 @@ class Reader {
   void button(const json& b, SceneElement& el, const Where& where) {
     if (!b.is_object()) fault(where + ": 'button' must be an object");
     const Where at(where, ": 'button'");
-    allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled"});
+    allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled", "showsTappables"});
     ButtonWidget& button = el.makeButton();
     ButtonLook look = button.look();
     readLook(b, at, &look);
@@ -412,6 +412,9 @@ class Reader {
       button.setOnPress(handler);
     }
     if (const json* v = member(b, "enabled")) button.setEnabled(boolean(*v, {where, ": button 'enabled'"}));
+    if (const json* v = member(b, "showsTappables")) {
+      button.setShowsTappables(boolean(*v, {where, ": button 'showsTappables'"}));
+    }
     if (const json* v = member(b, "color"))
       button.setDefaultColor(colorOf(*v, {where, ": button 'color'"}), true);
     button.snap();

@@ -291,6 +291,17 @@ void shareIcon(Canvas& c) {
   for (Point p : {a, b, d}) c.fillEllipse(p.x, p.y, f.r * 0.24f, f.r * 0.24f, kWhite);
 }
 
+// Held, it shows every spot that can be tapped: an open eye.
+void spotsIcon(Canvas& c) {
+  Frame f = frameOf(c.width(), c.height());
+  iconDisc(c, f);
+  f.r *= 0.72f;
+  const Point o = f(0, 0);
+  c.fillEllipse(o.x, o.y, f.r * 0.85f, f.r * 0.5f, kWhite);
+  c.fillEllipse(o.x, o.y, f.r * 0.38f, f.r * 0.38f, Rgba{245, 200, 60, 255});
+  c.fillEllipse(o.x, o.y, f.r * 0.17f, f.r * 0.17f, Rgba{30, 30, 40, 255});
+}
+
 void letterTile(Canvas& c, FontSet* fonts, std::string_view letters, Rgba bg) {
   const float w = static_cast<float>(c.width());
   const float h = static_cast<float>(c.height());
@@ -511,6 +522,8 @@ bool PlaceholderArt::spriteInto(Canvas& c, std::string_view name) const {
     starIcon(c);
   } else if (is("btn-share")) {
     shareIcon(c);
+  } else if (is("btn-spots")) {
+    spotsIcon(c);
   } else if (is("help-ring-")) {
     // "help-ring-N": N percent of it filled.
     int percent = 0;
