@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "aids/aid_flags.h"
 #include "aids/hint_pointer.h"
 #include "game/main_script.h"
 
@@ -54,7 +55,7 @@ void MainScript::Helping() {
     return;
   }
 
-  const bool* batTaken = flagsDic.find("брал биту");
+  const bool* batTaken = flagsDic.find(aid_flags::kBatTaken);
   if (CurrCell == "043" && batTaken != nullptr && !*batTaken) {
     // The counter of this cell opens the way on the fourth visit, which no
     // route can express: point out of the cell and back in instead.
