@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -44,6 +45,22 @@ export function tempDir(prefix) {
 }
 export function removeDir(dir) {
   rmSync(dir, { recursive: true, force: true });
+}
+
+// The page served and one browser for the tests of a suite, started before
+// them and stopped after: its `url` and `browser` are there once they run.
+export function servedBrowser() {
+  const suite = {};
+  before(async () => {
+    suite.server = await startServer();
+    suite.url = `http://127.0.0.1:${suite.server.port}/`;
+    suite.browser = await launch();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+  });
+  return suite;
 }
 
 // A fresh browser; with userDataDir its storage outlives it.

@@ -4,10 +4,10 @@ import { cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
 import {
-  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, startServer,
+  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, servedBrowser, startServer,
   state, tempDir, touch, until,
 } from './harness.mjs';
 
@@ -32,23 +32,12 @@ async function toLevelOne(page) {
 }
 
 describe('the web build on a phone', () => {
-  let server;
-  let url;
-  let browser;
-  before(async () => {
-    server = await startServer();
-    url = `http://127.0.0.1:${server.port}/`;
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = servedBrowser();
 
   it('real touch taps reach level 1 and move the story on', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, suite.url);
     await toLevelOne(page);
     const first = (await state(page)).CurrCell;
     await touch(page, 'BtnNext');
@@ -63,9 +52,9 @@ describe('the web build on a phone', () => {
   });
 
   it('an idle screen draws no frames', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, suite.url);
     await until('the main menu to settle', async () => {
       const a = await page.evaluate(() => window.wobblix.status().frames);
       await new Promise((r) => setTimeout(r, 400));
@@ -83,9 +72,9 @@ describe('the web build on a phone', () => {
   });
 
   it('back opens the quit panel in the menus and the leave-level panel in a level', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnPlay');  // the back key counts only after a gesture
     await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
@@ -110,9 +99,9 @@ describe('the web build on a phone', () => {
   });
 
   it('quitting shows that the tab can be closed', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnExit');
     await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
@@ -124,9 +113,9 @@ describe('the web build on a phone', () => {
   });
 
   it('upright, a localized screen asks to turn the phone', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, suite.url);
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.waitForSelector('#wobblix-turn', { visible: true });
     assert.equal(await page.$eval('#canvas', (e) => getComputedStyle(e).visibility), 'hidden');
@@ -138,13 +127,13 @@ describe('the web build on a phone', () => {
   });
 
   it('sharing downloads ShareImage.png where the browser cannot share files', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
     const downloads = tempDir('wobblix-downloads-');
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
                                                     browserContextId: context.id });
-    await open(page, url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnShare');
     await until('the share panel', () => shows(page, 'SharePanelObj'));
@@ -154,19 +143,23 @@ describe('the web build on a phone', () => {
     assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
     const shares = (await page.evaluate(() => window.wobblix.status())).shares;
     assert.deepEqual(shares.map((s) => s.how), ['download']);
+    // The screen says where the picture went, in the player's language.
+    const said = async () => JSON.parse(await page.evaluate(() => window.wobblix.console('state'))).notice;
+    await until('the notice of the download', async () => (await said()) !== undefined);
+    assert.equal(await said(), 'The picture was saved in your downloads as ShareImage.png.');
     removeDir(downloads);
     noFaults(page);
     await context.close();
   });
 
   it('plays on with settings in memory when the browser has no storage', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context, {
       before: (p) => p.evaluateOnNewDocument(() => {
         Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
       }),
     });
-    await open(page, url);
+    await open(page, suite.url);
     assert.equal((await page.evaluate(() => window.wobblix.status())).storage, 'memory');
     assert.ok(page.logLines.some((l) => l.includes('settings are kept for this visit only')));
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/web/web_access.h"
 #include "engine/web/web_page.h"
 #include "host/sdl_game.h"
 #include "tools/console.h"
@@ -30,18 +31,30 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   void pressBack() override { game_->pressBack(); }
   wobblix::engine::GameHost* gameHost() override { return &game_->host(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
+  std::string notice() override { return game_->notice(); }
 
   std::string command(const std::string& line);
   void back() {
     game_->pressBack();
     due_ = true;
   }
+  // Where a shared picture the browser could not share went, in the
+  // player's language.
+  void downloaded(const std::string& name) {
+    std::string text = game_->core().texts.text(kDownloadedKey);
+    if (text == kDownloadedKey) text = "The picture was saved in your downloads as {file}.";
+    if (const std::size_t at = text.find("{file}"); at != std::string::npos) text.replace(at, 6, name);
+    game_->showNotice(text);
+    due_ = true;
+  }
+  static constexpr char kDownloadedKey[] = "SHARE_DOWNLOADED";
 
  private:
   void afterFrame();
 
   web::WebShareSheet share_;
   std::unique_ptr<SdlGame> game_;
+  std::unique_ptr<web::PageAccess> access_;
   double wakeAtMs_ = 0;
   bool due_ = true;  // a frame must be drawn at the next animation frame
   bool drewFirst_ = false;
@@ -58,7 +71,9 @@ bool WebHost::start(std::string* error) {
   o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
   o.shareSheet = &share_;
   game_ = SdlGame::create(o, error);
-  return game_ != nullptr;
+  if (game_ == nullptr) return false;
+  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] { due_ = true; });
+  return true;
 }
 
 // Idle like the desktop: while nothing moves and no input came, an
@@ -75,6 +90,7 @@ void WebHost::tick() {
 }
 
 void WebHost::afterFrame() {
+  access_->update();
   if (game_->system().quitRequested()) {
     web::stopLoop();
     web::setPlaying(false);
@@ -121,6 +137,7 @@ int main() {
     return 1;
   }
   web::setBackHandler([] { host().back(); });
+  web::setDownloadHandler([](const std::string& name) { host().downloaded(name); });
   web::setConsoleHandler([](const std::string& line) { return host().command(line); });
   web::runLoop([] { host().tick(); });
   return 0;

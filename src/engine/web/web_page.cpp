@@ -34,6 +34,10 @@ std::function<std::string(const std::string&)>& consoleHandler() {
   static std::function<std::string(const std::string&)> handler;
   return handler;
 }
+std::function<void(const std::string&)>& downloadHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
 
 int framesDrawn = 0;
 constexpr int kKeptFrameTimes = 240;
@@ -93,6 +97,10 @@ void log(const std::string& line) {
   wobblix_web_log(line.c_str());
 }
 
+void setDownloadHandler(std::function<void(const std::string& name)> handler) {
+  downloadHandler() = std::move(handler);
+}
+
 void setBackHandler(std::function<void()> handler) {
   backHandler() = std::move(handler);
 }
@@ -112,6 +120,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void wobblix_web_back() {
   if (auto& h = wobblix::engine::web::backHandler()) h();
+}
+
+EMSCRIPTEN_KEEPALIVE void wobblix_web_downloaded(const char* name) {
+  if (auto& h = wobblix::engine::web::downloadHandler()) h(name ? name : "");
 }
 
 EMSCRIPTEN_KEEPALIVE int wobblix_web_frames() {
