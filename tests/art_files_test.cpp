@@ -206,8 +206,8 @@ TEST_F(ArtFiles, ACellPictureIsItsPlaceAndACloseUpItsThingOverItsPlaceDimmed) {
   std::string error;
   ASSERT_TRUE(texts.loadFile(kAssets + "/localization.json", &error)) << error;
   ASSERT_TRUE(texts.content().loadScenesText(R"({
-      "places": {"p": {"English": "The room"}},
-      "levels": {"1": {"001": {"place": "p"},
+      "places": {"p": {"English": "The room"}, "q": {"English": "The other room"}},
+      "levels": {"1": {"001": {"place": "p"}, "004": {"place": "q"},
                        "002": {"place": "p", "caption": {"English": "A closer look."}},
                        "003": {"place": "p", "caption": {"English": "He has it."}}}},
       "pictures": {"1": {"002": {"closeUp": "1-ключ"}, "003": {"boy": "Boy", "object": "1-ключ"}}}})",
@@ -239,10 +239,8 @@ TEST_F(ArtFiles, ACellPictureIsItsPlaceAndACloseUpItsThingOverItsPlaceDimmed) {
   EXPECT_GT(frame.at(160, 170).b, 200) << "the boy where the room shows him";
   EXPECT_GT(frame.at(122, 112).r, 200) << "the object beside him";
 
-  // Without its backdrop the cell is the flat placeholder again, which
-  // tells its place.
-  fs::remove(dir.file("art/places/p.svg"));
-  EXPECT_EQ(cell("001").at(5, 5), cellPalette("001").wall);
+  // A place without a backdrop: the flat placeholder.
+  EXPECT_EQ(cell("004").at(5, 5), cellPalette("004").wall);
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -298,14 +296,20 @@ TEST(ShippedArt, EverySvgLoadsAtItsDrawnSize) {
       }
       const int w = static_cast<int>(size->width);
       const int h = static_cast<int>(size->height);
-      sdl::SurfacePtr s = std::string(folder) == "art/places" ? loader.placeBackdrop(name, w, h)
-                                                              : loader.pictureFile(name, w, h);
+      sdl::SurfacePtr own;
+      const SDL_Surface* s = nullptr;
+      if (std::string(folder) == "art/places") {
+        s = loader.placeBackdrop(name, w, h);
+      } else {
+        own = loader.pictureFile(name, w, h);
+        s = own.get();
+      }
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->w, w);
       EXPECT_EQ(s->h, h);
       int shown = 0;
       for (int y = 0; y < h; y += 8) {
-        for (int x = 0; x < w; x += 8) shown += pixel(s.get(), x, y).a > 0 ? 1 : 0;
+        for (int x = 0; x < w; x += 8) shown += pixel(s, x, y).a > 0 ? 1 : 0;
       }
       EXPECT_GT(shown, 0) << "an empty picture";
       ++seen;
