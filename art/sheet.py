@@ -65,9 +65,36 @@ def visit(argv, level, plays, at_cell):
 
 
 def survey(binary, level, ways):
-    """For every cell the solver reaches: (costume, things seen), played headless."""
-    return visit([binary, "console"], level, sorted(ways.items()),
-                 lambda c, cell, s: (s.get("skin", ""), seen_things(c.ask("look"))))
+    """For every cell the solver reaches: (costume shown or "", things seen),
+    played headless."""
+    def seen(c, cell, s):
+        skin = s.get("skin", "") if "TBoy" in s.get("shown", []) else ""
+        return skin, seen_things(c.ask("look"))
+    return visit([binary, "console"], level, sorted(ways.items()), seen)
+
+
+def costume_ways(binary, level, ways, wanted):
+    """{costume: (cell, commands)} for the costumes in wanted: the first room
+    on the solver's ways where the boy shows in it, the way cut there."""
+    out = {}
+    c = Console([binary, "console"])
+    try:
+        for cell, commands in sorted(ways.items()):
+            if not wanted - set(out):
+                break
+            for command in start_commands(level):
+                c.ask(command)
+            for i, command in enumerate(commands):
+                c.ask(command)
+                s = json.loads(c.ask("state"))
+                skin = s.get("skin", "")
+                if skin in wanted and skin not in out and "TBoy" in s.get("shown", []):
+                    out[skin] = (s["CurrCell"], commands[:i + 1])
+            for command in leave_commands():
+                c.ask(command)
+    finally:
+        c.close()
+    return out
 
 
 def places_of(level, scenes, found):
@@ -139,6 +166,11 @@ def main():
                 if t not in things_seen and t not in thing_cells:
                     thing_cells[t] = cell
                     plays.setdefault(cell, ways[cell])
+        # A costume no way ends in: the first room on a way that shows it.
+        costumes = {"Boy", "Boy-A", "Boy-B", "Boy-C", "Boy-D", "Boy-E"} - costumes_seen - set(costume_cells)
+        for skin, (cell, commands) in costume_ways(a.binary, level, ways, costumes).items():
+            costume_cells[skin] = cell
+            plays.setdefault(cell, commands)
         for cell in pictured:
             if cell in ways:
                 plays.setdefault(cell, ways[cell])

@@ -98,7 +98,7 @@ TEST(ArtSvg, TheRootElementSaysItsSizeAndWhetherItMayBeDrawn) {
 
 // Where a stand-in for a missing object picture is drawn: the content's
 // place and size for a drawing, but never turned, mirrored or stretched,
-// and wholly on the 1280 x 720 screen.
+// at most a third of the screen high, and wholly on the 1280 x 720 screen.
 TEST(ArtPlacement, AStandInIsUprightUnstretchedAndWhollyOnScreen) {
   struct Case {
     const char* what;
@@ -111,8 +111,9 @@ TEST(ArtPlacement, AStandInIsUprightUnstretchedAndWhollyOnScreen) {
       {"as placed", {100, -50, 0}, 0, {1, 1, 1}, 1, 100, -50},
       {"turned, half above the screen", {22.57f, 286.09f, 0}, 134, {1, 1, 1}, 1, 22.57f, 260},
       {"a wall six times as tall", {360.2f, 74.53f, 0}, 0, {0.87f, 6, 1}, 0.87f, 360.2f, 74.53f},
-      {"mirrored, past the right edge", {700, 0, 0}, 0, {-1.5f, 1.5f, 1}, 1.5f, 490, 0},
-      {"larger than the screen", {50, 50, 0}, 0, {8, 8, 1}, 3.6f, 50, 0},
+      {"mirrored, past the right edge", {700, 0, 0}, 0, {-1.1f, 1.1f, 1}, 1.1f, 530, 0},
+      {"a slab over half the scene", {197.7f, 77.6f, 0}, 0, {3.6f, 2.9f, 1}, 1.2f, 197.7f, 77.6f},
+      {"larger than the screen, at its corner", {-600, 300, 0}, 0, {8, 8, 1}, 1.2f, -520, 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
