@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace wobblix::engine::art {
@@ -57,10 +59,23 @@ std::vector<double> numbers(std::string_view s, std::string_view* rest = nullptr
   for (;;) {
     while (i < s.size() && (space(s[i]) || s[i] == ',')) ++i;
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
     if (ec != std::errc() || !std::isfinite(v)) break;
-    out.push_back(v);
     i = static_cast<std::size_t>(end - s.data());
+#else
+    // The web build's C++ library reads no floating point with from_chars;
+    // strtod reads the same decimal form from the run of number characters,
+    // once the plus sign it also takes is turned away.
+    const std::size_t run = s.find_first_not_of("0123456789.-+eE", i);
+    const std::string part(s.substr(i, run == std::string_view::npos ? std::string_view::npos : run - i));
+    char* stop = nullptr;
+    if (part.empty() || part[0] == '+') break;
+    v = std::strtod(part.c_str(), &stop);
+    if (stop == part.c_str() || !std::isfinite(v)) break;
+    i += static_cast<std::size_t>(stop - part.c_str());
+#endif
+    out.push_back(v);
   }
   if (rest != nullptr) *rest = s.substr(i);
   return out;
