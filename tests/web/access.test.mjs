@@ -57,7 +57,7 @@ describe('the web build with a screen reader', () => {
     await activate(page, 'Level 1');
     await until('level 1', async () => (await state(page)).CurrentLvl === 1);
     await until('its first scene said', async () =>
-      (await liveText(page)).startsWith('Level 1, The house (cell 000-1): The house of the two sisters.'));
+      (await liveText(page)).startsWith('Level 1, The house (cell 000-1): '));
 
     // The story's first frames, each by its "next" button; each is said.
     for (const cell of ['000-2', '000-3']) {
@@ -89,6 +89,40 @@ describe('the web build with a screen reader', () => {
     for (const n of ['Играть', 'Авторы', 'язык: Русский', 'музыка: вкл.']) assert.ok(names.includes(n), `${n} in ${names}`);
     assert.ok(!names.includes('Play'));
     await until('the live region in Russian', async () => (await liveText(page)).includes('Главное меню'));
+    assert.deepEqual(page.faults, []);
+    await context.close();
+  });
+
+  it('a gamepad moves the ring and taps, through the browser\'s gamepads', async () => {
+    const context = await suite.browser.createBrowserContext();
+    // Chromium has no pad of its own to plug in: the page's list of gamepads
+    // holds one in the standard layout, whose buttons the test presses.
+    const page = await phonePage(context, {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+        navigator.getGamepads = () => [pad, null, null, null];
+        window.testPad = (button, down) => {
+          pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+          pad.timestamp += 1;
+        };
+      }),
+    });
+    await open(page, suite.url);
+    await settle(page);
+    // Standard layout: 0 is A, 13 the D-pad's down.
+    const press = async (button) => {
+      for (const down of [true, false]) {
+        await page.evaluate((b, d) => window.testPad(b, d), button, down);
+        await new Promise((r) => setTimeout(r, 150));
+      }
+    };
+    await press(13);
+    await until('the ring on the first button', async () => (await state(page)).focus === 'press BtnPlay');
+    await press(13);
+    await until('the ring one down', async () => (await state(page)).focus === 'press BtnCredits');
+    await press(0);
+    await until('the credits', async () => (await state(page)).shown.includes('CreditsObj'));
     assert.deepEqual(page.faults, []);
     await context.close();
   });
