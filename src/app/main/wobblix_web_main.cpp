@@ -81,7 +81,7 @@ bool WebHost::start(std::string* error) {
 // level's stuck timer running out).
 void WebHost::tick() {
   const double now = web::nowMs();
-  if (!due_ && !game_->inputArrived() && now < wakeAtMs_) return;
+  if (!due_ && !game_->pollPads() && now < wakeAtMs_) return;
   due_ = false;
   const double wait = game_->loopStep();
   web::countFrame(web::nowMs() - now);

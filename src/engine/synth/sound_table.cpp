@@ -144,9 +144,9 @@ bool SoundTable::load(std::string_view src, const std::string& file, std::string
     peakDb_ = peak;
     return true;
   } catch (const json::exception& e) {
-    *error = file + ": not JSON (" + e.what() + ")";
+    *error = oneLine(file + ": not JSON (" + e.what() + ")");
   } catch (const Fault& f) {
-    *error = file + ": " + f.what;
+    *error = oneLine(file + ": " + f.what);
   }
   return false;
 }
