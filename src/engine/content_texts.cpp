@@ -152,7 +152,7 @@ bool ContentTexts::loadFolder(const std::string& assetsDir, const std::vector<st
 
 bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileName,
                                  const std::vector<std::string>& languages, std::string* error) {
-  JsonFile file(fileName, error);
+  JsonReader file(fileName, error);
   json doc;
   if (!file.parse(source, &doc)) return false;
   std::string fault;
@@ -174,7 +174,7 @@ bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileN
 
 bool ContentTexts::loadScenesText(std::string_view source, std::string_view fileName,
                                   const std::vector<std::string>& languages, std::string* error) {
-  JsonFile file(fileName, error);
+  JsonReader file(fileName, error);
   json doc;
   if (!file.parse(source, &doc)) return false;
   std::string fault;

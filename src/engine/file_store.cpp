@@ -17,41 +17,36 @@ FileStore::FileStore(std::string path, LogSink log) : path_(std::move(path)), lo
 
 namespace {
 
-// Why the text is not a store, or "" when it is one (then *out holds it).
 // Only the whole file as one JSON object of ints and strings will do: what a
 // later save would drop or change (bytes after the object, a NUL, which the
 // parser takes for the end, a key twice, a number beyond the store's ints)
 // makes the file corrupt, so that it is set aside rather than overwritten.
-std::string decode(const std::string& text, StoreEntries* out) {
-  if (text.find('\0') != std::string::npos) return "a NUL byte in the file";
+bool decode(JsonReader& file, const std::string& text, StoreEntries* out) {
+  if (text.find('\0') != std::string::npos) return file.fail("a NUL byte in the file");
   json doc;
   std::size_t topKeys = 0;
-  try {
-    doc = json::parse(text, [&topKeys](int depth, json::parse_event_t event, json&) {
-      if (event == json::parse_event_t::key && depth == 1) ++topKeys;
-      return true;
-    });
-  } catch (const json::exception& e) {
-    // Not only syntax: a number too large for a double is refused here too.
-    return e.what();
-  }
-  if (!doc.is_object()) return "not a JSON object";
-  if (topKeys != doc.size()) return "a key appears twice";
+  const auto countKeys = [&topKeys](int depth, json::parse_event_t event, json&) {
+    if (event == json::parse_event_t::key && depth == 1) ++topKeys;
+    return true;
+  };
+  if (!file.parse(text, &doc, {.comments = false, .callback = countKeys})) return false;
+  if (!doc.is_object()) return file.fail("not a JSON object");
+  if (topKeys != doc.size()) return file.fail("a key appears twice");
   StoreEntries entries;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) {
-      return "the value of " + quotedName(key) + " is beyond the range of an int";
+      return file.fail("the value of " + quotedName(key) + " is beyond the range of an int");
     }
     if (value.is_number_integer()) {
       entries.emplace(key, value.get<std::int64_t>());
     } else if (value.is_string()) {
       entries.emplace(key, value.get<std::string>());
     } else {
-      return "the value of " + quotedName(key) + " is neither an int nor a string";
+      return file.fail("the value of " + quotedName(key) + " is neither an int nor a string");
     }
   }
   *out = std::move(entries);
-  return {};
+  return true;
 }
 
 }  // namespace
@@ -70,9 +65,10 @@ void FileStore::load() {
       break;
   }
   StoreEntries entries;
-  why = decode(text, &entries);
-  if (!why.empty()) {
-    setAside(why);
+  // The log line names the file; it says the fault alone.
+  JsonReader file(path_, nullptr);
+  if (!decode(file, text, &entries)) {
+    setAside(file.fault()->what);
     return;
   }
   replaceEntries(std::move(entries));

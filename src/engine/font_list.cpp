@@ -39,7 +39,7 @@ bool readFace(const json& j, FontFace* out, std::string* fault) {
 }  // namespace
 
 bool FontList::parse(std::string_view source, std::string_view fileName, FontList* out, std::string* error) {
-  JsonFile file(fileName, error);
+  JsonReader file(fileName, error);
   json doc;
   if (!file.parse(source, &doc)) return false;
   std::string fault;

@@ -12,6 +12,7 @@
 namespace wobblix::engine {
 
 using nlohmann::json;
+using platform::refuse;
 
 namespace {
 
@@ -61,15 +62,6 @@ bool madeOnElement(BindingKind kind) {
 }
 
 namespace {
-
-// A fault of the layout; caught once, at the top, and turned into the message.
-struct Fault {
-  std::string what;
-};
-
-[[noreturn]] void fault(std::string what) {
-  throw Fault{std::move(what)};
-}
 
 std::string inQuotes(std::string_view s) {
   return quotedName(s);
@@ -150,15 +142,15 @@ class Reader {
   std::unique_ptr<Layout> read(const json& doc, std::string_view fileName) {
     layout_ = std::make_unique<Layout>();
     layout_->fileName = fileName;
-    if (!doc.is_object()) fault("the top level must be an object");
+    if (!doc.is_object()) refuse("the top level must be an object");
     allowOnly(
         doc, "the layout",
         {"screen", "controller", "buttons", "elements", "audioSources", "bindings", "pictureMegapixels"});
     if (const json* v = member(doc, "pictureMegapixels")) {
       const float mp = number(*v, "the layout's 'pictureMegapixels'");
       if (!(mp > 0 && mp <= kMostMegapixels)) {
-        fault("the layout's 'pictureMegapixels' must be more than 0 and at most " +
-              std::to_string(kMostMegapixels));
+        refuse("the layout's 'pictureMegapixels' must be more than 0 and at most " +
+               std::to_string(kMostMegapixels));
       }
       layout_->picturePixelBudget = static_cast<std::uint64_t>(static_cast<double>(mp) * 1e6);
     }
@@ -166,13 +158,13 @@ class Reader {
     Vec2 screen{1280, 720};
     if (const json* v = member(doc, "screen")) {
       screen = vec2(*v, "the layout's 'screen'");
-      if (screen.x <= 0 || screen.y <= 0) fault("the layout's 'screen' must be a positive size");
+      if (screen.x <= 0 || screen.y <= 0) refuse("the layout's 'screen' must be a positive size");
     }
     layout_->scene = std::make_unique<Scene>(screen);
     // Read first: every button made from here on takes this look.
     const json* buttons = member(doc, "buttons");
     if (buttons) {
-      if (!buttons->is_object()) fault("the layout's 'buttons' must be an object");
+      if (!buttons->is_object()) refuse("the layout's 'buttons' must be an object");
       allowOnly(*buttons, "the layout's 'buttons'", {"hover", "pressed", "disabled", "click"});
       ButtonLook look;
       readLook(*buttons, "the layout's 'buttons'", &look);
@@ -180,7 +172,7 @@ class Reader {
     }
 
     const json* roots = member(doc, "elements");
-    if (!roots || !roots->is_array()) fault("the layout needs 'elements', a list of elements");
+    if (!roots || !roots->is_array()) refuse("the layout needs 'elements', a list of elements");
     for (const json& e : *roots) element(e, nullptr);
 
     if (const json* v = member(doc, "audioSources")) audioSources(*v);
@@ -199,26 +191,26 @@ class Reader {
                         std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : object.items()) {
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        fault(where + ": unknown property " + inQuotes(key));
+        refuse(where + ": unknown property " + inQuotes(key));
       }
     }
   }
 
   static float number(const json& v, const Where& what) {
-    if (!v.is_number()) fault(what + " must be a number");
+    if (!v.is_number()) refuse(what + " must be a number");
     const double d = v.get<double>();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) fault(what + " is too large a number");
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) refuse(what + " is too large a number");
     return static_cast<float>(d);
   }
 
   static bool boolean(const json& v, const Where& what) {
-    if (!v.is_boolean()) fault(what + " must be true or false");
+    if (!v.is_boolean()) refuse(what + " must be true or false");
     return v.get<bool>();
   }
 
   // The text stays the document's: it lives as long as the document.
   static const std::string& stringOf(const json& v, const Where& what) {
-    if (!v.is_string()) fault(what + " must be a string");
+    if (!v.is_string()) refuse(what + " must be a string");
     return v.get_ref<const std::string&>();
   }
 
@@ -228,7 +220,7 @@ class Reader {
       const std::string shape = least == most
                                     ? std::to_string(least) + " numbers"
                                     : std::to_string(least) + " to " + std::to_string(most) + " numbers";
-      fault(what + " must be a list of " + shape);
+      refuse(what + " must be a list of " + shape);
     }
     Numbers out;
     for (const json& n : v) out.values[out.count++] = number(n, what);
@@ -264,14 +256,14 @@ class Reader {
 
   void element(const json& e, SceneElement* parent) {
     auto under = [&] { return parent ? inQuotes(parent->path()) : std::string("'elements'"); };
-    if (!e.is_object()) fault("an element under " + under() + " must be an object");
+    if (!e.is_object()) refuse("an element under " + under() + " must be an object");
     const json* nameValue = member(e, "name");
     if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty()) {
-      fault("an element under " + under() + " has no name");
+      refuse("an element under " + under() + " has no name");
     }
     const std::string& name = nameValue->get_ref<const std::string&>();
     const Where where = Where::element(parent, name);
-    if (name.find('/') != std::string::npos) fault(where + ": a name must not hold '/'");
+    if (name.find('/') != std::string::npos) refuse(where + ": a name must not hold '/'");
 
     const json* kindValue = member(e, "kind");
     const std::string_view kind =
@@ -293,7 +285,7 @@ class Reader {
                            "size",  "box",  "button",   "tweens", "scrollView", "audio",  "bind",  "children",
                            "modal", "key",  "fontSize", "align",  "keepClear",  "movable"});
     } else {
-      fault(where + ": unknown element kind " + inQuotes(kind) + " (known: node, picture, sprite, label)");
+      refuse(where + ": unknown element kind " + inQuotes(kind) + " (known: node, picture, sprite, label)");
     }
 
     SceneElement& el = layout_->scene->add(name, parent);
@@ -311,7 +303,7 @@ class Reader {
     if (const json* b = member(e, "box")) {
       if (b->is_boolean()) {
         if (b->get<bool>()) {
-          if (!size) fault(where + ": 'box': true takes the element's 'size', which it lacks");
+          if (!size) refuse(where + ": 'box': true takes the element's 'size', which it lacks");
           el.setBox(el.size());
         }
       } else {
@@ -325,7 +317,7 @@ class Reader {
       } else {
         auto n = numbers(*k, 4, 4, {where, ": 'keepClear'"});
         if (n[2] <= 0 || n[3] <= 0)
-          fault(where + ": 'keepClear' must be true or [x, y, width, height] with a size");
+          refuse(where + ": 'keepClear' must be true or [x, y, width, height] with a size");
         el.setKeepClear(SceneElement::ClearArea{{n[0], n[1]}, {n[2], n[3]}});
       }
     }
@@ -357,7 +349,7 @@ class Reader {
         } else if (a == "right") {
           l.align = TextAlign::Right;
         } else {
-          fault(where + ": 'align' must be \"left\", \"center\" or \"right\"");
+          refuse(where + ": 'align' must be \"left\", \"center\" or \"right\"");
         }
       }
     }
@@ -370,16 +362,16 @@ class Reader {
         const json* dim = member(*m, "dim");
         el.setModal(dim ? colorOf(*dim, {where, ": 'modal' 'dim'"}) : kDefaultDim);
       } else {
-        fault(where + ": 'modal' must be true, false or {\"dim\": [r, g, b, a]}");
+        refuse(where + ": 'modal' must be true, false or {\"dim\": [r, g, b, a]}");
       }
     }
     if (const json* v = member(e, "button")) button(*v, el, where);
     if (const json* v = member(e, "tweens")) tweens(*v, el, where);
     if (const json* s = member(e, "scrollView")) {
-      if (!s->is_object()) fault(where + ": 'scrollView' must be an object");
+      if (!s->is_object()) refuse(where + ": 'scrollView' must be an object");
       allowOnly(*s, {where, ": 'scrollView'"}, {"speed", "clip"});
       const json* speedValue = member(*s, "speed");
-      if (!speedValue) fault(where + ": 'scrollView' needs a 'speed'");
+      if (!speedValue) refuse(where + ": 'scrollView' needs a 'speed'");
       const float speed = number(*speedValue, {where, ": 'scrollView' 'speed'"});
       const json* clipValue = member(*s, "clip");
       const Vec2 clip = clipValue ? vec2(*clipValue, {where, ": 'scrollView' 'clip'"}) : el.size();
@@ -390,13 +382,13 @@ class Reader {
     if (const json* v = member(e, "bind")) binds(*v, el, where);
 
     if (const json* children = member(e, "children")) {
-      if (!children->is_array()) fault(where + ": 'children' must be a list of elements");
+      if (!children->is_array()) refuse(where + ": 'children' must be a list of elements");
       for (const json& c : *children) element(c, &el);
     }
   }
 
   void button(const json& b, SceneElement& el, const Where& where) {
-    if (!b.is_object()) fault(where + ": 'button' must be an object");
+    if (!b.is_object()) refuse(where + ": 'button' must be an object");
     const Where at(where, ": 'button'");
     allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled", "showsTappables"});
     ButtonWidget& button = el.makeButton();
@@ -407,7 +399,7 @@ class Reader {
       const std::string& handler = stringOf(*v, {where, ": 'onPress'"});
       const auto& known = context_.handlerNames;
       if (!known.empty() && std::find(known.begin(), known.end(), handler) == known.end()) {
-        fault(where + ": 'onPress' names " + inQuotes(handler) + ", which is not a handler of the game");
+        refuse(where + ": 'onPress' names " + inQuotes(handler) + ", which is not a handler of the game");
       }
       button.setOnPress(handler);
     }
@@ -429,19 +421,19 @@ class Reader {
   void click(const json& c) {
     const Where where("the layout's 'buttons' 'click'");
     if (!c.is_object())
-      fault(where + " must be an object: {\"clip\": NAME, \"volume\": V, \"mutedWith\": SOURCE}");
+      refuse(where + " must be an object: {\"clip\": NAME, \"volume\": V, \"mutedWith\": SOURCE}");
     allowOnly(c, where, {"clip", "volume", "mutedWith"});
     const json* clipValue = member(c, "clip");
-    if (!clipValue) fault(where + " needs a 'clip'");
+    if (!clipValue) refuse(where + " needs a 'clip'");
     const platform::Clip* clip = context_.assets.clip(stringOf(*clipValue, {where, ": 'clip'"}));
     AudioSettings settings;
     if (const json* v = member(c, "volume")) settings.volume = number(*v, {where, ": 'volume'"});
-    if (settings.volume < 0 || settings.volume > 1) fault(where + ": 'volume' must lie in 0..1");
+    if (settings.volume < 0 || settings.volume > 1) refuse(where + ": 'volume' must lie in 0..1");
     const platform::AudioSource* mutedWith = nullptr;
     if (const json* v = member(c, "mutedWith")) {
       const std::string& name = stringOf(*v, {where, ": 'mutedWith'"});
       mutedWith = layout_->scene->audioSource(name);
-      if (!mutedWith) fault(where + ": 'mutedWith' names no audio source: " + inQuotes(name));
+      if (!mutedWith) refuse(where + ": 'mutedWith' names no audio source: " + inQuotes(name));
     }
     const std::string own = "button click";
     platform::AudioSource* source =
@@ -450,7 +442,7 @@ class Reader {
   }
 
   void tweens(const json& t, SceneElement& el, const Where& where) {
-    if (!t.is_object()) fault(where + ": 'tweens' must be an object");
+    if (!t.is_object()) refuse(where + ": 'tweens' must be an object");
     for (const auto& [kindName, entry] : t.items()) {
       const Where at = Where::named(&where, ": tween ", kindName);
       platform::TweenKind kind;
@@ -461,14 +453,14 @@ class Reader {
       } else if (kindName == "position") {
         kind = platform::TweenKind::Position;
       } else {
-        fault(where + ": unknown tween " + inQuotes(kindName) + " (known: alpha, scale, position)");
+        refuse(where + ": unknown tween " + inQuotes(kindName) + " (known: alpha, scale, position)");
       }
-      if (!entry.is_object()) fault(at + " must be an object");
+      if (!entry.is_object()) refuse(at + " must be an object");
       allowOnly(entry, at, {"from", "to", "duration", "delay", "curve", "style", "enabled", "playing"});
       const json* from = member(entry, "from");
       const json* to = member(entry, "to");
       const json* duration = member(entry, "duration");
-      if (!from || !to || !duration) fault(at + " needs 'from', 'to' and 'duration'");
+      if (!from || !to || !duration) refuse(at + " needs 'from', 'to' and 'duration'");
       const Where atFrom(at, ": 'from'");
       const Where atTo(at, ": 'to'");
       TweenSpec s;
@@ -487,20 +479,20 @@ class Reader {
           break;
       }
       s.duration = number(*duration, {at, ": 'duration'"});
-      if (!(s.duration > 0)) fault(at + ": 'duration' must be above 0");
+      if (!(s.duration > 0)) refuse(at + ": 'duration' must be above 0");
       if (const json* v = member(entry, "delay")) s.delay = number(*v, {at, ": 'delay'"});
       if (const json* v = member(entry, "curve")) {
         const std::string& c = stringOf(*v, {at, ": 'curve'"});
         auto curve = curveByName(c);
         if (!curve)
-          fault(at + ": unknown curve " + inQuotes(c) +
-                " (known: linear, easeIn, easeOut, easeInOut, easeOutBack)");
+          refuse(at + ": unknown curve " + inQuotes(c) +
+                 " (known: linear, easeIn, easeOut, easeInOut, easeOutBack)");
         s.curve = *curve;
       }
       if (const json* v = member(entry, "style")) {
         const std::string& st = stringOf(*v, {at, ": 'style'"});
         auto style = tweenStyleByName(st);
-        if (!style) fault(at + ": unknown style " + inQuotes(st) + " (known: once, loop, pingPong)");
+        if (!style) refuse(at + ": unknown style " + inQuotes(st) + " (known: once, loop, pingPong)");
         s.style = *style;
       }
       if (const json* v = member(entry, "enabled")) s.enabled = boolean(*v, {at, ": 'enabled'"});
@@ -511,7 +503,7 @@ class Reader {
 
   platform::AudioSource* audioSource(const json& a, const std::string& name, const Where& where,
                                      bool freeStanding) {
-    if (!a.is_object()) fault(where + " must be an object");
+    if (!a.is_object()) refuse(where + " must be an object");
     if (freeStanding) {
       allowOnly(a, where, {"name", "volume", "loop", "mute", "bind"});
     } else {
@@ -519,20 +511,20 @@ class Reader {
     }
     AudioSettings settings;
     if (const json* v = member(a, "volume")) settings.volume = number(*v, {where, ": 'volume'"});
-    if (settings.volume < 0 || settings.volume > 1) fault(where + ": 'volume' must lie in 0..1");
+    if (settings.volume < 0 || settings.volume > 1) refuse(where + ": 'volume' must lie in 0..1");
     if (const json* v = member(a, "loop")) settings.loop = boolean(*v, {where, ": 'loop'"});
     if (const json* v = member(a, "mute")) settings.mute = boolean(*v, {where, ": 'mute'"});
     if (layout_->scene->audioSource(name))
-      fault(where + ": the audio source name " + inQuotes(name) + " is taken");
+      refuse(where + ": the audio source name " + inQuotes(name) + " is taken");
     return layout_->scene->adoptAudio(name, context_.audio.createSource(name, settings));
   }
 
   void audioSources(const json& list) {
-    if (!list.is_array()) fault("'audioSources' must be a list");
+    if (!list.is_array()) refuse("'audioSources' must be a list");
     for (const json& a : list) {
       const json* nameValue = a.is_object() ? member(a, "name") : nullptr;
       if (!nameValue || !nameValue->is_string() || nameValue->get_ref<const std::string&>().empty()) {
-        fault("an entry of 'audioSources' has no name");
+        refuse("an entry of 'audioSources' has no name");
       }
       const std::string& name = nameValue->get_ref<const std::string&>();
       const Where where = Where::named(nullptr, "audio source ", name);
@@ -549,20 +541,20 @@ class Reader {
   // ---------------------------------------------------------------- bindings
 
   void binds(const json& bind, SceneElement& el, const Where& where) {
-    if (!bind.is_object()) fault(where + ": 'bind' must be an object of field: kind");
+    if (!bind.is_object()) refuse(where + ": 'bind' must be an object of field: kind");
     for (const auto& [field, kindValue] : bind.items()) {
       const std::string& kindName =
           stringOf(kindValue, Where::named(&where, ": the kind of binding ", field));
       auto kind = bindingKindByName(kindName);
       if (!kind)
-        fault(where + ": binding " + inQuotes(field) + " has the unknown kind " + inQuotes(kindName));
+        refuse(where + ": binding " + inQuotes(field) + " has the unknown kind " + inQuotes(kindName));
       if (!madeOnElement(*kind)) {
-        fault(where + ": binding " + inQuotes(field) + " of kind " + inQuotes(kindName) +
-              " belongs in the layout's 'bindings', not on an element");
+        refuse(where + ": binding " + inQuotes(field) + " of kind " + inQuotes(kindName) +
+               " belongs in the layout's 'bindings', not on an element");
       }
       if (const char* lacks = missingComponent(*kind, el)) {
-        fault(where + ": binding " + inQuotes(field) + " is a " + kindName + ", but the element has no " +
-              lacks);
+        refuse(where + ": binding " + inQuotes(field) + " is a " + kindName + ", but the element has no " +
+               lacks);
       }
       Binding b;
       b.kind = *kind;
@@ -602,11 +594,11 @@ class Reader {
   // a Where of its own (an element, an audio source, a binding), not one
   // inside another.
   void add(const std::string& field, Binding b, const Where& where) {
-    if (field.empty()) fault(where + ": a binding needs a field name");
+    if (field.empty()) refuse(where + ": a binding needs a field name");
     auto [it, fresh] = boundAt_.emplace(field, where);
     if (!fresh)
-      fault("binding " + inQuotes(field) + " is made twice: by " + it->second.str() + " and by " +
-            where.str());
+      refuse("binding " + inQuotes(field) + " is made twice: by " + it->second.str() + " and by " +
+             where.str());
     layout_->bindings.emplace(field, std::move(b));
   }
 
@@ -614,26 +606,26 @@ class Reader {
   // element that comes later in the file.
   SceneElement* resolve(const std::string& path, const Where& where) {
     auto all = layout_->scene->findAll(path);
-    if (all.empty()) fault(where + ": no element at " + inQuotes(path));
+    if (all.empty()) refuse(where + ": no element at " + inQuotes(path));
     if (all.size() > 1)
-      fault(where + ": " + std::to_string(all.size()) + " elements are at " + inQuotes(path));
+      refuse(where + ": " + std::to_string(all.size()) + " elements are at " + inQuotes(path));
     return all.front();
   }
 
   void bindings(const json& table) {
-    if (!table.is_object()) fault("'bindings' must be an object of field: binding");
+    if (!table.is_object()) refuse("'bindings' must be an object of field: binding");
     for (const auto& [field, entry] : table.items()) {
       const Where where = Where::named(nullptr, "binding ", field);
       if (!entry.is_object() || entry.size() != 1) {
-        fault(where + " must be an object with one entry: clip, clips, textures, elements, bools or value");
+        refuse(where + " must be an object with one entry: clip, clips, textures, elements, bools or value");
       }
       const std::string& kindName = entry.begin().key();
       const json& v = entry.begin().value();
       auto kind = bindingKindByName(kindName);
-      if (!kind) fault(where + " has the unknown kind " + inQuotes(kindName));
+      if (!kind) refuse(where + " has the unknown kind " + inQuotes(kindName));
       if (madeOnElement(*kind)) {
-        fault(where + " of kind " + inQuotes(kindName) + " is made with 'bind', on an element" +
-              (*kind == BindingKind::Audio ? " or an entry of 'audioSources'" : ""));
+        refuse(where + " of kind " + inQuotes(kindName) + " is made with 'bind', on an element" +
+               (*kind == BindingKind::Audio ? " or an entry of 'audioSources'" : ""));
       }
       Binding b;
       b.kind = *kind;
@@ -648,7 +640,7 @@ class Reader {
         case BindingKind::Textures:
         case BindingKind::Elements:
         case BindingKind::Bools:
-          if (!v.is_array()) fault(where + " must be a list");
+          if (!v.is_array()) refuse(where + " must be a list");
           for (const json& entry : v) listEntry(b, entry, where);
           break;
         default:
@@ -688,18 +680,12 @@ class Reader {
 
 std::unique_ptr<Layout> loadLayoutText(std::string_view text, std::string_view fileName,
                                        LayoutContext& context, std::string* error) {
-  JsonFile file(fileName, error);
-  auto fail = [&file](const std::string& what) -> std::unique_ptr<Layout> {
-    file.fail(what);
-    return nullptr;
-  };
+  JsonReader file(fileName, error);
   json doc;
-  if (!file.parse(text, &doc)) return nullptr;
-  try {
-    return Reader(context).read(doc, fileName);
-  } catch (const Fault& f) {
-    return fail(f.what);
-  }
+  std::unique_ptr<Layout> layout;
+  if (!file.parse(text, &doc) || !file.read([&] { layout = Reader(context).read(doc, fileName); }))
+    return nullptr;
+  return layout;
 }
 
 std::unique_ptr<Layout> loadLayoutFile(const std::string& path, LayoutContext& context, std::string* error) {

@@ -155,7 +155,7 @@ bool Localization::loadFile(const std::string& path, std::string* error) {
 }
 
 bool Localization::loadText(std::string_view source, std::string_view fileName, std::string* error) {
-  JsonFile file(fileName, error);
+  JsonReader file(fileName, error);
   if (WellFormedTables quick;
       json::sax_parse(source.begin(), source.end(), &quick, json::input_format_t::json, true, true) &&
       quick.complete() && tablesHold(quick.languages, quick.texts)) {

@@ -48,7 +48,7 @@ bool PlaceholderGlyphs::loadFolder(const std::string& assetsDir, std::string* er
 }
 
 bool PlaceholderGlyphs::parse(std::string_view source, std::string_view fileName, std::string* error) {
-  JsonFile file(fileName, error);
+  JsonReader file(fileName, error);
   json doc;
   if (!file.parse(source, &doc)) return false;
   std::string fault;

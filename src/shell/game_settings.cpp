@@ -5,6 +5,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_reader.h"
+
 namespace wobblix {
 
 namespace {
@@ -36,12 +38,13 @@ constexpr Field kFields[] = {
 }  // namespace
 
 std::optional<GameSettings> parseGameSettings(std::string_view text, std::string* error) {
-  auto refuse = [error](const std::string& why) -> std::optional<GameSettings> {
-    if (error) *error = std::string(kGameSettingsResource) + ": " + why;
+  platform::JsonReader file(kGameSettingsResource, error);
+  auto refuse = [&file](const std::string& why) -> std::optional<GameSettings> {
+    file.fail(why);
     return std::nullopt;
   };
-  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return refuse("not valid JSON");
+  json doc;
+  if (!file.parse(text, &doc, {.comments = false, .notJson = "not valid JSON"})) return std::nullopt;
   if (!doc.is_object()) return refuse("expected an object at the top");
 
   GameSettings s;

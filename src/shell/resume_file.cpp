@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json_reader.h"
+
 namespace wobblix {
 
 using nlohmann::json;
@@ -318,15 +320,9 @@ class PartWriter {
   std::size_t copyTo_ = 0;
 };
 
-// Reading: every fault throws Refused with its phrase; decodeResume turns
+// Reading: every fault refuses with its phrase; decodeResume's reader turns
 // it into the answer.
-struct Refused {
-  std::string why;
-};
-
-[[noreturn]] void refuse(std::string why) {
-  throw Refused{std::move(why)};
-}
+using platform::refuse;
 
 const json& field(const json& obj, std::string_view key) {
   const auto it = obj.find(key);
@@ -539,28 +535,29 @@ std::string encodeResume(const LevelState& s) {
 }
 
 std::optional<LevelState> decodeResume(std::string_view textIn, std::string* why) {
+  // The log line that sets a save aside names the file: the answer is the
+  // fault alone.
+  platform::JsonReader file(kResumeDocument, nullptr);
+  auto refused = [&]() -> std::optional<LevelState> {
+    if (why) *why = file.fault()->what;
+    return std::nullopt;
+  };
   // The parser takes a NUL for the end of the text and would accept what
   // stands before it.
   if (textIn.find('\0') != std::string_view::npos) {
-    *why = "not JSON: it holds a NUL byte";
-    return std::nullopt;
+    file.fail("not JSON: it holds a NUL byte");
+    return refused();
+  }
+  if (textIn.empty()) {
+    file.fail("empty");
+    return refused();
   }
   json doc;
-  try {
-    // Strict: one whole document, no comments, nothing after it.
-    doc = json::parse(textIn.begin(), textIn.end());
-  } catch (const json::exception&) {
-    *why = textIn.empty() ? "empty" : "not JSON, or cut short";
-    return std::nullopt;
-  }
-  try {
-    return read(doc);
-  } catch (const Refused& r) {
-    *why = r.why;
-  } catch (const json::exception& e) {
-    *why = e.what();
-  }
-  return std::nullopt;
+  // Strict: one whole document, no comments, nothing after it.
+  if (!file.parse(textIn, &doc, {.comments = false, .notJson = "not JSON, or cut short"})) return refused();
+  LevelState s;
+  if (!file.read([&] { s = read(doc); })) return refused();
+  return s;
 }
 
 }  // namespace wobblix

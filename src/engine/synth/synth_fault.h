@@ -5,12 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/json_reader.h"
+
 namespace wobblix::engine::synth {
 
-// A fault found while reading: where it is, and what.
-struct Fault {
-  std::string what;
-};
+using platform::JsonFault;
+using platform::JsonReader;
+using platform::refuse;
 
 // A number as a reader wrote it ("4.5", not "4.500000").
 inline std::string numberText(double v) {

@@ -111,8 +111,8 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
   for (const std::string& tok : tokens(text)) {
     if (tok == "|") {
       if (beatsPerBar > 0 && std::fabs(beat - barStart - beatsPerBar) > 1e-6) {
-        throw Fault{"bar " + std::to_string(bar) + " has " + numberText(beat - barStart) + " beats, not " +
-                    std::to_string(beatsPerBar)};
+        refuse("bar " + std::to_string(bar) + " has " + numberText(beat - barStart) + " beats, not " +
+               std::to_string(beatsPerBar));
       }
       barStart = beat;
       ++bar;
@@ -122,7 +122,7 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
     const std::string head = tok.substr(0, colon);
     if (colon != std::string::npos) {
       const auto d = durationOf(std::string_view(tok).substr(colon + 1));
-      if (!d) throw Fault{"bar " + std::to_string(bar) + ": \"" + tok + "\" has no length I know"};
+      if (!d) refuse("bar " + std::to_string(bar) + ": \"" + tok + "\" has no length I know");
       dur = *d;
     }
     if (head == "r") {
@@ -130,7 +130,7 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
       continue;
     }
     if (head == "~") {
-      if (out.empty()) throw Fault{"bar " + std::to_string(bar) + ": a tie with no note before it"};
+      if (out.empty()) refuse("bar " + std::to_string(bar) + ": a tie with no note before it");
       out.back().length += dur;
       beat += dur;
       continue;
@@ -140,7 +140,7 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
     w.length = dur;
     if (chords) {
       const auto tones = chordOf(head);
-      if (!tones) throw Fault{"bar " + std::to_string(bar) + ": \"" + head + "\" is no chord I know"};
+      if (!tones) refuse("bar " + std::to_string(bar) + ": \"" + head + "\" is no chord I know");
       w.pitches = *tones;
     } else {
       std::string_view rest = head;
@@ -148,7 +148,7 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
         const std::size_t plus = rest.find('+');
         const std::string one(rest.substr(0, plus));
         const int midi = midiOf(one);
-        if (midi < 0) throw Fault{"bar " + std::to_string(bar) + ": \"" + one + "\" is no note"};
+        if (midi < 0) refuse("bar " + std::to_string(bar) + ": \"" + one + "\" is no note");
         w.pitches.push_back(midi);
         rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus + 1);
       }
@@ -157,8 +157,8 @@ std::vector<Written> readLine(std::string_view text, bool chords, int beatsPerBa
     beat += dur;
   }
   if (beatsPerBar > 0 && beat - barStart > 1e-6 && std::fabs(beat - barStart - beatsPerBar) > 1e-6) {
-    throw Fault{"bar " + std::to_string(bar) + " has " + numberText(beat - barStart) + " beats, not " +
-                std::to_string(beatsPerBar)};
+    refuse("bar " + std::to_string(bar) + " has " + numberText(beat - barStart) + " beats, not " +
+           std::to_string(beatsPerBar));
   }
   if (!out.empty() || beat > 0)
     out.insert(out.begin(), Written{beat, -1, {}, 0, nullptr});  // the line's length
@@ -183,10 +183,10 @@ struct Part {
 
 double number(const json& j, const char* key, double dflt, double lo, double hi, const std::string& where) {
   if (!j.contains(key)) return dflt;
-  if (!j[key].is_number()) throw Fault{where + ": \"" + key + "\" must be a number"};
+  if (!j[key].is_number()) refuse(where + ": \"" + key + "\" must be a number");
   const double v = j[key].get<double>();
   if (!(v >= lo && v <= hi)) {
-    throw Fault{where + ": \"" + key + "\" must lie between " + numberText(lo) + " and " + numberText(hi)};
+    refuse(where + ": \"" + key + "\" must lie between " + numberText(lo) + " and " + numberText(hi));
   }
   return v;
 }
@@ -195,39 +195,39 @@ void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std:
   for (const auto& [k, v] : j.items()) {
     const std::string& key = k;  // a lambda may not name a structured binding (clang 14)
     if (std::none_of(keys.begin(), keys.end(), [&key](const char* x) { return key == x; })) {
-      throw Fault{where + ": unknown key \"" + k + "\""};
+      refuse(where + ": unknown key \"" + k + "\"");
     }
   }
 }
 
 Part readPart(const std::string& name, const json& j) {
   const std::string where = "part " + name;
-  if (!j.is_object()) throw Fault{where + " must be an object"};
+  if (!j.is_object()) refuse(where + " must be an object");
   onlyKeys(j, {"voice", "gain", "chords", "center", "rate", "span", "steps", "transpose", "legato", "echo"},
            where);
   Part p;
   p.name = name;
-  if (!j.contains("voice") || !j["voice"].is_string()) throw Fault{where + " needs a \"voice\""};
+  if (!j.contains("voice") || !j["voice"].is_string()) refuse(where + " needs a \"voice\"");
   const std::string voice = j["voice"].get<std::string>();
   if (voice != "kit") {
     p.voice = findVoice(voice);
     if (p.voice == nullptr)
-      throw Fault{where + ": no voice \"" + voice + "\" (there are kit, " + voiceNames() + ")"};
+      refuse(where + ": no voice \"" + voice + "\" (there are kit, " + voiceNames() + ")");
   }
   p.gain = static_cast<float>(number(j, "gain", 1, 0, 2, where));
   if (j.contains("chords")) {
     p.chords = j["chords"].is_string() ? j["chords"].get<std::string>() : "";
     if (p.chords != "pad" && p.chords != "arp" && p.chords != "pulse" && p.chords != "strum") {
-      throw Fault{where + ": \"chords\" is pad, arp, pulse or strum"};
+      refuse(where + ": \"chords\" is pad, arp, pulse or strum");
     }
   }
   if (j.contains("center")) {
     p.center = j["center"].is_string() ? midiOf(j["center"].get<std::string>()) : -1;
-    if (p.center < 0) throw Fault{where + ": \"center\" must be a note such as \"C4\""};
+    if (p.center < 0) refuse(where + ": \"center\" must be a note such as \"C4\"");
   }
   if (j.contains("rate")) {
     const auto d = j["rate"].is_string() ? durationOf(j["rate"].get<std::string>()) : std::nullopt;
-    if (!d) throw Fault{where + ": \"rate\" must be a length such as \"e\""};
+    if (!d) refuse(where + ": \"rate\" must be a length such as \"e\"");
     p.rate = *d;
   }
   p.span = static_cast<int>(number(j, "span", 1, 1, 3, where));
@@ -236,7 +236,7 @@ Part readPart(const std::string& name, const json& j) {
   p.legato = number(j, "legato", 0.92, 0.1, 1.5, where);
   if (j.contains("echo")) {
     const json& e = j["echo"];
-    if (!e.is_object()) throw Fault{where + ": \"echo\" must be an object"};
+    if (!e.is_object()) refuse(where + ": \"echo\" must be an object");
     onlyKeys(e, {"beats", "repeats", "level"}, where + ", echo");
     p.echoBeats = number(e, "beats", 0.75, 0.1, 4, where + ", echo");
     p.echoes = static_cast<int>(number(e, "repeats", 2, 1, 4, where + ", echo"));
@@ -281,7 +281,7 @@ std::vector<Written> readGrid(const std::string& text, const Voice* drum, int st
       case '-':
         break;
       default:
-        throw Fault{std::string("'") + c + "' is no drum hit (x, X, o or .)"};
+        refuse(std::string("'") + c + "' is no drum hit (x, X, o or .)");
     }
     if (accent > 0) out.push_back(Written{beat, step, {}, accent, drum});
     beat += step;
@@ -295,7 +295,7 @@ class Builder {
   Builder(const json& doc) : doc_(doc) {}
 
   Score build() {
-    if (!doc_.is_object()) throw Fault{"a score is a JSON object"};
+    if (!doc_.is_object()) refuse("a score is a JSON object");
     onlyKeys(doc_, {"title", "tempo", "beats", "swing", "gain", "parts", "sections", "form"}, "the score");
     Score s;
     if (doc_.contains("title") && doc_["title"].is_string()) s.title = doc_["title"].get<std::string>();
@@ -304,17 +304,16 @@ class Builder {
     swing_ = number(doc_, "swing", 0, 0, 1, "the score");
     master_ = static_cast<float>(number(doc_, "gain", 1, 0, 2, "the score"));
     spb_ = 60.0 / s.tempo * kRate;
-    if (!doc_.contains("parts") || !doc_["parts"].is_object()) throw Fault{"the score needs \"parts\""};
+    if (!doc_.contains("parts") || !doc_["parts"].is_object()) refuse("the score needs \"parts\"");
     for (const auto& [name, p] : doc_["parts"].items()) parts_.push_back(readPart(name, p));
-    if (!doc_.contains("sections") || !doc_["sections"].is_object())
-      throw Fault{"the score needs \"sections\""};
+    if (!doc_.contains("sections") || !doc_["sections"].is_object()) refuse("the score needs \"sections\"");
     if (!doc_.contains("form") || !doc_["form"].is_array() || doc_["form"].empty()) {
-      throw Fault{"the score needs a \"form\": the sections in the order they play"};
+      refuse("the score needs a \"form\": the sections in the order they play");
     }
     double at = 0;
     for (const json& name : doc_["form"]) {
       if (!name.is_string() || !doc_["sections"].contains(name.get<std::string>())) {
-        throw Fault{"form: " + name.dump() + " is no section of the score"};
+        refuse("form: " + name.dump() + " is no section of the score");
       }
       at += section(name.get<std::string>(), at);
     }
@@ -327,57 +326,56 @@ class Builder {
   // Adds the notes of one pass of a section from beat `at`; returns its length.
   double section(const std::string& name, double at) {
     const json& sec = doc_["sections"][name];
-    if (!sec.is_object() || sec.empty()) throw Fault{"section " + name + " must name its parts"};
+    if (!sec.is_object() || sec.empty()) refuse("section " + name + " must name its parts");
     double length = -1;
     std::string first;
     for (const auto& [partName, body] : sec.items()) {
       auto part = std::find_if(parts_.begin(), parts_.end(),
                                [&wanted = partName](const Part& p) { return p.name == wanted; });
       const std::string where = "section " + name + ", part " + partName;
-      if (part == parts_.end()) throw Fault{where + ": no such part in \"parts\""};
+      if (part == parts_.end()) refuse(where + ": no such part in \"parts\"");
       double partLength = 0;
       try {
         partLength = play(*part, body, at);
-      } catch (const Fault& f) {
-        throw Fault{where + ", " + f.what};
+      } catch (const JsonFault& f) {
+        refuse(where + ", " + f.what);
       }
       if (length < 0) {
         length = partLength;
         first = partName;
       } else if (std::fabs(partLength - length) > 1e-6) {
-        throw Fault{where + " is " + numberText(partLength) + " beats long, part " + first + " " +
-                    numberText(length)};
+        refuse(where + " is " + numberText(partLength) + " beats long, part " + first + " " +
+               numberText(length));
       }
     }
-    if (length <= 0) throw Fault{"section " + name + " is empty"};
+    if (length <= 0) refuse("section " + name + " is empty");
     return length;
   }
 
   double play(const Part& part, const json& body, double at) {
     std::vector<Written> written;
     if (part.voice == nullptr) {
-      if (!body.is_object()) throw Fault{"a kit part is an object of drum lines"};
+      if (!body.is_object()) refuse("a kit part is an object of drum lines");
       double length = -1;
       for (const auto& [drumName, line] : body.items()) {
         const Voice* drum = findVoice(drumName);
-        if (drum == nullptr || !isDrum(*drum)) throw Fault{"\"" + drumName + "\" is no drum"};
-        if (!line.is_string()) throw Fault{drumName + " must be a line of hits"};
+        if (drum == nullptr || !isDrum(*drum)) refuse("\"" + drumName + "\" is no drum");
+        if (!line.is_string()) refuse(drumName + " must be a line of hits");
         std::vector<Written> w;
         try {
           w = readGrid(line.get<std::string>(), drum, part.steps);
-        } catch (const Fault& f) {
-          throw Fault{drumName + ": " + f.what};
+        } catch (const JsonFault& f) {
+          refuse(drumName + ": " + f.what);
         }
         if (length >= 0 && std::fabs(w.front().beat - length) > 1e-6) {
-          throw Fault{drumName + " is " + numberText(w.front().beat) + " beats long, not " +
-                      numberText(length)};
+          refuse(drumName + " is " + numberText(w.front().beat) + " beats long, not " + numberText(length));
         }
         length = w.front().beat;
         written.insert(written.end(), w.begin() + 1, w.end());
       }
       written.insert(written.begin(), Written{std::max(length, 0.0), -1, {}, 0, nullptr});
     } else {
-      if (!body.is_string()) throw Fault{"must be a line of notes"};
+      if (!body.is_string()) refuse("must be a line of notes");
       written = readLine(body.get<std::string>(), !part.chords.empty(), beatsPerBar_);
       if (written.empty()) return 0;
     }
@@ -446,7 +444,7 @@ class Builder {
   }
 
   void finish(Score& s) {
-    if (s.length <= 0) throw Fault{"the form plays nothing"};
+    if (s.length <= 0) refuse("the form plays nothing");
     // A note that rings past the end sounds again from the start, as it does
     // when the tune loops.
     std::vector<ScoreNote> all;
@@ -513,16 +511,12 @@ class ScoreSource final : public BlockSource {
 }  // namespace
 
 bool parseScore(std::string_view text, const std::string& file, Score* out, std::string* error) {
-  try {
-    const json doc = json::parse(text);
-    *out = Builder(doc).build();
-    return true;
-  } catch (const json::exception& e) {
-    *error = oneLine(file + ": not JSON (" + e.what() + ")");
-  } catch (const Fault& f) {
-    *error = oneLine(file + ": " + f.what);
-  }
-  return false;
+  JsonReader reader(file, error);
+  json doc;
+  const bool read = reader.parse(text, &doc, {.comments = false, .notJson = "not JSON"}) &&
+                    reader.read([&] { *out = Builder(doc).build(); });
+  if (!read && error) *error = oneLine(*error);
+  return read;
 }
 
 std::unique_ptr<BlockSource> scoreSource(Score score) {
@@ -549,9 +543,9 @@ bool parsePhrase(std::string_view text, const Voice& voice, double tempo, Phrase
         out->notes.push_back(n);
       }
     }
-    if (out->notes.empty()) throw Fault{"no notes"};
+    if (out->notes.empty()) refuse("no notes");
     return true;
-  } catch (const Fault& f) {
+  } catch (const JsonFault& f) {
     *error = f.what;
     return false;
   }
