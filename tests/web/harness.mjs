@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -54,6 +55,33 @@ export async function launch(userDataDir) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir,
                             protocolTimeout: 60000 });
+}
+
+// One page server and one browser for the tests of a describe block:
+// `const shared = sharedBrowser();` then shared.url and shared.browser in them.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.url = `http://127.0.0.1:${shared.server.port}/`;
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+// For evaluateOnNewDocument: window.rafCallbacks counts the animation-frame
+// callbacks the page runs.
+export function countAnimationFrames() {
+  window.rafCallbacks = 0;
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => ask((t) => {
+    window.rafCallbacks++;
+    cb(t);
+  });
 }
 
 // A page emulating the phone, with every page error and console error kept

@@ -1,18 +1,15 @@
 // web.test.mjs -- the web build played as on a phone, in headless Chromium
 import assert from 'node:assert/strict';
-import { cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import { cpSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
 import {
-  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, startServer,
+  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, sharedBrowser, startServer,
   state, tempDir, touch, until,
 } from './harness.mjs';
 
 requirePage();
-const FINISH_PAGE = fileURLToPath(new URL('../../web/finish_page.mjs', import.meta.url));
 
 // Whether the screen shows the element a controller field names.
 async function shows(page, field) {
@@ -32,23 +29,12 @@ async function toLevelOne(page) {
 }
 
 describe('the web build on a phone', () => {
-  let server;
-  let url;
-  let browser;
-  before(async () => {
-    server = await startServer();
-    url = `http://127.0.0.1:${server.port}/`;
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const shared = sharedBrowser();
 
   it('real touch taps reach level 1 and move the story on', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, shared.url);
     await toLevelOne(page);
     const first = (await state(page)).CurrCell;
     await touch(page, 'BtnNext');
@@ -63,9 +49,9 @@ describe('the web build on a phone', () => {
   });
 
   it('an idle screen draws no frames', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, shared.url);
     await until('the main menu to settle', async () => {
       const a = await page.evaluate(() => window.wobblix.status().frames);
       await new Promise((r) => setTimeout(r, 400));
@@ -83,9 +69,9 @@ describe('the web build on a phone', () => {
   });
 
   it('back opens the quit panel in the menus and the leave-level panel in a level', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, shared.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnPlay');  // the back key counts only after a gesture
     await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
@@ -110,9 +96,9 @@ describe('the web build on a phone', () => {
   });
 
   it('quitting shows that the tab can be closed', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, shared.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnExit');
     await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
@@ -124,9 +110,9 @@ describe('the web build on a phone', () => {
   });
 
   it('upright, a localized screen asks to turn the phone', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, url);
+    await open(page, shared.url);
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.waitForSelector('#wobblix-turn', { visible: true });
     assert.equal(await page.$eval('#canvas', (e) => getComputedStyle(e).visibility), 'hidden');
@@ -138,13 +124,13 @@ describe('the web build on a phone', () => {
   });
 
   it('sharing downloads ShareImage.png where the browser cannot share files', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context);
     const downloads = tempDir('wobblix-downloads-');
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
                                                     browserContextId: context.id });
-    await open(page, url);
+    await open(page, shared.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnShare');
     await until('the share panel', () => shows(page, 'SharePanelObj'));
@@ -160,13 +146,13 @@ describe('the web build on a phone', () => {
   });
 
   it('plays on with settings in memory when the browser has no storage', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     const page = await phonePage(context, {
       before: (p) => p.evaluateOnNewDocument(() => {
         Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
       }),
     });
-    await open(page, url);
+    await open(page, shared.url);
     assert.equal((await page.evaluate(() => window.wobblix.status())).storage, 'memory');
     assert.ok(page.logLines.some((l) => l.includes('settings are kept for this visit only')));
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
@@ -241,12 +227,18 @@ describe('the offline copy', () => {
       assert.ok(await shows(page, 'GUI_Sprite_Menu'));
       assert.equal(await page.evaluate(() => document.documentElement.dataset.build), undefined);
 
-      // The next build, served where the first was.
+      // The next build, served where the first was: a changed page, and a
+      // service worker of another version.
       cpSync(PAGE_DIR, newer, { recursive: true });
       const index = path.join(newer, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('<html lang="en">',
                                                                  '<html lang="en" data-build="next">'));
-      execFileSync(process.execPath, [FINISH_PAGE, newer]);
+      const worker = path.join(newer, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/,
+                                                                   "const VERSION = 'next'"));
+      for (const f of ['index.html', 'service-worker.js']) {
+        for (const packed of ['.gz', '.br']) rmSync(path.join(newer, f + packed), { force: true });
+      }
       server = await startServer(newer, port);
       await page.reload({ waitUntil: 'load' });
       await ready(page);

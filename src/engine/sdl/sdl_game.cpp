@@ -58,6 +58,13 @@ void SdlGame::readContentTexts() {
   art_->setTexts(&core_.texts);
 }
 
+void SdlGame::fontsArrived() {
+  fonts_->retryMissing();
+  textures_->forgetTexts();
+  art_->setTexts(&core_.texts);
+  redrawOwed_ = true;
+}
+
 void SdlGame::drawScene() {
   readContentTextsBeforeDrawing();
   // The placeholders of the cell pictures say where the player is.

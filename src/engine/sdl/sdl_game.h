@@ -110,6 +110,12 @@ class SdlGame {
   // Where an element's origin is drawn, in window pixels.
   [[nodiscard]] std::optional<SDL_Point> windowPointOf(const platform::Element* element) const;
 
+  // A font file the font list names has arrived while the game runs (the
+  // browser fetches the faces of some languages only when one is chosen):
+  // every text and placeholder is drawn again, in it where it has letters
+  // the others lack.
+  void fontsArrived();
+
   // The current screen as a player sees it (drawn afresh, not presented).
   platform::Image capture();
   // That picture as a PNG file. False with *error on failure.

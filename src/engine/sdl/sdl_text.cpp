@@ -118,6 +118,11 @@ bool FontSet::covers(std::string_view text) {
   return false;
 }
 
+void FontSet::retryMissing() {
+  std::fill(faceOk_.begin(), faceOk_.end(), true);
+  std::fill(boldOk_.begin(), boldOk_.end(), true);
+}
+
 SurfacePtr FontSet::renderEmoji(std::string_view glyphs) {
   if (!ttfStarted_ || glyphs.empty() || list_.emoji.regular.empty()) return nullptr;
   if (!emojiTried_) {

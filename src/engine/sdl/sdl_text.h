@@ -39,6 +39,10 @@ class FontSet {
   // Whether some face has every letter of the text (spaces and line breaks
   // need none).
   [[nodiscard]] bool covers(std::string_view text);
+  // Faces whose files could not be opened are tried again at their next
+  // use: a host that fetches a face while the game runs puts it at its
+  // listed path, then calls this.
+  void retryMissing();
 
   // The colour pictures of the emoji face, side by side at the face's own
   // size (its bitmaps come in one size; callers scale them). nullptr when
