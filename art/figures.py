@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The boy, once per costume the levels dress him in.
 
 Every costume is the same character built from the same parts: a pose (where
@@ -9,7 +10,9 @@ The picture is the boy's layer of the scene: 960 x 720, laid over the middle
 of the 1280 x 720 screen (it starts 160 pixels in from the left), with the
 boy standing at the right, where the layout leaves his spot clear.
 
-    python3 art/figures.py            writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py [DIR]      writes assets/art/pictures/Boy*.svg
+    python3 art/figures.py --check    fails, naming them, when the files
+                                      differ from what this draws
 """
 
 import os
@@ -18,14 +21,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kit  # noqa: E402
+import picture_files  # noqa: E402
 from kit import BOY, LINE, Svg  # noqa: E402
 
 WIDTH, HEIGHT = 960, 720
 # Where the boy stands in the picture: the point between his feet on the
-# floor. On screen that is x 840, y 698 of the 1280 x 720 frame: standing,
-# he keeps left of the arrow that the levels put at the right (its left
-# edge is near x 948) and right of the forward arrow in the middle.
-FEET_X, FEET_Y = 680, 698
+# floor. On screen that is x 867, y 698 of the 1280 x 720 frame, in the gap
+# the levels leave between their two low arrows, "back" (centred near x 734)
+# and "right" (near x 1000): his hands only touch their rims.
+FEET_X, FEET_Y = 707, 698
 # From the soles to the tip of his hair; the head is a third of it.
 TALL = 410
 LW = round(TALL * kit.FIGURE_LINE_RATIO)
@@ -72,7 +76,7 @@ POSES = {
         x=0,
         legs=[[(-21, -128), (-23, -74), (-25, -24)], [(21, -128), (23, -74), (25, -24)]],
         feet=[((-25, -14), -1), ((25, -14), 1)],
-        arms=[[(-54, -216), (-68, -172), (-72, -128)], [(54, -216), (68, -172), (72, -128)]],
+        arms=[[(-54, -216), (-66, -172), (-68, -128)], [(54, -216), (66, -172), (68, -128)]],
         look=(-3, 0),
         face="smile",
     ),
@@ -195,8 +199,8 @@ def draw_pants(svg, pose):
         % tuple(
             kit.num(v)
             for v in (
-                x - 54, y - 16, x + 54, y - 16, x + 58, y + 34, x + 14, y + 36,
-                x, y + 16, x - 2, y + 16, x - 14, y + 36, x - 58, y + 34, x - 54, y - 16,
+                x - 54, y - 16, x + 54, y - 16, x + 58, y + 42, x + 14, y + 44,
+                x, y + 22, x - 2, y + 22, x - 14, y + 44, x - 58, y + 42, x - 54, y - 16,
             )
         ),
         fill=svg.lit(PANTS, 0.05),
@@ -204,7 +208,7 @@ def draw_pants(svg, pose):
         stroke_width=LW,
     )
     with svg.bare():
-        for dx, dy in ((-36, 2), (-14, 18), (12, 0), (34, 20), (40, -2), (-42, 24), (-12, -4)):
+        for dx, dy in ((-36, 8), (-14, 24), (14, 10), (36, 28), (42, 4), (-44, 32), (-10, 2), (26, -4)):
             svg.circle(x + dx, y + dy, 5.5, fill=SPOTS)
     svg.line(x - 52, y - 6, x + 52, y - 6, stroke=kit.darker(PANTS, 0.15), stroke_width=DETAIL)
 
@@ -213,18 +217,19 @@ def draw_torso(svg, pose, shirt):
     x, y = at(pose, HIPS)
     top = y - 100
     color = SHIRT if shirt else SKIN
-    # Square shoulders, a slight taper to the waist, rounded at the hem.
+    # Round shoulders, sides bowed a little at the tummy, a hem that curves
+    # down in the middle: a body, not a box.
     svg.path(
-        "M%s %sH%sQ%s %s %s %sL%s %sQ%s %s %s %sH%sQ%s %s %s %sL%s %sQ%s %s %s %sZ"
+        "M%s %sH%sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sQ%s %s %s %sZ"
         % _n(
-            x - 36, top, x + 36,
-            x + 60, top, x + 60, top + 26,
-            x + 53, y - 8,
-            x + 53, y + 2, x + 42, y + 2,
-            x - 42,
-            x - 53, y + 2, x - 53, y - 8,
-            x - 60, top + 26,
-            x - 60, top, x - 36, top,
+            x - 34, top, x + 34,
+            x + 60, top, x + 61, top + 28,
+            x + 64, y - 46, x + 56, y - 8,
+            x + 54, y + 4, x + 40, y + 4,
+            x, y + 10, x - 40, y + 4,
+            x - 54, y + 4, x - 56, y - 8,
+            x - 64, y - 46, x - 61, top + 28,
+            x - 60, top, x - 34, top,
         ),
         fill=svg.lit(color),
         stroke=LINE,
@@ -420,15 +425,10 @@ COSTUMES = {
 }
 
 
-def main(out=None):
-    out = out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "pictures")
-    changed = []
-    for name, (pose, shirt, trousers) in COSTUMES.items():
-        if boy(pose, shirt, trousers).write(os.path.join(out, name + ".svg")):
-            changed.append(name)
-    return changed
+def pictures():
+    """Each costume's file name and text."""
+    return {name + ".svg": boy(*how).text() for name, how in COSTUMES.items()}
 
 
 if __name__ == "__main__":
-    for name in main(sys.argv[1] if len(sys.argv) > 1 else None):
-        print("wrote", name)
+    sys.exit(picture_files.run(pictures(), sys.argv[1:], "figures"))

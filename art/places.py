@@ -2,8 +2,9 @@
 """Draws the backdrop of every place of assets/scenes.json.
 
     art/places.py                 writes assets/art/places/<place key>.svg
-    art/places.py --check         also fails when a place has no drawing,
-                                  or a drawing no place
+    art/places.py --check         writes nothing; fails, naming them, when
+                                  a file differs from what this draws, a
+                                  place has no drawing or a drawing no place
     art/places.py --only KEY...   draws only those places
     art/places.py --sheet         renders them with rsvg-convert into
                                   build/places/ at full and phone size,
@@ -24,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from kit import PLACE_LINE, Svg  # noqa: E402
+from picture_files import stale  # noqa: E402
 import places_level1  # noqa: E402
 import places_level2  # noqa: E402
 import places_level3  # noqa: E402
@@ -75,21 +77,25 @@ def main(argv):
         keys = [k for k in keys if k in wanted]
     missing = [k for k in keys if k not in DRAWINGS]
     extra = sorted(set(DRAWINGS) - set(place_keys()))
-    changed = 0
-    for key in keys:
-        if key in DRAWINGS and draw(key).write(os.path.join(OUT, key + ".svg")):
-            changed += 1
-    print("places: %d drawn, %d changed" % (len(keys) - len(missing), changed))
-    if "--sheet" in argv:
-        sheet([k for k in keys if k in DRAWINGS])
-    if "--check" in argv and (missing or extra):
+    check = "--check" in argv
+    drawn = [k for k in keys if k in DRAWINGS]
+    if check:
+        texts = {k + ".svg": draw(k).text() for k in drawn}
+        bad = stale(texts, OUT)
+        for name in bad:
+            print("places: %s is not what art/places.py draws; run it" % name, file=sys.stderr)
         for k in missing:
             print("places: no drawing for place %s" % k, file=sys.stderr)
         for k in extra:
             print("places: a drawing for %s, which is no place" % k, file=sys.stderr)
-        return 1
-    return 0
-
+        return 1 if bad or missing or extra else 0
+    changed = sum(1 for k in drawn if draw(k).write(os.path.join(OUT, k + ".svg")))
+    print("places: %d drawn, %d changed" % (len(drawn), changed))
+    for k in missing:
+        print("places: no drawing for place %s" % k, file=sys.stderr)
+    if "--sheet" in argv:
+        sheet(drawn)
+    return 1 if missing else 0
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

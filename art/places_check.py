@@ -8,8 +8,8 @@ spots of its arrows and the screen's fixed buttons (the round buttons down
 the right, the hint button, the item bar, the next button of a frame),
 renders each place's backdrop with rsvg-convert and prints the spread of
 lightness (standard deviation, 0 to 1) under each spot; a spot over the
-limit (0.09 by default, 0.16 for an arrow, which usually stands on
-a door) fails the run. `--marks DIR` also writes each
+limit (0.13 by default, 0.2 for an arrow, which usually stands on a
+door; the same limits as the game's test of the backdrops) fails the run. `--marks DIR` also writes each
 backdrop with its spots outlined, to look at. Needs Pillow.
 """
 
@@ -27,7 +27,7 @@ UNIT = 360  # pixels per world unit: half the screen's height
 # The screen's own buttons, from assets/layout.json's TopBar and item bar,
 # as (centre x, centre y, width, height) in the 1280 x 720 frame.
 FIXED = [(1230, y, 72, 72) for y in (50, 130, 210, 510, 590)] + [(1127, 363, 90, 90)]
-FIXED += [(80, 63 + 33 + 66 * i, 148, 60) for i in range(9)]
+FIXED += [(80, 63 + 66 * i, 148, 60) for i in range(10)]
 NEXT = (640, 605, 110, 110)
 
 
@@ -63,7 +63,7 @@ def spread(img, box):
 
 def main(argv):
     wobblix = argv[0]
-    limit = float(argv[argv.index("--limit") + 1]) if "--limit" in argv else 0.09
+    limit = float(argv[argv.index("--limit") + 1]) if "--limit" in argv else 0.13
     marks = argv[argv.index("--marks") + 1] if "--marks" in argv else None
     failed = 0
     for place, spots in sorted(spots_by_place(wobblix).items()):
@@ -78,7 +78,7 @@ def main(argv):
         for box, what in sorted(all_spots.items()):
             v = spread(grey, box)
             worst = max(worst, v)
-            if v > (limit * 1.8 if what.startswith("arrow") else limit):
+            if v > (limit * 1.54 if what.startswith("arrow") else limit):
                 failed += 1
                 print("%s: busy under the %s at %d,%d: %.3f" % (place, what, box[0], box[1], v))
         print("%-14s worst %.3f over %d spots" % (place, worst, len(all_spots)))

@@ -10,13 +10,62 @@ the middle); `hush` calms those edges after a place is drawn, and the
 helpers here are placed by the places so nothing busy sits under a button.
 """
 
+import json
 import math
+import os
 
 from kit import PLACE_DETAIL, arch, darker, lighter, rounded_box
 
 W, H = 1280, 720
 # Where the back wall meets the floor in a room seen from its middle.
 HORIZON = 470
+
+
+def _button_columns():
+    """How far the screen's own buttons reach in from each side, from the
+    shipped layout: the item bar down the left, and down the right the round
+    buttons of the top bar and the hint button, in screen pixels."""
+    path = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets", "layout.json")
+    with open(path, encoding="utf-8") as f:
+        root = json.load(f)["elements"][0]
+
+    def find(e, name):
+        if e.get("name") == name:
+            return e
+        for c in e.get("children", []):
+            found = find(c, name)
+            if found:
+                return found
+        return None
+
+    def size(e):
+        if "size" in e:
+            return e["size"]
+        for c in e.get("children", []):
+            s = size(c)
+            if s:
+                return s
+        return None
+
+    left, right = 0, W
+    for group in ("BtnsItemObj", "TopBar"):
+        g = find(root, group)
+        gx = g.get("pos", [0, 0])[0]
+        for b in g.get("children", []):
+            s = size(b)
+            if not s:
+                continue
+            x = W / 2 + gx + b.get("pos", [0, 0])[0]
+            if x < W / 2:
+                left = max(left, x + s[0] / 2)
+            else:
+                right = min(right, x - s[0] / 2)
+    return left, right
+
+
+# The veil of `hush` is full over the buttons and fades out this far beyond.
+BUTTONS_LEFT, BUTTONS_RIGHT = _button_columns()
+HUSH_FADE = 86
 
 
 # ---------------------------------------------------------------- rooms
@@ -48,24 +97,60 @@ def room(s, wall, floor, horizon=HORIZON, boards=True, skirting=None, cornice=Tr
             s.rect(-10, -10, W + 20, 34, fill=lighter(wall, 0.18))
 
 
+def wallpaper(s, color, top=30, bottom=HORIZON - 20, step=80, motif="diamond", opacity=0.5):
+    """A faint repeating motif over the back wall, in one path: it gives the
+    wall a texture without an edge strong enough to compete with a button."""
+    d = []
+    row = 0
+    y = top + step / 2
+    while y < bottom:
+        x = (step / 2 if row % 2 else 0) + step / 4
+        while x < W:
+            if motif == "diamond":
+                d.append("M%d %dl9 12l-9 12l-9 -12Z" % (x, y - 12))
+            elif motif == "dot":
+                d.append("M%d %da6 6 0 1 0 12 0a6 6 0 1 0 -12 0Z" % (x - 6, y))
+            else:  # a sprig: two small leaves
+                d.append("M%d %dq10 -14 0 -26q-10 12 0 26Zm0 0q14 -4 18 -18q-14 2 -18 18Z" % (x, y + 12))
+            x += step
+        y += step * 0.75
+        row += 1
+    with s.bare(opacity=opacity):
+        s.path("".join(d), fill=color)
+
+
+def light_shaft(s, x0, x1, y, x2, x3, bottom, color="#fff4dc", opacity=0.22):
+    """Light falling from an opening (top edge x0..x1 at y) onto the floor
+    (x2..x3 at bottom), fading as it goes."""
+    with s.bare(opacity=opacity):
+        s.polygon([(x0, y), (x1, y), (x3, bottom), (x2, bottom)], fill=s.linear([(0, color, 1), (100, color, 0)]))
+
+
 def floor_patch(s, x, y, w, h, color="#fff4dc", opacity=0.3):
     """The sun through a window, thrown down-right onto the floor."""
     with s.bare(opacity=opacity):
         s.polygon([(x, y), (x + w, y), (x + w + h * 0.8, y + h), (x + h * 0.8, y + h)], fill=color)
 
 
-def hush(s, color, strength=0.75, floor=None, horizon=HORIZON):
+def hush(s, color, strength=0.75, floor=None, horizon=HORIZON, bands=None):
     """Quiet edges for the game's buttons: the item bar down the left and
     the round buttons down the right sit on a veil of the wall colour (and
     below `horizon`, of the `floor` colour when there is a floor), full
-    under the buttons and fading toward the middle."""
-    bands = [(0, horizon if floor else H, color)]
-    if floor:
-        bands.append((horizon, H - horizon, floor))
+    under the buttons and fading toward the middle. `bands` instead gives
+    the veil's colour band by band, as (top, bottom, colour) from the top,
+    for a picture with a sky, a wall and a ground."""
+    if bands is None:
+        bands = [(0, horizon if floor else H, color)]
+        if floor:
+            bands.append((horizon, H, floor))
+    left = BUTTONS_LEFT + HUSH_FADE
+    right = BUTTONS_RIGHT - HUSH_FADE
+    full = 100 * BUTTONS_LEFT / left
+    start = 100 * (BUTTONS_RIGHT - right) / (W - right)
     with s.bare():
-        for y, h, c in bands:
-            s.rect(0, y, 240, h, fill=s.linear([(0, c, strength), (66, c, strength * 0.8), (100, c, 0)], 0, 0, 100, 0))
-            s.rect(1060, y, W - 1060, h, fill=s.linear([(0, c, 0), (50, c, strength * 0.8), (100, c, strength)], 0, 0, 100, 0))
+        for y0, y1, c in bands:
+            s.rect(0, y0, left, y1 - y0, fill=s.linear([(0, c, strength), (full, c, strength * 0.8), (100, c, 0)], 0, 0, 100, 0))
+            s.rect(right, y0, W - right, y1 - y0, fill=s.linear([(0, c, 0), (start, c, strength * 0.8), (100, c, strength)], 0, 0, 100, 0))
 
 
 # ---------------------------------------------------------------- openings
@@ -382,7 +467,7 @@ def lift_doors(s, cx, y, w, h, metal="#b9c2c8", frame="#6f7f95", light="#f28a2e"
     with s.outlined(PLACE_DETAIL):
         s.rect(x + w + 40, y - h * 0.55, 34, 60, fill=frame, rx=6)
         s.circle(x + w + 57, y - h * 0.55 + 30, 9, fill=light)
-        s.rect(cx - 44, y - h - 62, 88, 26, fill="#2a211b", rx=6)
+        s.rect(cx - 44, y - h - 62, 88, 26, fill=darker(frame, 0.3), rx=6)
         s.circle(cx, y - h - 49, 6, fill=light)
 
 
@@ -520,6 +605,31 @@ def brick_wall(s, x, y, w, h, brick, mortar=None, course=34, top=True, cap=None)
             s.rect(x - 8, y - 16, w + 16, 18, fill=cap or lighter(brick, 0.2), rx=4)
 
 
+def brick_quad(s, quad, brick, rows=12, cols=8):
+    """The courses and joints of a brick wall seen at a slant: `quad` is the
+    wall's corners (top-left, top-right, bottom-right, bottom-left), and the
+    lines follow it, so the bricks shrink with the wall into the distance."""
+    (ax, ay), (bx, by), (cx, cy), (dx, dy) = quad
+
+    def at(u, v):
+        top = (ax + (bx - ax) * u, ay + (by - ay) * u)
+        bottom = (dx + (cx - dx) * u, dy + (cy - dy) * u)
+        return top[0] + (bottom[0] - top[0]) * v, top[1] + (bottom[1] - top[1]) * v
+
+    d = []
+    for r in range(1, rows):
+        (x0, y0), (x1, y1) = at(0, r / rows), at(1, r / rows)
+        d.append("M%d %dL%d %d" % (x0, y0, x1, y1))
+    for r in range(rows):
+        for c in range(cols):
+            u = (c + (0.5 if r % 2 else 0)) / cols
+            if 0 < u < 1:
+                (x0, y0), (x1, y1) = at(u, r / rows), at(u, (r + 1) / rows)
+                d.append("M%d %dL%d %d" % (x0, y0, x1, y1))
+    with s.group(fill="none", stroke=darker(brick, 0.2), stroke_width=PLACE_DETAIL, opacity=0.5, stroke_linecap="round"):
+        s.path("".join(d))
+
+
 def sunflower(s, x, y, h, petal="#f2c14e", k=1.0):
     with s.outlined(PLACE_DETAIL):
         s.path("M%d %dQ%d %d %d %d" % (x, y, x + 10 * k, y - h / 2, x, y - h), stroke="#5d8a4f", stroke_width=6 * k)
@@ -542,18 +652,36 @@ def fence(s, x0, x1, y, h, color="#e9dcc2"):
             x += 46
 
 
+def _clip_band(points, x0, x1):
+    """A polygon cut to the vertical band x0..x1 (Sutherland-Hodgman)."""
+    def cut(poly, keep, edge):
+        out = []
+        for i, p in enumerate(poly):
+            q = poly[(i + 1) % len(poly)]
+            pin, qin = keep(p), keep(q)
+            if pin:
+                out.append(p)
+            if pin != qin:
+                t = (edge - p[0]) / (q[0] - p[0])
+                out.append((edge, p[1] + (q[1] - p[1]) * t))
+        return out
+
+    poly = cut(points, lambda p: p[0] >= x0, x0)
+    return cut(poly, lambda p: p[0] <= x1, x1) if poly else poly
+
+
 def stripes(s, x, y, w, h, a="#f28a2e", b="#2a211b", step=40):
     """Warning stripes across a band."""
     with s.outlined(PLACE_DETAIL):
         s.rect(x, y, w, h, fill=a)
+    d = []
+    xx = x - h - step
+    while xx < x + w:
+        poly = _clip_band([(xx, y + h), (xx + step / 2, y + h), (xx + step / 2 + h, y), (xx + h, y)], x, x + w)
+        if len(poly) >= 3:
+            d.append("M" + "L".join("%d %d" % p for p in poly) + "Z")
+        xx += step
     with s.bare(opacity=0.85):
-        d = []
-        xx = x - h
-        while xx < x + w:
-            x0, x1 = max(x, xx), min(x + w, xx + step / 2)
-            if x1 > x0:
-                d.append("M%d %dL%d %dL%d %dL%d %dZ" % (xx, y + h, xx + step / 2, y + h, xx + step / 2 + h, y, xx + h, y))
-            xx += step
         s.path("".join(d), fill=b)
     with s.outlined(PLACE_DETAIL):
         s.rect(x, y, w, h)

@@ -49,12 +49,14 @@ def bedroom(s):
     """The boy's room: his bed under the window, the chest of drawers his
     shirt is locked in, the door out on the right."""
     k.room(s, WALL, FLOOR)
-    k.window(s, 490, 80, 200, 200, sky=MORNING, curtains=TEAL)
-    k.floor_patch(s, 520, 480, 170, 110, LIGHT, 0.35)
-    k.rug(s, 600, 590, 190, 46, lighter(TEAL, 0.2))
-    k.chest(s, 215, 472, 240, 200, WOOD, drawers=3)
-    k.bed(s, 470, 480, 310, TEAL, frame=WOOD)
-    k.door(s, 800, 165, 140, 305, lighter(WOOD, 0.25), panels=2)
+    k.wallpaper(s, mix(WALL, TEAL, 0.22), motif="dot")
+    k.window(s, 620, 90, 150, 180, sky=MORNING, curtains=TEAL)
+    k.clock(s, 210, 150, 30, rim=TEAL)
+    k.rug(s, 560, 590, 190, 46, lighter(TEAL, 0.2))
+    # The tall cupboard his shirt is locked in, its drawers below.
+    k.wardrobe(s, 290, 472, 270, 420, WOOD)
+    k.bed(s, 585, 482, 230, TEAL, frame=WOOD)
+    k.door(s, 835, 165, 130, 305, lighter(WOOD, 0.25), panels=2)
     k.hush(s, WALL, floor=FLOOR)
 
 
@@ -72,6 +74,9 @@ def corridor(s):
     with s.outlined(PLACE_DETAIL):
         s.circle(310, 330, 7, fill=P["secondary"])
         s.circle(900, 330, 7, fill=P["secondary"])
+        # Pictures hung along the walls, on the walls' slant.
+        s.polygon([(380, 190), (420, 202), (420, 262), (380, 256)], fill=TEAL)
+        s.polygon([(720, 200), (770, 186), (770, 258), (720, 262)], fill=TOMATO)
         s.line(vx, 0, vx, 70)
         s.ellipse(vx, 80, 40, 14, fill=LIGHT)
     k.hush(s, P["wall_shade"])
@@ -80,6 +85,8 @@ def corridor(s):
 def sister1(s):
     """The first sister's room: her bed, her pictures, her door on."""
     k.room(s, lighter(WALL, 0.05), FLOOR)
+    k.wallpaper(s, mix(WALL, TOMATO, 0.2), motif="sprig")
+    k.bunting(s, 200, 480, 240, 14, [TOMATO, TEAL, LIGHT])
     k.frame_picture(s, 230, 110, 110, 90, TOMATO, ("#a9d6e5", "#8cc084", LIGHT))
     k.frame_picture(s, 360, 90, 90, 120, TEAL, (LIGHT, TOMATO, "#ffffff"))
     k.bed(s, 190, 482, 300, TOMATO, frame=lighter(WOOD, 0.2))
@@ -97,6 +104,8 @@ def room2(s):
     """The big room: the sofa under a wide window, the door to the back of
     the house, the mouse's hole by the floor."""
     k.room(s, mix(WALL, TEAL, 0.12), FLOOR)
+    k.wallpaper(s, mix(WALL, TEAL, 0.3), motif="diamond")
+    k.clock(s, 880, 170, 30, rim=WOOD)
     k.window(s, 210, 70, 280, 180, sky=MORNING, curtains=TOMATO)
     k.sofa(s, 200, 482, 300, TEAL, cushion=TOMATO)
     k.door(s, 552, 160, 140, 310, lighter(WOOD, 0.2))
@@ -104,6 +113,8 @@ def room2(s):
         s.path("M508 454V438Q526 414 544 438V454Z", fill=LINE)
     k.table(s, 740, 470, 80, 60, WOOD)
     k.floor_lamp(s, 790, 478, lighter(TOMATO, 0.25), h=250)
+    with s.outlined(PLACE_DETAIL):
+        s.circle(668, 90, 5, fill=WOOD)
     k.rug(s, 420, 600, 220, 46, lighter(TEAL, 0.25))
     k.hush(s, WALL, floor=FLOOR)
 
@@ -111,6 +122,8 @@ def room2(s):
 def hall(s):
     """The back hall: a door to each side and one straight on."""
     k.room(s, P["wall_shade"], darker(FLOOR, 0.05))
+    k.wallpaper(s, darker(P["wall_shade"], 0.06), motif="diamond", step=90)
+    k.frame_picture(s, 440, 190, 120, 90, WOOD, ("#a9d6e5", "#8cc084", LIGHT))
     k.door(s, 300, 210, 130, 260, TEAL)
     k.door(s, 575, 150, 130, 320, lighter(WOOD, 0.2))
     k.door(s, 830, 200, 130, 270, TOMATO)
@@ -129,11 +142,19 @@ def sister2(s):
     and lipstick, her bed."""
     dim = mix(WALL, "#5b4e77", 0.18)
     k.room(s, dim, darker(FLOOR, 0.12))
-    k.window(s, 640, 80, 150, 150, sky=("#6d7fa5", "#c8b6c9"), curtains=TOMATO)
-    k.wardrobe(s, 200, 478, 180, 330, darker(WOOD, 0.05))
-    k.mirror(s, 440, 150, 100, 150, lighter(TOMATO, 0.2))
-    k.table(s, 410, 470, 160, 120, lighter(WOOD, 0.1))
+    k.wallpaper(s, darker(dim, 0.06), motif="sprig", step=90)
+    # Curtains drawn over the window; the lamp that lights the room hangs
+    # over the bed on its cord.
+    with s.outlined():
+        s.rect(390, 60, 180, 10, fill=darker(TOMATO, 0.3), rx=5)
+        s.path("M400 70H480Q470 180 484 300H400Z", fill=s.lit(TOMATO))
+        s.path("M560 70H480Q490 180 476 300H560Z", fill=s.lit(darker(TOMATO, 0.08)))
+    with s.outlined(PLACE_DETAIL):
+        s.line(665, 24, 665, 70)
+    k.wardrobe(s, 200, 478, 170, 330, darker(WOOD, 0.05))
+    k.chest(s, 395, 478, 130, 100, lighter(WOOD, 0.1), drawers=2)
     k.bed(s, 590, 482, 240, lighter(TEAL, 0.1), frame=WOOD)
+    k.mirror(s, 600, 190, 76, 110, lighter(TOMATO, 0.2))
     k.rug(s, 640, 600, 200, 40, mix(TOMATO, dim, 0.4))
     k.hush(s, dim, strength=0.6, floor=darker(FLOOR, 0.12))
 
@@ -149,8 +170,12 @@ def back(s):
         for x in (205, 305, 405):
             s.rect(x, 338, 80, 110, fill=darker(TEAL, 0.06), rx=4)
             s.circle(x + 70, 392, 5, fill=P["accent"])
+    with k.soft(s, LIGHT, width=2):
+        for r in range(3):
+            for c in range(10):
+                s.rect(196 + c * 30, 214 + r * 28, 28, 26, fill=lighter(TEAL, 0.5 if (r + c) % 2 else 0.6))
     k.shelf(s, 200, 170, 260, [TOMATO, LIGHT, TEAL, "#ffffff"])
-    k.door(s, 555, 150, 140, 320, lighter(TEAL, 0.45))
+    k.door(s, 545, 150, 161, 320, lighter(TEAL, 0.45))
     # The fuse box the hammer wakes, big and plain enough for an arrow.
     with s.outlined():
         s.rect(728, 140, 104, 124, fill=s.lit("#b9c2c8"), rx=8)

@@ -48,11 +48,12 @@ function(wobblix_add_web_page)
   set(src "${CMAKE_SOURCE_DIR}")
 
   # The fonts are the ones assets/fonts.json lists; each is cut to the
-  # characters of the game's texts. The first text face and the emoji face
-  # are placed in the page's file system at the path the list names, where
-  # the game opens them as on the desktop; the later text faces (the CJK
-  # one) are files of their own that the page fetches, into the same path,
-  # only for a language whose letters the first face lacks.
+  # characters of the game's texts and placed in the page's file system at
+  # the path the list names, where the game opens it as on the desktop. The
+  # later text faces (the CJK one) come in two cuts: the letters any
+  # language shows (the names of the languages in their own scripts) in the
+  # first download, and all of them in a file of its own that the page
+  # fetches only for a language that needs them, and puts at the same path.
   set(font_list "${src}/assets/fonts.json")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_list}")
   file(READ "${font_list}" fonts_json)
@@ -79,41 +80,48 @@ function(wobblix_add_web_page)
   endif()
   set(fonts "")
   set(installed_first "")
+  set(installed_later "")
   foreach(font ${first} ${emoji} ${later})
     if(EXISTS "${font}")
       list(APPEND fonts "${font}")
       if(font IN_LIST first)
         list(APPEND installed_first "${font}")
+      elseif(font IN_LIST later)
+        list(APPEND installed_later "${font}")
       endif()
     else()
       message(WARNING "the font ${font} is not installed; the web build goes without it")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES fonts)
+  list(REMOVE_DUPLICATES installed_later)
   set(cut_dir "${CMAKE_BINARY_DIR}/web-fonts")
   set(cut_fonts "")
+  set(fetched_cuts "")
   set(preload "")
   set(fetched "")
   foreach(font ${fonts})
     get_filename_component(name "${font}" NAME)
     list(APPEND cut_fonts "${cut_dir}/${name}")
-    if(font IN_LIST later AND NOT font IN_LIST first)
-      list(APPEND fetched "${cut_dir}/${name}=${font}")
-    else()
-      list(APPEND preload "SHELL:--preload-file ${cut_dir}/${name}@${font}")
+    list(APPEND preload "SHELL:--preload-file ${cut_dir}/${name}@${font}")
+    if(font IN_LIST installed_later)
+      list(APPEND fetched_cuts "${cut_dir}/fetched/${name}")
+      list(APPEND fetched "${cut_dir}/fetched/${name}=${font}")
     endif()
   endforeach()
   set(font_report "${cut_dir}/languages.json")
   file(GLOB_RECURSE text_files CONFIGURE_DEPENDS "${src}/assets/*.json" "${src}/src/content/*.cpp"
-       "${src}/src/shell/*.cpp" "${src}/src/game/*.cpp" "${src}/src/engine/sdl/*.cpp")
-  add_custom_command(OUTPUT ${cut_fonts} "${font_report}"
+       "${src}/src/shell/*.cpp" "${src}/src/game/*.cpp" "${src}/src/engine/sdl/*.cpp"
+       "${src}/src/engine/art/*.cpp")
+  add_custom_command(OUTPUT ${cut_fonts} ${fetched_cuts} "${font_report}"
     COMMAND /usr/bin/python3 "${src}/web/subset_fonts.py" --out "${cut_dir}"
             --texts "${src}/assets" "${src}/src/content" "${src}/src/shell" "${src}/src/game" "${src}/src/engine/sdl"
-            --fonts ${fonts} --first ${installed_first}
+                    "${src}/src/engine/art"
+            --fonts ${fonts} --first ${installed_first} --later ${installed_later}
             --report "${font_report}" --tables "${src}/assets/localization.json"
     DEPENDS "${src}/web/subset_fonts.py" ${fonts} ${text_files}
     COMMENT "Cutting the fonts to the characters of the game's texts" VERBATIM)
-  add_custom_target(wobblix_web_fonts DEPENDS ${cut_fonts} "${font_report}")
+  add_custom_target(wobblix_web_fonts DEPENDS ${cut_fonts} ${fetched_cuts} "${font_report}")
 
   file(GLOB WEB_SOURCES CONFIGURE_DEPENDS "${src}/src/engine/web/*.cpp")
   add_executable(wobblix_web "${src}/src/app/main/wobblix_web_main.cpp" ${WEB_SOURCES})
@@ -161,7 +169,7 @@ function(wobblix_add_web_page)
             --wasm index.opt.wasm --languages "${font_report}" --tables "${src}/assets/localization.json"
             --brotli "${WOBBLIX_BROTLI}" ${fetched_args}
     DEPENDS "$<TARGET_FILE:wobblix_web>" "${src}/web/finish_page.mjs" "${src}/web/service-worker.js"
-            "${src}/assets/localization.json" "${font_report}" ${cut_fonts} ${icons}
+            "${src}/assets/localization.json" "${font_report}" ${fetched_cuts} ${icons}
     COMMENT "Writing the page: hashed names, compressed files, the manifest and the service worker" VERBATIM)
   add_custom_target(wobblix_web_page ALL DEPENDS "${out}/service-worker.js")
 

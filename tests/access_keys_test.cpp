@@ -77,8 +77,8 @@ TEST(AccessKeys, Level1IsWonWithKeysAlone) {
       run(host, "key " + std::to_string((slot + 1) % 10));
       continue;
     }
-    ASSERT_TRUE(focusOn(host, target)) << target << " never focused in cell " << host.game().CurrCell.str()
-                                       << ": " << run(host, "look");
+    ASSERT_TRUE(focusOn(host, target))
+        << target << " never focused in cell " << host.game().CurrCell.str() << ": " << run(host, "look");
     run(host, "key Enter");
   }
   EXPECT_TRUE(host.game().LvlEnded) << "in cell " << host.game().CurrCell.str();

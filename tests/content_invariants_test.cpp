@@ -21,6 +21,7 @@ struct Level {
 
 Level build(int lvl) {
   Level l;
+  registerShippedLevels();
   LevelSection* s = levelSection(lvl);
   FlagsWriter f(l.flags);
   s->flags(f);

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/setup.h"
 #include "engine/localization.h"
+#include "game/main_script.h"
 #include "host/headless_game.h"
 
 namespace wobblix::engine {
@@ -35,7 +37,8 @@ ContentTexts sample() {
       "places": {"1-bedroom": {"English": "Bedroom", "Russian": "Спальня"}},
       "levels": {"1": {
         "007": {"place": "1-bedroom"},
-        "003": {"place": "1-bedroom", "caption": {"English": "He picks up the key.", "Korean": "열쇠를 주웠다."}}}}})",
+        "003": {"place": "1-bedroom", "caption": {"English": "He picks up the key.", "Korean": "열쇠를 주웠다."}}}},
+      "pictures": {"1": {"003": {"closeUp": "1-ключ"}}}})",
                                "test/scenes.json", kLanguages, &error))
       << error;
   return t;
@@ -54,6 +57,17 @@ TEST(ContentTexts, LooksUpInTheLanguageThenEnglish) {
   EXPECT_EQ(t.caption(1, "007", "English"), "");
   EXPECT_EQ(t.place(2, "007", "English"), "");
   EXPECT_EQ(t.place(1, "999", "English"), "");
+}
+
+TEST(ContentTexts, ACellKnowsItsPlaceKeyAndAFrameWhatItsPictureShows) {
+  const ContentTexts t = sample();
+  EXPECT_EQ(t.placeKey(1, "007"), "1-bedroom");
+  EXPECT_EQ(t.placeKey(1, "999"), "");
+  EXPECT_EQ(t.placeKey(2, "007"), "");
+  ASSERT_NE(t.cellPicture(1, "003"), nullptr);
+  EXPECT_EQ(t.cellPicture(1, "003")->closeUp, "1-ключ");
+  EXPECT_EQ(t.cellPicture(1, "003")->boy, "");
+  EXPECT_EQ(t.cellPicture(1, "007"), nullptr) << "a room needs no entry";
 }
 
 TEST(ContentTexts, NameWithoutEntryReadsAsItselfWithoutLevelPrefix) {
@@ -103,7 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "caption without English", false,
             R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"0": {"place": "p", "caption": {"Korean": "x"}}}}})",
-            "\"English\""}),
+            "\"English\""},
+        BadFile{"picture of an unknown cell", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"008": {"closeUp": "1-ключ"}}}})",
+                "'008'"},
+        BadFile{"picture with an unknown field", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"zoom": 2}}}})",
+                "'zoom'"},
+        BadFile{"picture of an unknown place", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"place": "q"}}}})",
+                "'q'"},
+        BadFile{"picture with a costume that is none", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"boy": "1-ключ"}}}})",
+                "costume"},
+        BadFile{"picture with an empty name", false,
+                R"({"places": {"p": {"English": "P"}}, "levels": {"1": {"007": {"place": "p"}}},
+                    "pictures": {"1": {"007": {"object": ""}}}})",
+                "must be a name"}),
     [](const auto& info) {
       std::string n = info.param.what;
       std::replace(n.begin(), n.end(), ' ', '_');
@@ -173,6 +207,7 @@ TEST_P(ShippedLevel, EveryCellHasItsPlaceAndEveryFrameWithoutTheBoyItsCaption) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
+  registerShippedLevels();
   levelSection(lvl)->cells(w);
   ASSERT_FALSE(cells.empty());
   std::vector<std::string> faults;
@@ -199,6 +234,7 @@ TEST_P(ShippedLevel, EveryItemAndSceneObjectHasItsNameInEveryLanguage) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
+  registerShippedLevels();
   levelSection(lvl)->cells(w);
   std::set<std::string> names;
   const std::string prefix = std::to_string(lvl) + "-";
@@ -222,6 +258,71 @@ TEST_P(ShippedLevel, EveryItemAndSceneObjectHasItsNameInEveryLanguage) {
   std::string list;
   for (const std::string& f : faults) list += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << "level " << lvl << ":" << list;
+}
+
+// A caption that changes with the level is written whole in every language,
+// asks only about the level's own flags and the items it gives, and is the
+// one shown when the game's state is as it says (the fallback otherwise).
+TEST_P(ShippedLevel, EveryCaptionVariantIsWholeAsksAboutTheLevelAndIsShownWhenItHolds) {
+  const int lvl = GetParam();
+  Shipped s = shipped();
+  ASSERT_NE(s.texts, nullptr);
+  for (int n = 1; n < lvl; ++n) s.game->store().setInt("Lvl" + std::to_string(n), 1);
+  MainScript& g = s.game->game();
+  ASSERT_TRUE(g.RunHandler("BtnPlay"));
+  ASSERT_TRUE(g.RunHandler("BtnStartLvl" + std::to_string(lvl)));
+  std::set<std::string> items(g.items.begin(), g.items.end());
+  for (const auto& [key, c] : g.CellsDic) {
+    if (!c.events) continue;
+    for (const Event& e : *c.events) {
+      if (!e.flag) items.insert(e.name.str());
+    }
+  }
+  std::ifstream in(std::string(WOBBLIX_ASSETS_DIR) + "/scenes.json");
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  const std::vector<std::string>& all = s.texts->languages();
+  const auto holds = [&g](std::string_view name) { return g.holds(name); };
+  std::vector<std::string> faults;
+  std::size_t variants = 0;
+  for (const std::string& key : s.texts->content().cellKeys(lvl)) {
+    const std::vector<ContentTexts::Variant> vs = s.texts->content().captionVariants(lvl, key);
+    if (vs.empty()) continue;
+    const std::string where = "cell \"" + key + "\"";
+    const nlohmann::json& cell = doc["levels"][std::to_string(lvl)][key];
+    if (const std::string m = missing(s.texts->content().captionLanguages(lvl, key), all); !m.empty())
+      faults.push_back(where + ": no fallback caption in " + m);
+    for (std::size_t i = 0; i < vs.size(); ++i) {
+      ++variants;
+      const ContentTexts::Variant& v = vs[i];
+      const std::string which = where + " variant " + std::to_string(i + 1);
+      if (const std::string m = missing(v.languages, all); !m.empty())
+        faults.push_back(which + ": not in " + m);
+      // Put the level's state as the variant says, then the other way round.
+      for (bool asSaid : {true, false}) {
+        for (const auto& [name, value] : v.when) {
+          const bool want = asSaid ? value : !value;
+          if (g.flagsDic.contains(name)) {
+            g.flagsDic.set(name, want);
+          } else if (items.count(name) != 0) {
+            std::erase(g.pickUpedItems, name);
+            if (want) g.pickUpedItems.push_back(name);
+          } else if (asSaid) {
+            faults.push_back(which + ": \"" + name + "\" is neither a flag nor an item of the level");
+          }
+        }
+        const std::string shown = s.texts->content().caption(lvl, key, "English", holds);
+        const std::string expected = asSaid ? cell["captions"][i]["text"]["English"].get<std::string>()
+                                            : cell["caption"]["English"].get<std::string>();
+        if (vs.size() == 1 && shown != expected)
+          faults.push_back(which + (asSaid ? " holds" : " does not hold") + " but \"" + shown +
+                           "\" is shown");
+      }
+    }
+  }
+  std::string list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << "level " << lvl << ":" << list;
+  EXPECT_GT(variants, 0u) << "every level has a scene that changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedLevel, ::testing::Values(1, 2, 3, 4));

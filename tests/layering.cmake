@@ -5,6 +5,7 @@
 set(rules
     "platform|engine game content aids shell host tools app <SDL"
     "engine|game content aids shell host tools app"
+    "engine/synth|engine/sdl engine/headless engine/web game content aids shell host tools app <SDL <emscripten"
     "game|engine content aids shell host tools app <SDL"
     "content|engine host tools app <SDL"
     "aids|engine host tools app <SDL"

@@ -20,6 +20,7 @@ using Keys = std::vector<std::string>;
 class LevelData {
  public:
   void build(int lvl) {
+    registerShippedLevels();
     const LevelSection* s = levelSection(lvl);
     ASSERT_NE(s, nullptr) << "level " << lvl;
     ASSERT_TRUE(s->cells && s->flags) << "level " << lvl << " is not registered";

@@ -3,7 +3,6 @@
 // replays through the console
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -80,25 +79,11 @@ class ProofSolve : public ::testing::TestWithParam<Facts> {};
 
 TEST_P(ProofSolve, LevelIsWinnableWithoutSoftlocks) {
   const Facts& f = GetParam();
-  std::vector<std::string> progress;
   tools::SolveOptions options;
-  options.progress = [&progress](std::string_view line) { progress.emplace_back(line); };
   std::string error;
-  const auto start = std::chrono::steady_clock::now();
   const std::optional<Json> doc = tools::solveLevel(f.level, options, &error);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(doc) << error;
   const Json& d = *doc;
-
-  // Progress is reported once the solve has run for a second, and not before.
-  if (seconds < 0.9) {
-    EXPECT_TRUE(progress.empty()) << progress.front();
-  }
-  if (seconds > 1.5) {
-    ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front().rfind("solve: level " + std::to_string(f.level) + ": ", 0), 0u)
-        << progress.front();
-  }
 
   EXPECT_EQ(d["level"], f.level);
   EXPECT_TRUE(d["winnable"]);
@@ -182,6 +167,39 @@ TEST(ProofSolveRestore, RefusesLevelsThatDoNotExist) {
     std::string error;
     EXPECT_FALSE(tools::solveLevel(level, {}, &error));
     EXPECT_EQ(error, "solve: no level " + std::to_string(level) + "; the levels are 1 to 4");
+  }
+}
+
+// Progress is told once the solve has run for a second by its clock, and not
+// before: a stopped clock hears nothing, one that leaps two seconds at every
+// reading hears the search and the closing line with the solve's own figures.
+TEST(SolveProgress, IsToldOnlyOnceASecondHasPassed) {
+  struct Case {
+    const char* name;
+    double step;  // seconds the clock moves at each reading
+    bool told;
+  };
+  for (const Case& c : {Case{"stopped", 0, false}, Case{"leaping", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> progress;
+    double now = 0;
+    tools::SolveOptions options;
+    options.progress = [&progress](std::string_view line) { progress.emplace_back(line); };
+    options.clock = [&now, &c] { return now += c.step; };
+    options.hints = false;
+    std::string error;
+    const std::optional<Json> doc = tools::solveLevel(1, options, &error);
+    ASSERT_TRUE(doc) << error;
+    if (!c.told) {
+      EXPECT_TRUE(progress.empty()) << progress.front();
+      continue;
+    }
+    ASSERT_GE(progress.size(), 2u);
+    for (const std::string& line : progress) EXPECT_EQ(line.rfind("solve: level 1: ", 0), 0u) << line;
+    EXPECT_NE(progress.front().find(" of "), std::string::npos) << progress.front();
+    const std::string closing = "solve: level 1: " + std::to_string((*doc)["states"].get<int>()) + " states, " +
+                                std::to_string((*doc)["transitions"].get<int>()) + " transitions in ";
+    EXPECT_EQ(progress.back().rfind(closing, 0), 0u) << progress.back();
   }
 }
 

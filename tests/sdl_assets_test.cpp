@@ -17,6 +17,11 @@
 namespace wobblix::engine::sdl {
 namespace {
 
+using art::CellPalette;
+using art::cellPalette;
+using art::PictureRole;
+using art::PlaceholderArt;
+
 platform::Image gradient(int w, int h) {
   platform::Image img{w, h, {}};
   for (int y = 0; y < h; ++y) {

@@ -1,4 +1,4 @@
-// sdl_audio_test.cpp -- the audio sources over SDL_mixer, and the placeholder sounds
+// sdl_audio_test.cpp -- the audio sources over SDL_mixer
 #ifdef WOBBLIX_HAVE_SDL
 
 #include "engine/sdl/sdl_audio.h"
@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/sdl_placeholder_sounds.h"
+#include "engine/synth/synth_dsp.h"
 #include "sdl_test_support.h"
 
 namespace wobblix::engine::sdl {
@@ -42,8 +44,13 @@ class Audio : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audio = std::make_unique<SdlAudio>(dir.str() + "/sounds",
-                                       [this](std::string_view l) { log.emplace_back(l); });
+    // The shipped recipes, so a clip sounds as in the game.
+    for (const char* f :
+         {"sounds.json", "music/mus0.json", "music/mus1.json", "music/mus2.json", "music/mus3.json"}) {
+      std::ifstream in(std::string(WOBBLIX_ASSETS_DIR) + "/" + f, std::ios::binary);
+      dir.write(f, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    audio = std::make_unique<SdlAudio>(dir.str(), [this](std::string_view l) { log.emplace_back(l); });
     ASSERT_TRUE(audio->hasDevice());
   }
   wobblix::testing::ScratchDir dir{"audio"};
@@ -57,7 +64,7 @@ TEST_F(Audio, ClipsAreOnePerNameAndMadeUpWhenMissing) {
   EXPECT_EQ(&door, &audio->sound("Door"));
   EXPECT_EQ(door.name(), "Door");
   EXPECT_GT(door.seconds(), 0.2);
-  EXPECT_LT(door.seconds(), 1.0);
+  EXPECT_LT(door.seconds(), 1.5);
   EXPECT_TRUE(door.placeholder());
   EXPECT_FALSE(door.streamed());
   EXPECT_TRUE(audio->sound("mus3").streamed());
@@ -66,8 +73,8 @@ TEST_F(Audio, ClipsAreOnePerNameAndMadeUpWhenMissing) {
 }
 
 TEST_F(Audio, AFileInSoundsIsPlayedInsteadOfThePlaceholder) {
-  std::vector<std::int16_t> half(kPlaceholderRate / 2, 1000);
-  dir.write("sounds/Use.wav", wavBytes(half));
+  std::vector<std::int16_t> half(synth::kRate / 2, 1000);
+  dir.write("sounds/Use.wav", synth::wavBytes(half));
   SdlSound& use = audio->sound("Use");
   EXPECT_NEAR(use.seconds(), 0.5, 0.02);
   EXPECT_FALSE(use.placeholder());
@@ -85,7 +92,7 @@ TEST_F(Audio, AFileInSoundsIsPlayedInsteadOfThePlaceholder) {
 TEST_F(Audio, ATuneLeftForAnotherPlaysAgainWhenItsTurnComes) {
   // The menus' and a level's music take turns on the mixer's one stream;
   // the one not playing is forgotten and must come back whole.
-  dir.write("sounds/mus2.wav", wavBytes(std::vector<std::int16_t>(kPlaceholderRate * 2, 500)));
+  dir.write("sounds/mus2.wav", synth::wavBytes(std::vector<std::int16_t>(synth::kRate * 2, 500)));
   auto menus = audio->makeSource("Audio");
   auto level = audio->makeSource("AudioLevel");
   for (int round = 0; round < 2; ++round) {
@@ -197,83 +204,6 @@ TEST(AudioWithoutDevice, KeepsStateAndPlaysSilent) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("silent"), std::string::npos) << log[0];
-}
-
-TEST(PlaceholderSounds, EveryNameSoundsItsOwnWay) {
-  const std::vector<std::string> names = {"Use", "Door", "DoorA", "DoorB", "Hmm", "Hmm2", "Win", "000-3"};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    for (std::size_t j = i + 1; j < names.size(); ++j) {
-      EXPECT_NE(placeholderTone(names[i]), placeholderTone(names[j])) << names[i] << " / " << names[j];
-    }
-  }
-  EXPECT_EQ(placeholderTone("Door"), placeholderTone("Door"));
-}
-
-// A button's click must not sound like an effect of the story, and must be
-// over before the next tap can come.
-TEST(PlaceholderSounds, TheClickIsAShortTick) {
-  const std::vector<std::int16_t> click = placeholderTone("ui-click");
-  EXPECT_EQ(click, placeholderClick());
-  EXPECT_LE(click.size(), static_cast<std::size_t>(kPlaceholderRate / 20));
-  EXPECT_LT(click.size() * 4, placeholderTone("Use").size());
-  std::int16_t loudest = 0;
-  for (std::int16_t v : click)
-    loudest = std::max<std::int16_t>(loudest, static_cast<std::int16_t>(std::abs(v)));
-  EXPECT_GT(loudest, 4000) << "audible";
-}
-
-TEST(PlaceholderSounds, TunesAreDistinctLoopsOfSomeSeconds) {
-  std::vector<std::vector<std::int16_t>> tunes;
-  for (int n = 0; n < 5; ++n) {
-    tunes.push_back(placeholderMusic(n));
-    const auto& t = tunes.back();
-    EXPECT_GT(t.size(), static_cast<std::size_t>(kPlaceholderRate * 5)) << n;
-    // The last and the first sample meet near silence: no click at the seam.
-    EXPECT_LT(std::abs(t.front()), 400) << n;
-    EXPECT_LT(std::abs(t.back()), 400) << n;
-    for (int m = 0; m < n; ++m) EXPECT_NE(tunes[static_cast<std::size_t>(m)], t) << m << " / " << n;
-
-  }
-  EXPECT_EQ(musicNumber("mus4"), 4);
-  EXPECT_FALSE(musicNumber("mus5"));
-  EXPECT_FALSE(musicNumber("music"));
-}
-
-TEST(PlaceholderSounds, ATuneReadAsItPlaysIsTheWholeTunesFile) {
-  // The mixer reads a tune in pieces of its own choosing and seeks back to
-  // loop; each piece must be the file's bytes there, across beats too.
-  for (int n : {0, 3}) {
-    const std::vector<std::uint8_t> whole = wavBytes(placeholderMusic(n));
-    TuneFile file(n);
-    ASSERT_EQ(file.size(), whole.size()) << n;
-    EXPECT_EQ(TuneFile::samples(n), (whole.size() - 44) / 2) << n;
-    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{99991}}) {
-      SCOPED_TRACE(::testing::Message() << "tune " << n << ", pieces of " << piece);
-      std::vector<std::uint8_t> got;
-      std::vector<std::uint8_t> buf(piece);
-      // From the start to the end, then back near the start, as a loop reads.
-      for (std::size_t at = 0; at < whole.size();) {
-        const std::size_t k = file.read(at, buf.data(), piece);
-        ASSERT_GT(k, 0u) << "at " << at;
-        got.insert(got.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(k));
-        at += k;
-      }
-      EXPECT_EQ(got, whole);
-      EXPECT_EQ(file.read(whole.size(), buf.data(), piece), 0u) << "past the end";
-      std::vector<std::uint8_t> again(64);
-      ASSERT_EQ(file.read(30, again.data(), again.size()), again.size());
-      EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.begin() + 30)) << "after a seek back";
-    }
-  }
-}
-
-TEST(PlaceholderSounds, WavHeaderDescribesTheSamples) {
-  const auto bytes = wavBytes({1, -1, 300});
-  ASSERT_EQ(bytes.size(), 44u + 6u);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WAVE");
-  EXPECT_EQ(bytes[40], 6);  // data size
-  EXPECT_EQ(bytes[44 + 4], 300 & 0xff);
 }
 
 }  // namespace

@@ -23,6 +23,11 @@
 namespace wobblix::engine::sdl {
 namespace {
 
+using art::CellPalette;
+using art::cellPalette;
+using art::PictureRole;
+using art::PlaceholderArt;
+
 using SdlGame = host::SdlGame;
 
 namespace fs = std::filesystem;
@@ -38,6 +43,15 @@ Rgba pixel(const platform::Image& img, int x, int y) {
   if (x < 0 || y < 0 || x >= img.width || y >= img.height) return {0, 0, 0, 0};
   const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 3;
   return {img.rgb[i], img.rgb[i + 1], img.rgb[i + 2], 255};
+}
+
+// The shipped assets without the game's drawn art, for the tests that look
+// for the placeholders' own colours (the picture of a cell tells its key).
+void copyAssets(const ScratchDir& to, bool withArt) {
+  for (const auto& entry : fs::directory_iterator(assetsDir())) {
+    if (!withArt && entry.path().filename() == "art") continue;
+    fs::copy(entry.path(), fs::path(to.str()) / entry.path().filename(), fs::copy_options::recursive);
+  }
 }
 
 class DesktopGame : public ::testing::Test {
@@ -214,7 +228,9 @@ TEST_F(DesktopGame, LevelSelectShowsLockedLevelsWithTheirLocks) {
 }
 
 TEST_F(DesktopGame, LevelOneCellShowsItsPictureButtonsInventoryAndThought) {
-  auto g = start();
+  ScratchDir assets("assets");
+  copyAssets(assets, false);
+  auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
   ASSERT_NE(g, nullptr);
   MainScript& m = g->game();
   m.BtnStartLvl1();
@@ -686,9 +702,7 @@ TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
 
 TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   ScratchDir assets("assets");
-  for (const auto& entry : fs::directory_iterator(assetsDir())) {
-    fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
-  }
+  copyAssets(assets, false);
   assets.write("pictures/000-1.png", std::string("\x89PNG\r\n\x1a\n broken"));
   auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
   ASSERT_NE(g, nullptr);
@@ -727,9 +741,7 @@ TEST_F(DesktopGame, AFullSizeCellPictureShowsItsPixelsAndABrokenOrHugeOneItsPlac
     const bool cut = kind != Kind::Whole;
     SCOPED_TRACE(kind == Kind::Whole ? "whole" : kind == Kind::Cut ? "cut short" : "huge");
     ScratchDir assets("assets");
-    for (const auto& entry : fs::directory_iterator(assetsDir())) {
-      fs::copy(entry.path(), fs::path(assets.str()) / entry.path().filename(), fs::copy_options::recursive);
-    }
+    copyAssets(assets, false);
     assets.write("pictures/000-1.png",
                  kind == Kind::Huge ? huge
                  : cut ? std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)
@@ -894,11 +906,11 @@ TEST_F(DesktopGame, TheFlagShowsTheLanguageThatIsOn) {
   g->runFor(1);
   const SDL_FRect flag = rectOf(*at(*g, "UI Root/Menus/RightTop/ButtonFlag/Flag"));
   const platform::Image english = g->capture();
-  g->game().press("BtnFlag");
+  g->game().press("BtnLanguage1");
   g->runFor(0.5f);
   ASSERT_EQ(g->system().languageName(), "Russian");
   EXPECT_GT(changeOver(g->capture(), english, flag), 10);
-  for (int i = 0; i < 6; ++i) g->game().press("BtnFlag");
+  g->game().press("BtnLanguage0");
   g->runFor(0.5f);
   ASSERT_EQ(g->system().languageName(), "English");
   EXPECT_LT(changeOver(g->capture(), english, flag), 1);

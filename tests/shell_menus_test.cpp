@@ -1,4 +1,5 @@
 // shell_menus_test.cpp -- the screen machine, level unlocking, leaving a level and the flag button
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -358,18 +359,49 @@ TEST(ShellMenus, BackTwiceReopensTheSamePanelAndReplaysItsTweens) {
   EXPECT_TRUE(g.Exit2PanelTweenScale->running());
 }
 
-TEST(ShellMenus, FlagButtonCyclesThroughTheLanguagesWithHelpPictures) {
+// The flag opens the list of the seven languages, each in its own name and
+// script, the one on marked; one tap picks and closes it.
+TEST(ShellMenus, TheFlagOpensTheLanguageListWhereOneTapPicks) {
   auto h = makeGame();
   ASSERT_TRUE(h);
   MainScript& g = h->game();
-  const char* order[] = {"Russian", "Spain", "French", "China", "Japan", "Korean", "English"};
-  for (const char* next : order) {
+  const char* ownNames[] = {"English", "Русский", "Español", "Français", "中文", "日本語", "한국어"};
+  ASSERT_EQ(g.LanguageBtns.size(), 7u);
+  for (std::size_t n = 0; n < 7; ++n) {
     ASSERT_TRUE(h->tap(g.ButtonFlag));
-    EXPECT_EQ(h->system().languageName(), next);
+    ASSERT_TRUE(shown(g.LanguagePanelObj));
+    EXPECT_FALSE(h->tap(g.BtnSound3Obj)) << "the list is a panel: it takes every tap";
+    // Whatever the language on, each button names its language the same way.
+    for (std::size_t k = 0; k < 7; ++k) {
+      auto* label = dynamic_cast<engine::SceneElement*>(g.LanguageBtns[k])->children().front()->labelWidget();
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text(), ownNames[k]);
+    }
+    const std::string before = h->system().languageName();
+    const std::size_t on = static_cast<std::size_t>(
+        std::find(MainScript::kLanguages.begin(), MainScript::kLanguages.end(), before) -
+        MainScript::kLanguages.begin());
+    ASSERT_LT(on, 7u);
+    EXPECT_TRUE(shown(g.LanguageMarkObj));
+    EXPECT_EQ(g.LanguageMarkObj->localPosition(), g.LanguageBtns[on]->localPosition())
+        << "the one on is marked";
+
+    const std::size_t pick = (on + 3) % 7;
+    ASSERT_TRUE(h->tap(g.LanguageBtns[pick]));
+    EXPECT_EQ(h->system().languageName(), MainScript::kLanguages[pick]);
+    EXPECT_FALSE(shown(g.LanguagePanelObj));
+    EXPECT_TRUE(shown(g.GUI_Sprite_Menu));
   }
+  // The back key over the list asks to quit, and the list goes.
+  g.BtnFlag();
+  h->pressBack();
+  h->frame(kFrame);
+  EXPECT_TRUE(shown(g.Exit2PanelObj));
+  EXPECT_FALSE(shown(g.LanguagePanelObj));
+  // A language the list lacks marks none.
   h->system().setLanguage("Klingon");
   g.BtnFlag();
-  EXPECT_EQ(h->system().languageName(), "English") << "an unknown language starts the cycle again";
+  EXPECT_FALSE(shown(g.LanguageMarkObj));
 }
 
 TEST(ShellMenus, ClearingTheStoreKeepsTheRunningGameAndIsSeenByTheNextUpdateAndStart) {
@@ -413,7 +445,7 @@ TEST(ShellMenus, TheChosenLanguageIsRememberedAcrossRestartsUntilTheStoreIsClear
     EXPECT_EQ(h->system().languageName(), "English") << "nothing remembered yet";
     EXPECT_FALSE(h->store().hasKey(engine::kLanguageKey));
     ASSERT_TRUE(h->tap(h->game().ButtonFlag));
-    ASSERT_TRUE(h->tap(h->game().ButtonFlag));
+    ASSERT_TRUE(h->tap(h->game().LanguageBtns[2]));
     EXPECT_EQ(h->system().languageName(), "Spain");
     EXPECT_EQ(h->store().getString(engine::kLanguageKey), "Spain");
   }

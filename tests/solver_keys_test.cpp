@@ -45,8 +45,7 @@ TEST(SolverKeys, StatesComeBackWhole) {
       {"many flags", [](State& s) { s.flags.values.assign(130, 1); }},
       {"every mark",
        [](State& s) {
-         s.lvlEnded = s.showEndCredits = s.showRate = s.showHelper = s.think = s.thinkBubble = true;
-         s.activeButton = s.liftPanel = s.liftOk = s.liftCloud = s.nextShown = true;
+         s.marks = static_cast<std::uint16_t>((1u << kMarks.size()) - 1);
          s.bomb = 12;
          s.lastLiftBtn = -4;
        }},

@@ -10,7 +10,7 @@
 namespace wobblix {
 
 using screen_ops::hide;
-using screen_ops::replay;
+using screen_ops::restart;
 using screen_ops::show;
 
 namespace {
@@ -54,8 +54,8 @@ void MainScript::HelpPls() {
   }
 
   show(HelpPanelObj2_Share);
-  replay(HelpPanel2_Share_TweenAlpha);
-  replay(HelpPanel2_Share_TweenScale);
+  restart(HelpPanel2_Share_TweenAlpha);
+  restart(HelpPanel2_Share_TweenScale);
 }
 
 // The hint is granted at once: whether the share is finished or cancelled in

@@ -10,7 +10,7 @@
 namespace wobblix {
 
 using screen_ops::hide;
-using screen_ops::replay;
+using screen_ops::restart;
 using screen_ops::show;
 
 namespace {
@@ -77,9 +77,9 @@ void MainScript::LiftBtn(int a) {
   if (LiftCloudObj == nullptr || !LiftCloudObj->shown()) {
     show(LiftCloudObj);
     show(LiftCloudImageObj);
-    replay(fadeOf(LiftCloudObj));
+    restart(fadeOf(LiftCloudObj));
   }
-  replay(fadeOf(LiftCloudImageObj));
+  restart(fadeOf(LiftCloudImageObj));
   show(LiftOKBtns);
 
   const auto index = static_cast<std::size_t>(a);

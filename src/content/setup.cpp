@@ -21,14 +21,6 @@ void registerShippedLevels() {
   (void)once;
 }
 
-namespace {
-
-// The levels are there before main runs. This file is always linked with the
-// game: the level start calls SetupFlagsDic and SetupCells, defined below.
-[[maybe_unused]] const bool kRegistered = (registerShippedLevels(), true);
-
-}  // namespace
-
 void MainScript::SetupFlagsDic(int lvl) {
   flagsDic.clear();
   const LevelSection* s = levelSection(lvl);

@@ -8,7 +8,8 @@
 namespace wobblix {
 
 // Registers the four shipped levels, once; later calls do nothing, so a
-// section a test has put in place stays. Runs at start-up by itself.
+// section a test has put in place stays. The game module calls it before it
+// makes a game; a game made some other way calls it first.
 void registerShippedLevels();
 
 }  // namespace wobblix

@@ -41,9 +41,6 @@ class AssetRegistry {
   [[nodiscard]] const platform::Texture* findTexture(std::string_view name) const;
   [[nodiscard]] const platform::Clip* findClip(std::string_view name) const;
 
-  [[nodiscard]] std::size_t textureCount() const { return textures_.size(); }
-  [[nodiscard]] std::size_t clipCount() const { return clips_.size(); }
-
  private:
   std::map<std::string, std::unique_ptr<NamedTexture>, std::less<>> textures_;
   std::map<std::string, std::unique_ptr<NamedClip>, std::less<>> clips_;

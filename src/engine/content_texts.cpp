@@ -2,6 +2,7 @@
 #include "engine/content_texts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,72 @@ std::string readTexts(const json& j, const std::string& what, const std::vector<
   }
   if (out->find(ContentTexts::kFallbackLanguage) == out->end())
     return what + " lacks \"English\", the fallback of every text";
+  return {};
+}
+
+// Reads [{"when": {NAME: BOOL, ...}, "text": {LANGUAGE: TEXT, ...}}, ...].
+template <class Variant>
+std::string readVariants(const json& j, const std::string& what, const std::vector<std::string>& languages,
+                         std::vector<Variant>* out) {
+  if (!j.is_array() || j.empty()) return what + " must be a list of variants";
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const json& v = j[i];
+    const std::string which = what + ", variant " + std::to_string(i + 1);
+    if (!v.is_object() || !v.contains("when") || !v.contains("text"))
+      return which + " must be an object with 'when' and 'text'";
+    for (const auto& [field, value] : v.items()) {
+      if (field != "when" && field != "text") return which + " has the unknown entry " + quotedName(field);
+    }
+    Variant variant;
+    if (!v["when"].is_object() || v["when"].empty())
+      return which + ": 'when' must be an object of names, each true or false";
+    for (const auto& [name, value] : v["when"].items()) {
+      if (!value.is_boolean()) return which + ": 'when' " + quotedName(name) + " must be true or false";
+      variant.when.emplace_back(name, value == true);
+    }
+    std::string fault = readTexts(v["text"], which, languages, &variant.text);
+    if (!fault.empty()) return fault;
+    out->push_back(std::move(variant));
+  }
+  return {};
+}
+
+// Reads the "pictures" section; on a fault returns the fault. Only cells
+// that "levels" knows may have an entry, and a place must be one of "places".
+template <class Places, class Cells, class Pictures>
+std::string readCellPictures(const json& j, const Places& places, const Cells& cells, Pictures* out) {
+  if (!j.is_object()) return "'pictures' must be an object of levels";
+  for (const auto& [levelName, table] : j.items()) {
+    const std::string level = "level " + quotedName(levelName) + " of 'pictures'";
+    int number = 0;
+    const auto [end, ec] = std::from_chars(levelName.data(), levelName.data() + levelName.size(), number);
+    if (ec != std::errc() || end != levelName.data() + levelName.size() || cells.find(number) == cells.end())
+      return level + " must be a level of 'levels'";
+    if (!table.is_object()) return level + " must be an object of cells";
+    for (const auto& [key, entry] : table.items()) {
+      const std::string where = "the picture of cell " + quotedName(key) + " of level " + levelName;
+      const auto& known = cells.at(number);
+      if (known.find(key) == known.end()) return where + " is for a cell 'levels' lacks";
+      if (!entry.is_object()) return where + " must be an object";
+      CellPicture picture;
+      for (const auto& [field, value] : entry.items()) {
+        std::string* into = field == "closeUp"  ? &picture.closeUp
+                            : field == "boy"    ? &picture.boy
+                            : field == "object" ? &picture.object
+                            : field == "place"  ? &picture.place
+                                                : nullptr;
+        if (into == nullptr) return where + " has the unknown entry " + quotedName(field);
+        if (!value.is_string() || value.template get<std::string>().empty())
+          return where + ": " + quotedName(field) + " must be a name";
+        *into = value.template get<std::string>();
+      }
+      if (!picture.place.empty() && places.find(picture.place) == places.end())
+        return where + " names the place " + quotedName(picture.place) + ", which 'places' lacks";
+      if (!picture.boy.empty() && !picture.boy.starts_with("Boy"))
+        return where + " names " + quotedName(picture.boy) + " as the boy's costume, which is none";
+      (*out)[number][key] = std::move(picture);
+    }
+  }
   return {};
 }
 
@@ -119,7 +186,8 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
   if (!parseJson(source, &doc, &fault)) return fail(fault);
   if (!doc.is_object()) return fail("the top level must be an object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "places" && key != "levels") return fail("unknown entry " + quotedName(key));
+    if (key != "places" && key != "levels" && key != "pictures")
+      return fail("unknown entry " + quotedName(key));
   }
   if (!doc.contains("places") || !doc["places"].is_object())
     return fail("'places' must be an object of places");
@@ -145,7 +213,7 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       const std::string where = "cell " + quotedName(key) + " of level " + levelName;
       if (!entry.is_object()) return fail(where + " must be an object");
       for (const auto& [field, value] : entry.items()) {
-        if (field != "place" && field != "caption")
+        if (field != "place" && field != "caption" && field != "captions")
           return fail(where + " has the unknown entry " + quotedName(field));
       }
       CellText& cell = cells[level][key];
@@ -158,11 +226,22 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
         fault = readTexts(entry["caption"], "the caption of " + where, languages, &cell.caption);
         if (!fault.empty()) return fail(fault);
       }
+      if (entry.contains("captions")) {
+        fault = readVariants(entry["captions"], "the captions of " + where, languages, &cell.variants);
+        if (!fault.empty()) return fail(fault);
+        if (cell.caption.empty()) return fail(where + " has 'captions' but no 'caption' for when none holds");
+      }
     }
+  }
+  std::map<int, std::map<std::string, CellPicture, std::less<>>> pictures;
+  if (doc.contains("pictures")) {
+    fault = readCellPictures(doc["pictures"], places, cells, &pictures);
+    if (!fault.empty()) return fail(fault);
   }
   auto next = std::make_shared<Tables>(*t_);
   next->places = std::move(places);
   next->cells = std::move(cells);
+  next->pictures = std::move(pictures);
   t_ = std::move(next);
   return true;
 }
@@ -192,9 +271,44 @@ std::string ContentTexts::place(int level, std::string_view cellKey, std::string
   return it == t_->places.end() ? std::string() : pick(it->second, language);
 }
 
-std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language) const {
+std::string ContentTexts::placeKey(int level, std::string_view cellKey) const {
   const CellText* c = cell(level, cellKey);
-  return c == nullptr ? std::string() : pick(c->caption, language);
+  return c == nullptr ? std::string() : c->place;
+}
+
+const CellPicture* ContentTexts::cellPicture(int level, std::string_view cellKey) const {
+  auto lvl = t_->pictures.find(level);
+  if (lvl == t_->pictures.end()) return nullptr;
+  auto it = lvl->second.find(cellKey);
+  return it == lvl->second.end() ? nullptr : &it->second;
+}
+
+std::string ContentTexts::caption(int level, std::string_view cellKey, std::string_view language,
+                                  const Holds& holds) const {
+  const CellText* c = cell(level, cellKey);
+  if (c == nullptr) return {};
+  for (const CaptionVariant& v : c->variants) {
+    const bool all = std::all_of(v.when.begin(), v.when.end(),
+                                 [&](const auto& w) { return (holds && holds(w.first)) == w.second; });
+    if (all) return pick(v.text, language);
+  }
+  return pick(c->caption, language);
+}
+
+std::vector<ContentTexts::Variant> ContentTexts::captionVariants(int level, std::string_view cellKey) const {
+  std::vector<Variant> out;
+  if (const CellText* c = cell(level, cellKey)) {
+    for (const CaptionVariant& v : c->variants) out.push_back({v.when, languagesOf(v.text)});
+  }
+  return out;
+}
+
+std::vector<std::string> ContentTexts::cellKeys(int level) const {
+  std::vector<std::string> out;
+  if (auto lvl = t_->cells.find(level); lvl != t_->cells.end()) {
+    for (const auto& [key, c] : lvl->second) out.push_back(key);
+  }
+  return out;
 }
 
 bool ContentTexts::hasName(std::string_view contentName) const {
@@ -226,7 +340,10 @@ std::vector<std::string> ContentTexts::allTexts() const {
   for (const auto& [name, texts] : t_->names) add(texts);
   for (const auto& [id, texts] : t_->places) add(texts);
   for (const auto& [level, cells] : t_->cells) {
-    for (const auto& [key, c] : cells) add(c.caption);
+    for (const auto& [key, c] : cells) {
+      add(c.caption);
+      for (const CaptionVariant& v : c.variants) add(v.text);
+    }
   }
   return out;
 }

@@ -30,6 +30,25 @@ std::string keyNames() {
   return s;
 }
 
+std::optional<ScreenBox> screenBoxOf(const SceneElement& e) {
+  if (!e.box()) return std::nullopt;
+  const Affine2 t = e.worldTransform();
+  const Vec2 half{e.box()->x / 2, e.box()->y / 2};
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool firstCorner = true;
+  for (const Vec2 corner :
+       {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) {
+    const Vec2 p = t.apply(corner);
+    left = firstCorner ? p.x : std::min(left, p.x);
+    right = firstCorner ? p.x : std::max(right, p.x);
+    bottom = firstCorner ? p.y : std::min(bottom, p.y);
+    top = firstCorner ? p.y : std::max(top, p.y);
+    firstCorner = false;
+  }
+  const Vec2 v = e.scene().virtualSize();
+  return ScreenBox{v.x / 2 + left, v.y / 2 - top, right - left, top - bottom};
+}
+
 bool Focus::isReachable(const SceneElement* e) const {
   return e != nullptr && std::find(reachable_.begin(), reachable_.end(), e) != reachable_.end();
 }
@@ -39,6 +58,7 @@ void Focus::follow() {
   FocusSource::Screen s = source_->screen();
   reachable_ = std::move(s.reachable);
   first_ = s.first;
+  cancel_ = s.cancel;
   if (!followed_ || s.id != id_) {
     SceneElement* back = nullptr;
     if (!under_.empty() && under_.back().id == s.id) {
@@ -66,7 +86,7 @@ void Focus::follow() {
 }
 
 SceneElement* Focus::focused() {
-  if (!inUse_) follow();
+  follow();
   return focused_;
 }
 
@@ -123,7 +143,10 @@ bool Focus::keyDown(Key key) {
       if (focused_ != nullptr) scene_.tap(focused_);
       return false;
     case Key::Escape:
-      return true;
+      follow();
+      if (cancel_ == nullptr || !isReachable(cancel_)) return true;
+      scene_.tap(cancel_);
+      return false;
     case Key::H:
       if (!hHeld_) holdTappables(true);
       hHeld_ = true;

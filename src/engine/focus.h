@@ -63,6 +63,9 @@ class FocusSource {
     // Every button a finger can reach, in the order the focus moves over them.
     std::vector<SceneElement*> reachable;
     std::size_t first = 0;  // where the focus starts on a new screen
+    // The answer of an open panel that changes nothing, which Escape (and
+    // a pad's B) taps; nullptr: Escape is the back key.
+    SceneElement* cancel = nullptr;
   };
 
   virtual ~FocusSource() = default;
@@ -74,6 +77,14 @@ class FocusSource {
   virtual std::string tapName(const SceneElement& e) = 0;
   virtual std::string words(const SceneElement& e) = 0;
 };
+
+// Where a button's touch area stands on the screen: the box around its
+// turned and scaled box touch area, x right and y down from the top-left
+// corner, in virtual pixels. nullopt for an element without a box.
+struct ScreenBox {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+[[nodiscard]] std::optional<ScreenBox> screenBoxOf(const SceneElement& e);
 
 // Makes the source of a game, once the game is made.
 using FocusSourceMaker = std::function<std::unique_ptr<FocusSource>(platform::Game&)>;
@@ -88,7 +99,8 @@ class Focus {
   [[nodiscard]] FocusSource* source() const { return source_; }
 
   // A key went down; true when it asks for the back key, which the caller
-  // hands to the game's next frame step.
+  // hands to the game's next frame step. Escape answers an open panel with
+  // its answer that changes nothing, and is the back key elsewhere.
   bool keyDown(Key key);
   void keyUp(Key key);
   // Follows the screen as the last frame step left it: a new screen focuses
@@ -100,7 +112,7 @@ class Focus {
   // Also follows every frame without a key (a page that mirrors the buttons).
   void keepFollowing() { inUse_ = true; }
 
-  // The focused button, nullptr when the screen has none.
+  // The focused button on the screen as it is now, nullptr when it has none.
   [[nodiscard]] SceneElement* focused();
   // The ring is drawn once a key has moved or used the focus, and until a
   // finger or the mouse taps.
@@ -133,6 +145,7 @@ class Focus {
   std::string id_;
   std::vector<SceneElement*> reachable_;
   std::size_t first_ = 0;
+  SceneElement* cancel_ = nullptr;
   SceneElement* focused_ = nullptr;
   bool placed_ = false;  // the focus is where the screen put it, no key has moved it
   // The screens under the open panels, newest last, with their focus.

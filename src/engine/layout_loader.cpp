@@ -279,19 +279,19 @@ class Reader {
     if (kind == "node") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "modal"});
+                 "tweens", "scrollView", "audio", "bind", "children", "modal", "keepClear"});
     } else if (kind == "picture") {
-      allowOnly(e, where,
-                {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "modal", "texture", "uv"});
+      allowOnly(e, where, {"name",  "kind",     "shown", "pos",       "rot",     "scale",      "alpha",
+                           "color", "size",     "box",   "button",    "tweens",  "scrollView", "audio",
+                           "bind",  "children", "modal", "keepClear", "texture", "uv"});
     } else if (kind == "sprite") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
-                 "tweens", "scrollView", "audio", "bind", "children", "modal", "sprite"});
+                 "tweens", "scrollView", "audio", "bind", "children", "modal", "keepClear", "sprite"});
     } else if (kind == "label") {
-      allowOnly(e, where, {"name",  "kind",     "shown", "pos",    "rot",      "scale",      "alpha",
-                           "color", "size",     "box",   "button", "tweens",   "scrollView", "audio",
-                           "bind",  "children", "modal", "key",    "fontSize", "align"});
+      allowOnly(e, where, {"name",  "kind", "shown",    "pos",    "rot",        "scale",  "alpha", "color",
+                           "size",  "box",  "button",   "tweens", "scrollView", "audio",  "bind",  "children",
+                           "modal", "key",  "fontSize", "align",  "keepClear",  "movable"});
     } else {
       fault(where + ": unknown element kind " + inQuotes(kind) + " (known: node, picture, sprite, label)");
     }
@@ -318,6 +318,18 @@ class Reader {
         el.setBox(vec2(*b, {where, ": 'box'"}));
       }
     }
+
+    if (const json* k = member(e, "keepClear")) {
+      if (k->is_boolean()) {
+        if (k->get<bool>()) el.setKeepClear(SceneElement::ClearArea{});
+      } else {
+        auto n = numbers(*k, 4, 4, {where, ": 'keepClear'"});
+        if (n[2] <= 0 || n[3] <= 0)
+          fault(where + ": 'keepClear' must be true or [x, y, width, height] with a size");
+        el.setKeepClear(SceneElement::ClearArea{{n[0], n[1]}, {n[2], n[3]}});
+      }
+    }
+    if (const json* v = member(e, "movable")) el.setMovable(boolean(*v, {where, ": 'movable'"}));
 
     if (kind == "picture") {
       PictureWidget& p = el.makePicture();

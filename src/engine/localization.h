@@ -42,8 +42,9 @@ class Localization {
   [[nodiscard]] std::string place(int level, std::string_view cellKey) const {
     return content_.place(level, cellKey, language_);
   }
-  [[nodiscard]] std::string caption(int level, std::string_view cellKey) const {
-    return content_.caption(level, cellKey, language_);
+  [[nodiscard]] std::string caption(int level, std::string_view cellKey,
+                                    const ContentTexts::Holds& holds = {}) const {
+    return content_.caption(level, cellKey, language_, holds);
   }
   ContentTexts& content() { return content_; }
   [[nodiscard]] const ContentTexts& content() const { return content_; }

@@ -85,6 +85,19 @@ class SceneElement final : public platform::Element {
   [[nodiscard]] bool modal() const { return modal_.has_value(); }
   [[nodiscard]] Color dim() const { return modal_.value_or(Color{0, 0, 0, 0}); }
   void setModal(std::optional<Color> dim) { modal_ = dim; }
+  // A part of the element that the screen's words must stay off (a banner,
+  // the boy's head), in its own virtual pixels: its centre and size; a size
+  // of 0 × 0 takes the element's own size.
+  struct ClearArea {
+    Vec2 centre;
+    Vec2 size;
+  };
+  [[nodiscard]] const std::optional<ClearArea>& keepClear() const { return keepClear_; }
+  void setKeepClear(std::optional<ClearArea> area) { keepClear_ = area; }
+  // A label the screen may move and shrink to keep it clear of buttons and
+  // other words (a text the content puts over a scene).
+  [[nodiscard]] bool movable() const { return movable_; }
+  void setMovable(bool movable) { movable_ = movable; }
 
   // From this element's virtual pixels to the screen's (origin at the centre, y up).
   [[nodiscard]] Affine2 worldTransform() const;
@@ -130,6 +143,8 @@ class SceneElement final : public platform::Element {
   Vec2 size_;
   std::optional<Vec2> box_;
   std::optional<Color> modal_;
+  std::optional<ClearArea> keepClear_;
+  bool movable_ = false;
   std::unique_ptr<PictureWidget> picture_;
   std::unique_ptr<SpriteWidget> sprite_;
   std::unique_ptr<LabelWidget> label_;

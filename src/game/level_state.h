@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/types.h"
@@ -94,6 +96,95 @@ struct LevelState {
 
   friend bool operator==(const LevelState&, const LevelState&) = default;
 };
+
+// One field of a level state, as the places that keep a state see it: the
+// member, where the saved level keeps it (its keys in "resume.json", from
+// the document down, joined by dots) and whether it tells the solver's
+// states apart. The member's type is its kind.
+struct LevelField {
+  using Member = std::variant<std::int32_t LevelState::*, bool LevelState::*, float LevelState::*,
+                              std::string LevelState::*, Vec3 LevelState::*, NamedBools LevelState::*,
+                              std::vector<bool> LevelState::*, std::vector<std::int32_t> LevelState::*,
+                              std::vector<std::string> LevelState::*,
+                              std::vector<std::pair<std::string, std::int32_t>> LevelState::*>;
+  Member member;
+  std::string_view key;
+  // The solver keeps a true/false field that tells states apart in its own
+  // marks, in this table's order; the others it keeps it encodes its own way.
+  bool solver;
+};
+
+// Every field of LevelState, in the order the saved level writes them; a
+// new field is a new row (and a new member). The save's reading and
+// writing and the solver's marks follow this table.
+inline constexpr LevelField kLevelFields[] = {
+    {&LevelState::level, "level", false},
+    {&LevelState::cell, "cell", true},
+    {&LevelState::flags, "flags", true},
+    {&LevelState::layoutFlags, "layoutFlags", true},
+    {&LevelState::items, "items", true},
+    {&LevelState::picked, "picked", true},
+    {&LevelState::keyPoints, "keyPoints", true},
+    {&LevelState::ticks, "ticks", true},
+    {&LevelState::bomb, "bomb", true},
+    {&LevelState::lastLiftBtn, "lift.lastFloor", true},
+    // Only the picture in the lift's thought cloud depends on them.
+    {&LevelState::liftStat, "lift.floorsSeen", false},
+    {&LevelState::skin, "skin", false},
+    {&LevelState::lvlEnded, "ended.level", true},
+    {&LevelState::showEndCredits, "ended.endCredits", true},
+    {&LevelState::showRate, "ended.rate", true},
+    {&LevelState::found, "found", true},
+    {&LevelState::dumbTimer, "stuckSeconds", false},
+    {&LevelState::isHelping, "hint.running", false},
+    {&LevelState::helpPath, "hint.route", false},
+    {&LevelState::showHelper, "hint.tutorialPointer", true},
+    {&LevelState::slotsShown, "screen.slots", true},
+    {&LevelState::objectsShown, "screen.objects", false},
+    {&LevelState::think, "screen.think", true},
+    {&LevelState::thinkBubble, "screen.thinkBubble", true},
+    {&LevelState::activeButton, "screen.activeButton", true},
+    {&LevelState::liftPanel, "screen.liftPanel", true},
+    {&LevelState::liftOk, "screen.liftOk", true},
+    {&LevelState::liftCloud, "screen.liftCloud", true},
+    {&LevelState::nextShown, "screen.next", true},
+    {&LevelState::pendingMs, "screen.pendingNextMs", true},
+    {&LevelState::activePicture, "screen.active.picture", false},
+    {&LevelState::activePos, "screen.active.pos", false},
+    {&LevelState::activeScale, "screen.active.scale", false},
+    {&LevelState::activeRotZ, "screen.active.rotZ", false},
+};
+
+namespace level_fields {
+
+// How many members an aggregate has: the most braces of anything it takes.
+struct AnyMember {
+  template <class T>
+  operator T() const;  // NOLINT: converts to every member's type, never called
+};
+template <class T, class... A>
+constexpr std::size_t memberCount() {
+  if constexpr (requires { T{A{}..., AnyMember{}}; }) {
+    return memberCount<T, A..., AnyMember>();
+  } else {
+    return sizeof...(A);
+  }
+}
+
+constexpr bool eachOnce() {
+  for (std::size_t i = 0; i < std::size(kLevelFields); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kLevelFields); ++j) {
+      if (kLevelFields[i].member == kLevelFields[j].member || kLevelFields[i].key == kLevelFields[j].key)
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace level_fields
+
+static_assert(level_fields::memberCount<LevelState>() == std::size(kLevelFields) && level_fields::eachOnce(),
+              "every field of LevelState has one row of its own in kLevelFields");
 
 // The level the controller is playing (CurrentLvl 1 to 4). The pending calls
 // are those the last layout asked for: a call still pending from a cell left

@@ -92,6 +92,7 @@ class MainScript final : public platform::Game {
   [[nodiscard]] int level() const override { return CurrentLvl; }
   [[nodiscard]] std::string cell() const override { return CurrentLvl == 0 ? std::string() : CurrCell.str(); }
   [[nodiscard]] std::string cellPicture() const override;
+  [[nodiscard]] bool holds(std::string_view name) const override;
   [[nodiscard]] LevelPictures levelPictures() const override;
 
   // ---------------------------------------------------------------- quest runtime
@@ -182,7 +183,21 @@ class MainScript final : public platform::Game {
   void ClearSettingsStore();
   void PauseEndingCredits();
   void ResumeEndingCredits();
-  void BtnFlag();  // cycles the language
+  // The flag opens the list of the languages, each in its own name, the
+  // one on marked; a tap on one picks it and closes the list.
+  void BtnFlag();
+  void PickLanguage(int n);  // n: the place in kLanguages
+  void BtnLanguage0();
+  void BtnLanguage1();
+  void BtnLanguage2();
+  void BtnLanguage3();
+  void BtnLanguage4();
+  void BtnLanguage5();
+  void BtnLanguage6();
+  // The languages of the localization tables, in the order of the list and
+  // of the help pictures.
+  static constexpr std::array<std::string_view, 7> kLanguages = {"English", "Russian", "Spain", "French",
+                                                                 "China",   "Japan",   "Korean"};
   void MusicOff();
   void SoundsOff();
   void BtnRate();
@@ -365,6 +380,11 @@ class MainScript final : public platform::Game {
   platform::Element* Exit2PanelObj = nullptr;
   platform::Tween* Exit2PanelTweenAlpha = nullptr;
   platform::Tween* Exit2PanelTweenScale = nullptr;
+  platform::Element* LanguagePanelObj = nullptr;
+  platform::Tween* LanguagePanelTweenAlpha = nullptr;
+  platform::Tween* LanguagePanelTweenScale = nullptr;
+  platform::Element* LanguageMarkObj = nullptr;  // stands behind the language that is on
+  std::vector<platform::Element*> LanguageBtns;  // in the order of kLanguages
   platform::Element* RatePanelObj = nullptr;
   platform::Tween* RatePanelTweenAlpha = nullptr;
   platform::Tween* RatePanelTweenScale = nullptr;

@@ -63,11 +63,8 @@ inline void restart(platform::Tween* t) {
   t->playForward();
 }
 
-// How every panel opens: its tweens restart from the beginning, in the order given.
-inline void replay(platform::Tween* t) {
-  restart(t);
-}
-inline void replay(std::initializer_list<platform::Tween*> tweens) {
+// How every panel opens: its tweens restart, in the order given.
+inline void restart(std::initializer_list<platform::Tween*> tweens) {
   for (platform::Tween* t : tweens) restart(t);
 }
 

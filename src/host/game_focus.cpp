@@ -48,10 +48,16 @@ engine::FocusSource::Screen GameFocus::screen() {
     s.panel = true;
     s.id += " | " + modal->path();
     s.first = s.reachable.size();
+    // The language list starts on, and is closed by, the language that is on.
+    if (modal == game_.LanguagePanelObj) s.first = at(currentLanguageButton(game_));
     for (std::size_t i = 0; i < s.reachable.size() && s.first == s.reachable.size(); ++i) {
       if (endsWithNo(s.reachable[i]->name())) s.first = i;
     }
-    if (s.first == s.reachable.size()) s.first = 0;
+    if (s.first == s.reachable.size()) {
+      s.first = 0;
+    } else {
+      s.cancel = s.reachable[s.first];
+    }
     return s;
   }
   s.first = s.reachable.size();
@@ -65,7 +71,9 @@ engine::FocusSource::Screen GameFocus::screen() {
 
 std::vector<SceneElement*> GameFocus::slots() {
   std::vector<SceneElement*> out;
-  for (const MainScript::BtnItem& slot : game_.BtnItems) out.push_back(dynamic_cast<SceneElement*>(slot.obj));
+  for (const MainScript::BtnItem& slot : game_.BtnItems) {
+    out.push_back(slot.name.empty() ? nullptr : dynamic_cast<SceneElement*>(slot.obj));
+  }
   return out;
 }
 

@@ -51,6 +51,7 @@ constexpr Entry kWords[] = {
     {Word::Menus, {"menus", "меню", "menús", "menus", "菜单", "メニュー", "메뉴"}},
     {Word::EndingCredits, {"ending credits", "финальные титры", "créditos finales", "générique de fin", "片尾字幕", "エンディング", "엔딩 크레딧"}},
     {Word::Texts, {"texts", "надписи", "textos", "textes", "文字", "文字", "글자"}},
+    {Word::Current, {"the one on", "сейчас", "el actual", "l'actuelle", "当前", "使用中", "사용 중"}},
 };
 // clang-format on
 

@@ -42,6 +42,7 @@ enum class Word {
   Menus,
   EndingCredits,
   Texts,
+  Current,
 };
 
 // The word in that language (a name of the localization tables: "English",

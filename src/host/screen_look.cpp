@@ -1,5 +1,8 @@
 // screen_look.cpp -- the screen described as a player sees it, in the game's
 // language: the console's `look`, the focus order and the buttons' words
+#include "host/screen_look.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -9,9 +12,15 @@
 #include "engine/localization.h"
 #include "engine/scene.h"
 #include "host/look_words.h"
-#include "host/screen_look.h"
 
 namespace wobblix::host {
+
+platform::Element* currentLanguageButton(const MainScript& g) {
+  const auto* at =
+      std::find(MainScript::kLanguages.begin(), MainScript::kLanguages.end(), g.sys.languageName());
+  const auto n = static_cast<std::size_t>(at - MainScript::kLanguages.begin());
+  return n < g.LanguageBtns.size() ? g.LanguageBtns[n] : nullptr;
+}
 
 engine::Scene* sceneOf(MainScript& g) {
   for (const auto& [field, e] : g.BoundElements()) {
@@ -137,8 +146,8 @@ class Look {
     return g_.CellsDic.find(g_.CurrCell);
   }
 
-  // The screen: the level, its place and the caption of a frame without the
-  // boy, or the menu screen that is on.
+  // The screen: the level, its place and the caption of its scene as the
+  // level stands, or the menu screen that is on.
   std::string where() const {
     if (const Cell* cell = currentCell(); cell != nullptr) {
       const int level = g_.CurrentLvl;
@@ -147,7 +156,10 @@ class Look {
       const std::string place = texts_ ? texts_->place(level, cellKey) : "";
       if (!place.empty()) s += ", " + place;
       s += " (" + w(Word::Cell) + " " + cellKey + ")";
-      const std::string caption = texts_ ? texts_->caption(level, cellKey) : "";
+      const MainScript& g = g_;
+      const std::string caption =
+          texts_ ? texts_->caption(level, cellKey, [&g](std::string_view name) { return g.holds(name); })
+                 : "";
       if (!caption.empty()) s += ": " + caption;
       if (g_.LvlEnded) s += "; " + w(Word::LevelOver);
       return s;
@@ -223,6 +235,9 @@ class Look {
       if (sprite == "0-use") return use(objectUnder(e));
       return name(sprite);
     }
+    for (const MainScript::BtnItem& slot : g_.BtnItems) {
+      if (slot.obj == &e && !slot.name.empty()) return use(name(slot.name));
+    }
     for (std::size_t k = 0; k < g_.LiftBtns.size(); ++k) {
       if (g_.LiftBtns[k].obj == &e) return w(Word::Floor) + " " + std::to_string(k + 1);
     }
@@ -249,7 +264,10 @@ class Look {
     if (&e == g_.BtnRateObj) return w(Word::Rate);
     if (&e == g_.BtnShareObj) return w(Word::Share);
     if (&e == g_.ButtonFlag) return w(Word::Language) + ": " + ownName(language_);
-    if (std::string label = labelIn(e); !label.empty()) return label;
+    if (std::string label = labelIn(e); !label.empty()) {
+      if (&e == currentLanguageButton(g_)) label += " (" + w(Word::Current) + ")";
+      return label;
+    }
     const std::string handler = e.buttonWidget() ? e.buttonWidget()->handlerName() : "";
     if (handler == "ShareToFacebook") return w(Word::ShareFacebook);
     if (handler == "VKShare") return w(Word::ShareVk);

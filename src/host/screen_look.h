@@ -15,6 +15,9 @@ namespace wobblix::host {
 // engine's.
 engine::Scene* sceneOf(MainScript& g);
 
+// The button of the language list for the language that is on, or nullptr.
+platform::Element* currentLanguageButton(const MainScript& g);
+
 // The whole screen in one line: the level, the place and the caption of the
 // cell, the objects and texts on it, an open panel's question, every button
 // a finger can reach with its tap name and what it does ("Btns[1] go

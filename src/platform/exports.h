@@ -62,6 +62,13 @@ class Game {
   [[nodiscard]] virtual std::string cell() const { return {}; }
   // The name of that cell's picture, "" in the menus.
   [[nodiscard]] virtual std::string cellPicture() const { return {}; }
+  // Whether the level being played holds the name: a flag of that name is
+  // set, or the boy has picked up an item of that name. False in the menus.
+  // The host chooses the words it shows over a scene by it.
+  [[nodiscard]] virtual bool holds(std::string_view name) const {
+    (void)name;
+    return false;
+  }
   // Every picture the current level may show: its cell pictures and costumes,
   // and its item pictures (entries may be nullptr). Empty in the menus.
   struct LevelPictures {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "game/main_script.h"
+#include "game/screen_ops.h"
 
 namespace wobblix {
 
@@ -114,6 +115,11 @@ const Binding kBindings[] = {
     {"Exit2PanelObj", &MainScript::Exit2PanelObj},
     {"Exit2PanelTweenAlpha", &MainScript::Exit2PanelTweenAlpha, TweenKind::Alpha},
     {"Exit2PanelTweenScale", &MainScript::Exit2PanelTweenScale, TweenKind::Scale},
+    {"LanguagePanelObj", &MainScript::LanguagePanelObj},
+    {"LanguagePanelTweenAlpha", &MainScript::LanguagePanelTweenAlpha, TweenKind::Alpha},
+    {"LanguagePanelTweenScale", &MainScript::LanguagePanelTweenScale, TweenKind::Scale},
+    {"LanguageMarkObj", &MainScript::LanguageMarkObj},
+    {"LanguageBtns", &MainScript::LanguageBtns},
     {"RatePanelObj", &MainScript::RatePanelObj},
     {"RatePanelTweenAlpha", &MainScript::RatePanelTweenAlpha, TweenKind::Alpha},
     {"RatePanelTweenScale", &MainScript::RatePanelTweenScale, TweenKind::Scale},
@@ -185,11 +191,6 @@ struct Overload : F... {
 template <class... F>
 Overload(F...) -> Overload<F...>;
 
-template <class T>
-platform::Element* elementOf(T* c) {
-  return c != nullptr ? &c->element() : nullptr;
-}
-
 }  // namespace
 
 std::vector<std::string> MainScript::BindScreen() {
@@ -230,17 +231,18 @@ std::vector<std::string> MainScript::BindScreen() {
 std::vector<std::pair<std::string_view, platform::Element*>> MainScript::BoundElements() const {
   std::vector<std::pair<std::string_view, platform::Element*>> out;
   for (const Binding& b : kBindings) {
-    platform::Element* e = std::visit(Overload{
-                                          [&](platform::Element* M::*f) { return this->*f; },
-                                          [&](platform::Picture* M::*f) { return elementOf(this->*f); },
-                                          [&](platform::Sprite* M::*f) { return elementOf(this->*f); },
-                                          [&](platform::Button* M::*f) { return elementOf(this->*f); },
-                                          [&](platform::ScrollView* M::*f) { return elementOf(this->*f); },
-                                          [&](platform::ScrollPanel* M::*f) { return elementOf(this->*f); },
-                                          [&](platform::Label* M::*f) { return elementOf(this->*f); },
-                                          [&](auto) -> platform::Element* { return nullptr; },
-                                      },
-                                      b.field);
+    platform::Element* e =
+        std::visit(Overload{
+                       [&](platform::Element* M::*f) { return this->*f; },
+                       [&](platform::Picture* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](platform::Sprite* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](platform::Button* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](platform::ScrollView* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](platform::ScrollPanel* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](platform::Label* M::*f) { return screen_ops::elementOf(this->*f); },
+                       [&](auto) -> platform::Element* { return nullptr; },
+                   },
+                   b.field);
     if (e != nullptr) out.emplace_back(b.name, e);
   }
   return out;

@@ -11,7 +11,7 @@ namespace wobblix {
 
 using platform::Element;
 using screen_ops::hide;
-using screen_ops::replay;
+using screen_ops::restart;
 using screen_ops::show;
 
 void MainScript::BtnPlay() {
@@ -74,8 +74,9 @@ void MainScript::BtnBack() {
 
 void MainScript::BtnExit() {
   show({Exit2PanelObj});
-  replay({Exit2PanelTweenAlpha, Exit2PanelTweenScale});
-  hide({ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share, ShareBannerPanel});
+  restart({Exit2PanelTweenAlpha, Exit2PanelTweenScale});
+  hide({ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share, ShareBannerPanel,
+        LanguagePanelObj});
   // The quit panel stands over the main menu, not over the credits.
   if (scroll) {
     hide({CreditsObj});
@@ -110,7 +111,7 @@ void MainScript::BtnLevelExit() {
     ExitPanelLabel->setKey(key);
   }
   show({ExitPanelObj});
-  replay({ExitPanelTweenAlpha, ExitPanelTweenScale});
+  restart({ExitPanelTweenAlpha, ExitPanelTweenScale});
   hide({Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
   if (ShowEndCredits) PauseEndingCredits();
 }
@@ -149,14 +150,14 @@ void MainScript::PauseEndingCredits() {
 void MainScript::ResumeEndingCredits() {
   scroll2 = true;
   show({screen_ops::elementOf(scrollViewPanel2)});
-  replay({scrollView2TweenAlpha});
+  restart({scrollView2TweenAlpha});
   show({EndingCreditsFonObj});
   endingCreditsPaused = false;
 }
 
 void MainScript::ClearForMainMenu() {
   hide({ExitPanelObj, Exit2PanelObj, RatePanelObj, SharePanelObj, ShareBannerPanel, HelpPanelObj,
-        HelpPanelObj2_Share});
+        HelpPanelObj2_Share, LanguagePanelObj});
 
   hide({BtnNext, BtnPickUp, BtnPickUp2, BtnPickUp3, BtnPickUp4, BtnThink, BtnActiveItems, ThinkObj1,
         ThinkObj2, LiftCloudObj, LiftOKBtns, LiftCloudImageObj, BtnLevelExitObj, BtnSoundObj, BtnSound2Obj});
@@ -220,14 +221,44 @@ void MainScript::ClearSettingsStore() {
 }
 
 void MainScript::BtnFlag() {
-  // The languages that have a help picture, in the order of their pictures.
-  static constexpr std::array<std::string_view, 7> kLanguages = {"English", "Russian", "Spain", "French",
-                                                                 "China",   "Japan",   "Korean"};
-  const std::string current = sys.languageName();
-  const auto* at = std::find(kLanguages.begin(), kLanguages.end(), current);
-  const std::size_t next =
-      at == kLanguages.end() ? 0 : (static_cast<std::size_t>(at - kLanguages.begin()) + 1) % 7;
-  sys.setLanguage(kLanguages[next]);
+  show({LanguagePanelObj});
+  restart({LanguagePanelTweenAlpha, LanguagePanelTweenScale});
+  hide({Exit2PanelObj, ExitPanelObj, RatePanelObj, SharePanelObj, HelpPanelObj, HelpPanelObj2_Share});
+  const auto* at = std::find(kLanguages.begin(), kLanguages.end(), sys.languageName());
+  const auto n = static_cast<std::size_t>(at - kLanguages.begin());
+  // An unknown language (a table added without its place in the list) marks none.
+  screen_ops::show(LanguageMarkObj, n < LanguageBtns.size() && LanguageBtns[n] != nullptr);
+  if (n < LanguageBtns.size() && LanguageBtns[n] != nullptr && LanguageMarkObj != nullptr) {
+    LanguageMarkObj->setLocalPosition(LanguageBtns[n]->localPosition());
+  }
+}
+
+void MainScript::PickLanguage(int n) {
+  hide({LanguagePanelObj});
+  if (n >= 0 && n < static_cast<int>(kLanguages.size()))
+    sys.setLanguage(kLanguages[static_cast<std::size_t>(n)]);
+}
+
+void MainScript::BtnLanguage0() {
+  PickLanguage(0);
+}
+void MainScript::BtnLanguage1() {
+  PickLanguage(1);
+}
+void MainScript::BtnLanguage2() {
+  PickLanguage(2);
+}
+void MainScript::BtnLanguage3() {
+  PickLanguage(3);
+}
+void MainScript::BtnLanguage4() {
+  PickLanguage(4);
+}
+void MainScript::BtnLanguage5() {
+  PickLanguage(5);
+}
+void MainScript::BtnLanguage6() {
+  PickLanguage(6);
 }
 
 }  // namespace wobblix

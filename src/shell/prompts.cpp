@@ -1,20 +1,20 @@
 // prompts.cpp -- the rate prompt and the share prompt
 #include "game/main_script.h"
-#include "shell/game_settings.h"
 #include "game/screen_ops.h"
+#include "shell/game_settings.h"
 #include "shell/share_app.h"
 
 namespace wobblix {
 
 using screen_ops::hide;
-using screen_ops::replay;
+using screen_ops::restart;
 using screen_ops::show;
 
 void MainScript::BtnRate() {
   hide({ExitPanelObj, Exit2PanelObj});
   show({RatePanelObj});
   hide({SharePanelObj, ShareBannerPanel, HelpPanelObj, HelpPanelObj2_Share});
-  replay({RatePanelTweenAlpha, RatePanelTweenScale});
+  restart({RatePanelTweenAlpha, RatePanelTweenScale});
   if (ShowEndCredits) PauseEndingCredits();
 }
 
@@ -42,7 +42,7 @@ void MainScript::BtnShare() {
   hide({ExitPanelObj, Exit2PanelObj, RatePanelObj, HelpPanelObj, HelpPanelObj2_Share});
   show({SharePanelObj, SharePanel_BtnNo, SharePanel_BtnOk, SharePanel_Label});
   hide({SharePanel_Wait});
-  replay({SharePanelTweenAlpha, SharePanelTweenScale});
+  restart({SharePanelTweenAlpha, SharePanelTweenScale});
   if (ShowEndCredits) PauseEndingCredits();
   // The share panel stands over the main menu, not over the credits.
   if (scroll) {

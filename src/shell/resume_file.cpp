@@ -1,18 +1,20 @@
 // resume_file.cpp -- the level in progress as a JSON document
 #include "shell/resume_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wobblix {
@@ -72,15 +74,10 @@ void putInt(std::string& out, std::int32_t v) {
   out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-// As dump() writes a float: the shortest text that reads back the same.
+// As dump() writes a float: the shortest text that reads back the same
+// ("null" for what is not finite).
 void putFloat(std::string& out, float v) {
-  const double d = v;
-  if (!std::isfinite(d)) {
-    out += "null";
-    return;
-  }
-  char buf[64];
-  out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, d));
+  out += Json(static_cast<double>(v)).dump();
 }
 
 void putBool(std::string& out, bool b) {
@@ -97,16 +94,6 @@ void putList(std::string& out, const std::vector<T>& v, Each each) {
   out += ']';
 }
 
-void putPairs(std::string& out, const NamedBools& b) {
-  out += '[';
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    out += i == 0 ? "[" : ",[";
-    putText(out, b.name(i));
-    out += b.values[i] ? ",true]" : ",false]";
-  }
-  out += ']';
-}
-
 void putVec3(std::string& out, Vec3 v) {
   out += '[';
   putFloat(out, v.x);
@@ -115,6 +102,49 @@ void putVec3(std::string& out, Vec3 v) {
   out += ',';
   putFloat(out, v.z);
   out += ']';
+}
+
+void put(std::string& out, std::int32_t v) {
+  putInt(out, v);
+}
+void put(std::string& out, bool v) {
+  putBool(out, v);
+}
+void put(std::string& out, float v) {
+  putFloat(out, v);
+}
+void put(std::string& out, const std::string& v) {
+  putText(out, v);
+}
+void put(std::string& out, Vec3 v) {
+  putVec3(out, v);
+}
+void put(std::string& out, const NamedBools& b) {
+  out += '[';
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    out += i == 0 ? "[" : ",[";
+    putText(out, b.name(i));
+    out += b.values[i] ? ",true]" : ",false]";
+  }
+  out += ']';
+}
+void put(std::string& out, const std::vector<bool>& v) {
+  putList(out, v, putBool);
+}
+void put(std::string& out, const std::vector<std::int32_t>& v) {
+  putList(out, v, putInt);
+}
+void put(std::string& out, const std::vector<std::string>& v) {
+  putList(out, v, putText);
+}
+void put(std::string& out, const std::vector<std::pair<std::string, std::int32_t>>& v) {
+  putList(out, v, [](std::string& o, const std::pair<std::string, std::int32_t>& t) {
+    o += '[';
+    putText(o, t.first);
+    o += ',';
+    putInt(o, t.second);
+    o += ']';
+  });
 }
 
 // Equal values write equal text; for floats that takes equal bits (0 and -0
@@ -135,6 +165,96 @@ bool same(Vec3 a, Vec3 b) {
   return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
 }
 
+// The path of keys a field's key names, from the document down.
+std::vector<std::string_view> pathOf(std::string_view key) {
+  std::vector<std::string_view> path;
+  for (std::size_t from = 0;;) {
+    const std::size_t dot = key.find('.', from);
+    path.push_back(key.substr(from, dot == std::string_view::npos ? dot : dot - from));
+    if (dot == std::string_view::npos) return path;
+    from = dot + 1;
+  }
+}
+
+// The document's shape, made once from the fields' keys: the text that
+// stands before each field's value, and the parts (a top-level key each)
+// with the closing braces after their last field.
+struct Shape {
+  struct Part {
+    std::size_t first = 0;  // rows of kLevelFields
+    std::size_t end = 0;
+    std::string after;
+  };
+  std::vector<std::string> before;  // by row
+  std::vector<Part> parts;
+
+  Shape() {
+    std::vector<std::string_view> open;  // the objects the last field was in
+    for (std::size_t row = 0; row < std::size(kLevelFields); ++row) {
+      const std::vector<std::string_view> path = pathOf(kLevelFields[row].key);
+      const std::span<const std::string_view> objects(path.data(), path.size() - 1);
+      std::size_t common = 0;
+      while (common < open.size() && common < objects.size() && open[common] == objects[common]) ++common;
+      std::string text = row == 0 ? "{\"format\":" + std::to_string(kResumeFormat) : "";
+      if (common == 0) {
+        if (row > 0) {
+          parts.back().end = row;
+          parts.back().after = std::string(open.size(), '}');
+        }
+        parts.push_back(Part{row, row, ""});
+      } else {
+        text.append(open.size() - common, '}');
+      }
+      for (std::size_t d = common; d < objects.size(); ++d) {
+        text += ",\"";
+        text += objects[d];
+        text += "\":{";
+      }
+      text += common < objects.size() ? "\"" : ",\"";
+      text += path.back();
+      text += "\":";
+      before.push_back(std::move(text));
+      open.assign(objects.begin(), objects.end());
+    }
+    parts.back().end = std::size(kLevelFields);
+    parts.back().after = std::string(open.size(), '}') + "}\n";
+  }
+};
+
+const Shape& shape() {
+  static const Shape kShape;
+  return kShape;
+}
+
+// Each row's member as its own type, so that what is done with it compiles
+// to that type's code, as if written out by hand.
+template <std::size_t Row>
+constexpr auto memberAt() {
+  return std::get<kLevelFields[Row].member.index()>(kLevelFields[Row].member);
+}
+
+constexpr std::size_t kRows = std::size(kLevelFields);
+using RowFlags = std::array<bool, kRows>;
+
+template <std::size_t... Row>
+void compareRows(const LevelState& a, const LevelState& b, RowFlags& same_, std::index_sequence<Row...>) {
+  ((same_[Row] = same(a.*memberAt<Row>(), b.*memberAt<Row>())), ...);
+}
+
+// Writes a row's value and keeps it in the state written from.
+using RowWriter = void (*)(std::string& out, const LevelState& s, LevelState& kept);
+template <std::size_t Row>
+void writeRow(std::string& out, const LevelState& s, LevelState& kept) {
+  constexpr auto member = memberAt<Row>();
+  put(out, s.*member);
+  kept.*member = s.*member;
+}
+template <std::size_t... Row>
+constexpr std::array<RowWriter, kRows> rowWriters(std::index_sequence<Row...>) {
+  return {&writeRow<Row>...};
+}
+constexpr auto kRowWriters = rowWriters(std::make_index_sequence<kRows>());
+
 // One document made from the writer's last one: the parts whose fields
 // hold what they held there are copied from its text, a run of them at a
 // time; the others are written, and their fields copied into the state kept.
@@ -146,26 +266,34 @@ class PartWriter {
              const LevelState& s, std::string& out)
       : reuse_(reuse), last_(last), lastText_(lastText), lastEnds_(lastEnds), s_(s), out_(out) {}
 
-  template <class Write, class... Fields>
-  void part(Write write, Fields LevelState::*... fields) {
-    assert(k_ < ResumeWriter::kParts);
-    if (reuse_ && (same(last_.*fields, s_.*fields) && ...)) {
-      if (!copying_) copyFrom_ = k_ == 0 ? 0 : lastEnds_[k_ - 1];
-      copying_ = true;
-      copyTo_ = lastEnds_[k_];
-      ends_[k_++] = out_.size() + (copyTo_ - copyFrom_);
-      return;
+  void write() {
+    const Shape& sh = shape();
+    assert(sh.parts.size() == ResumeWriter::kParts);
+    RowFlags kept{};
+    if (reuse_) compareRows(last_, s_, kept, std::make_index_sequence<kRows>());
+    for (std::size_t k = 0; k < sh.parts.size(); ++k) {
+      const Shape::Part& part = sh.parts[k];
+      if (reuse_ &&
+          std::all_of(kept.begin() + part.first, kept.begin() + part.end, [](bool b) { return b; })) {
+        if (!copying_) copyFrom_ = k == 0 ? 0 : lastEnds_[k - 1];
+        copying_ = true;
+        copyTo_ = lastEnds_[k];
+        ends_[k] = out_.size() + (copyTo_ - copyFrom_);
+        continue;
+      }
+      flush();
+      for (std::size_t row = part.first; row < part.end; ++row) {
+        out_ += sh.before[row];
+        kRowWriters[row](out_, s_, last_);
+      }
+      out_ += part.after;
+      changed_ = true;
+      ends_[k] = out_.size();
     }
-    flush();
-    write(out_);
-    ((last_.*fields = s_.*fields), ...);
-    changed_ = true;
-    ends_[k_++] = out_.size();
   }
 
   // Whether any part was written; if so, the document is whole in `out`.
   bool finish() {
-    assert(k_ == ResumeWriter::kParts);
     if (changed_) flush();
     return changed_;
   }
@@ -184,14 +312,11 @@ class PartWriter {
   const LevelState& s_;
   std::string& out_;
   Ends ends_;  // each set by its part
-  std::size_t k_ = 0;
   bool changed_ = false;
   bool copying_ = false;
   std::size_t copyFrom_ = 0;
   std::size_t copyTo_ = 0;
 };
-
-void writeParts(PartWriter& w, const LevelState& s);
 
 // Reading: every fault throws Refused with its phrase; decodeResume turns
 // it into the answer.
@@ -203,151 +328,181 @@ struct Refused {
   throw Refused{std::move(why)};
 }
 
-const json& field(const json& obj, const char* key) {
+const json& field(const json& obj, std::string_view key) {
   const auto it = obj.find(key);
-  if (it == obj.end()) refuse(std::string("no \"") + key + "\"");
+  if (it == obj.end()) refuse("no \"" + std::string(key) + "\"");
   return *it;
 }
 
-void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const char* where) {
-  if (!obj.is_object()) refuse(std::string(where) + " is not an object");
+void onlyKeys(const json& obj, const std::vector<std::string_view>& keys, const std::string& where) {
+  if (!obj.is_object()) refuse(where + " is not an object");
   const std::set<std::string_view> known(keys.begin(), keys.end());
   for (const auto& [key, value] : obj.items()) {
-    if (known.count(key) == 0) refuse(std::string("unknown key in ") + where);
+    if (known.count(key) == 0) refuse("unknown key in " + where);
   }
-  for (const char* key : keys) field(obj, key);
+  for (std::string_view key : keys) field(obj, key);
 }
 
-bool boolean(const json& v, const char* what) {
-  if (!v.is_boolean()) refuse(std::string(what) + " is not true or false");
+std::string named(std::string_view what, const char* fault) {
+  return std::string(what) + fault;
+}
+
+bool boolean(const json& v, std::string_view what) {
+  if (!v.is_boolean()) refuse(named(what, " is not true or false"));
   return v.get<bool>();
 }
 
-std::int32_t int32(const json& v, const char* what) {
-  if (!v.is_number_integer()) refuse(std::string(what) + " is not an integer");
+std::int32_t int32(const json& v, std::string_view what) {
+  if (!v.is_number_integer()) refuse(named(what, " is not an integer"));
   if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
                              : (v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
                                 v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
-    refuse(std::string(what) + " is out of range");
+    refuse(named(what, " is out of range"));
   }
   return static_cast<std::int32_t>(v.get<std::int64_t>());
 }
 
-float number(const json& v, const char* what) {
-  if (!v.is_number()) refuse(std::string(what) + " is not a number");
+float number(const json& v, std::string_view what) {
+  if (!v.is_number()) refuse(named(what, " is not a number"));
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e9) refuse(std::string(what) + " is out of range");
+  if (!std::isfinite(d) || std::fabs(d) > 1e9) refuse(named(what, " is out of range"));
   return static_cast<float>(d);
 }
 
-std::string text(const json& v, const char* what) {
-  if (!v.is_string()) refuse(std::string(what) + " is not a string");
+std::string text(const json& v, std::string_view what) {
+  if (!v.is_string()) refuse(named(what, " is not a string"));
   return v.get<std::string>();
 }
 
-const json& array(const json& v, const char* what) {
-  if (!v.is_array()) refuse(std::string(what) + " is not a list");
+const json& array(const json& v, std::string_view what) {
+  if (!v.is_array()) refuse(named(what, " is not a list"));
   return v;
 }
 
-std::vector<std::string> texts(const json& v, const char* what) {
-  std::vector<std::string> out;
-  for (const json& e : array(v, what)) out.push_back(text(e, what));
-  return out;
+// Each kind of field from its value, `what` naming it in a refusal.
+void take(const json& v, std::string_view what, std::int32_t* out) {
+  *out = int32(v, what);
 }
-
-std::vector<bool> boolList(const json& v, const char* what) {
-  std::vector<bool> out;
-  for (const json& e : array(v, what)) out.push_back(boolean(e, what));
-  return out;
+void take(const json& v, std::string_view what, bool* out) {
+  *out = boolean(v, what);
 }
-
-std::vector<std::int32_t> ints(const json& v, const char* what) {
-  std::vector<std::int32_t> out;
-  for (const json& e : array(v, what)) out.push_back(int32(e, what));
-  return out;
+void take(const json& v, std::string_view what, float* out) {
+  *out = number(v, what);
 }
-
-NamedBools namedBools(const json& v, const char* what) {
+void take(const json& v, std::string_view what, std::string* out) {
+  *out = text(v, what);
+}
+void take(const json& v, std::string_view what, Vec3* out) {
+  if (!array(v, what).is_array() || v.size() != 3) refuse(named(what, " is not three numbers"));
+  *out = {number(v[0], what), number(v[1], what), number(v[2], what)};
+}
+template <class T>
+void take(const json& v, std::string_view what, std::vector<T>* out) {
+  out->clear();
+  for (const json& e : array(v, what)) {
+    T value{};
+    take(e, what, &value);
+    out->push_back(std::move(value));
+  }
+}
+void take(const json& v, std::string_view what, std::vector<bool>* out) {
+  out->clear();
+  for (const json& e : array(v, what)) out->push_back(boolean(e, what));
+}
+void take(const json& v, std::string_view what, std::vector<std::pair<std::string, std::int32_t>>* out) {
+  out->clear();
+  for (const json& e : array(v, what)) {
+    if (!e.is_array() || e.size() != 2) refuse(named(what, " holds something other than a pair"));
+    out->emplace_back(text(e[0], what), int32(e[1], what));
+  }
+}
+void take(const json& v, std::string_view what, NamedBools* out) {
   std::vector<std::string> names;
   std::vector<bool> values;
   std::set<std::string> seen;
   for (const json& e : array(v, what)) {
-    if (!e.is_array() || e.size() != 2) refuse(std::string(what) + " holds something other than a pair");
+    if (!e.is_array() || e.size() != 2) refuse(named(what, " holds something other than a pair"));
     std::string name = text(e[0], what);
-    if (!seen.insert(name).second) refuse(std::string(what) + " names one twice");
+    if (!seen.insert(name).second) refuse(named(what, " names one twice"));
     names.push_back(std::move(name));
     values.push_back(boolean(e[1], what));
   }
-  return NamedBools(std::move(names), std::move(values));
+  *out = NamedBools(std::move(names), std::move(values));
 }
 
-Vec3 vec3(const json& v, const char* what) {
-  if (!array(v, what).is_array() || v.size() != 3) refuse(std::string(what) + " is not three numbers");
-  return {number(v[0], what), number(v[1], what), number(v[2], what)};
+// The keys an object of the document holds: the next key of every field
+// under it (the document itself: `under` empty, and the format too).
+std::vector<std::string_view> keysUnder(std::span<const std::string_view> under) {
+  std::vector<std::string_view> keys;
+  if (under.empty()) keys.emplace_back("format");
+  for (const LevelField& f : kLevelFields) {
+    const std::vector<std::string_view> path = pathOf(f.key);
+    if (path.size() <= under.size() || !std::equal(under.begin(), under.end(), path.begin())) continue;
+    if (std::find(keys.begin(), keys.end(), path[under.size()]) == keys.end())
+      keys.push_back(path[under.size()]);
+  }
+  return keys;
 }
+
+// How the document is read, made once from the fields' keys: before each
+// field, the objects it leaves and those it enters (each checked for its
+// keys as it is entered), then its own key.
+struct ReadPlan {
+  struct Object {
+    std::string_view key;
+    std::string where;  // its keys joined, for a refusal
+    std::vector<std::string_view> keys;
+  };
+  struct Row {
+    std::size_t depth = 0;  // the objects kept of the last field's
+    std::vector<Object> enter;
+    std::string_view key;
+  };
+  std::vector<std::string_view> top = keysUnder({});
+  std::vector<Row> rows;
+
+  ReadPlan() {
+    std::vector<std::string_view> open;
+    for (const LevelField& f : kLevelFields) {
+      const std::vector<std::string_view> path = pathOf(f.key);
+      Row row;
+      while (row.depth < open.size() && row.depth + 1 < path.size() && open[row.depth] == path[row.depth])
+        ++row.depth;
+      open.resize(row.depth);
+      for (std::size_t d = row.depth; d + 1 < path.size(); ++d) {
+        open.push_back(path[d]);
+        std::string where(open.front());
+        for (std::size_t i = 1; i < open.size(); ++i) where += "." + std::string(open[i]);
+        row.enter.push_back(Object{path[d], std::move(where), keysUnder(open)});
+      }
+      row.key = path.back();
+      rows.push_back(std::move(row));
+    }
+  }
+};
 
 LevelState read(const json& doc) {
+  static const ReadPlan kPlan;
   if (!doc.is_object()) refuse("not a JSON object");
   // The format first: a newer one is refused as newer, whatever else it holds.
   const std::int32_t format = int32(field(doc, "format"), "format");
   if (format > kResumeFormat) refuse("format " + std::to_string(format) + " is newer than this build reads");
   if (format != kResumeFormat) refuse("format " + std::to_string(format) + " is not one this build reads");
-  onlyKeys(doc,
-           {"format", "level", "cell", "flags", "layoutFlags", "items", "picked", "keyPoints", "ticks",
-            "bomb", "lift", "skin", "ended", "found", "stuckSeconds", "hint", "screen"},
-           "the document");
+  onlyKeys(doc, kPlan.top, "the document");
   LevelState s;
-  s.level = int32(doc["level"], "level");
-  s.cell = text(doc["cell"], "cell");
-  s.flags = namedBools(doc["flags"], "flags");
-  s.layoutFlags = boolList(doc["layoutFlags"], "layoutFlags");
-  s.items = texts(doc["items"], "items");
-  s.picked = texts(doc["picked"], "picked");
-  s.keyPoints = namedBools(doc["keyPoints"], "keyPoints");
-  for (const json& e : array(doc["ticks"], "ticks")) {
-    if (!e.is_array() || e.size() != 2) refuse("ticks holds something other than a pair");
-    s.ticks.emplace_back(text(e[0], "ticks"), int32(e[1], "ticks"));
+  // The objects the last field was in, from the document down.
+  std::vector<const json*> objects{&doc};
+  for (std::size_t i = 0; i < std::size(kLevelFields); ++i) {
+    const ReadPlan::Row& row = kPlan.rows[i];
+    objects.resize(row.depth + 1);
+    for (const ReadPlan::Object& o : row.enter) {
+      const json& object = field(*objects.back(), o.key);
+      onlyKeys(object, o.keys, o.where);
+      objects.push_back(&object);
+    }
+    const json& value = field(*objects.back(), row.key);
+    std::visit([&](auto member) { take(value, kLevelFields[i].key, &(s.*member)); }, kLevelFields[i].member);
   }
-  s.bomb = int32(doc["bomb"], "bomb");
-  const json& lift = doc["lift"];
-  onlyKeys(lift, {"lastFloor", "floorsSeen"}, "lift");
-  s.lastLiftBtn = int32(lift["lastFloor"], "lift.lastFloor");
-  s.liftStat = boolList(lift["floorsSeen"], "lift.floorsSeen");
-  s.skin = text(doc["skin"], "skin");
-  const json& ended = doc["ended"];
-  onlyKeys(ended, {"level", "endCredits", "rate"}, "ended");
-  s.lvlEnded = boolean(ended["level"], "ended.level");
-  s.showEndCredits = boolean(ended["endCredits"], "ended.endCredits");
-  s.showRate = boolean(ended["rate"], "ended.rate");
-  s.found = ints(doc["found"], "found");
-  s.dumbTimer = number(doc["stuckSeconds"], "stuckSeconds");
-  const json& hint = doc["hint"];
-  onlyKeys(hint, {"running", "route", "tutorialPointer"}, "hint");
-  s.isHelping = boolean(hint["running"], "hint.running");
-  s.helpPath = texts(hint["route"], "hint.route");
-  s.showHelper = boolean(hint["tutorialPointer"], "hint.tutorialPointer");
-  const json& screen = doc["screen"];
-  onlyKeys(screen,
-           {"slots", "objects", "think", "thinkBubble", "activeButton", "liftPanel", "liftOk", "liftCloud",
-            "next", "pendingNextMs", "active"},
-           "screen");
-  s.slotsShown = boolList(screen["slots"], "screen.slots");
-  s.objectsShown = boolList(screen["objects"], "screen.objects");
-  s.think = boolean(screen["think"], "screen.think");
-  s.thinkBubble = boolean(screen["thinkBubble"], "screen.thinkBubble");
-  s.activeButton = boolean(screen["activeButton"], "screen.activeButton");
-  s.liftPanel = boolean(screen["liftPanel"], "screen.liftPanel");
-  s.liftOk = boolean(screen["liftOk"], "screen.liftOk");
-  s.liftCloud = boolean(screen["liftCloud"], "screen.liftCloud");
-  s.nextShown = boolean(screen["next"], "screen.next");
-  s.pendingMs = ints(screen["pendingNextMs"], "screen.pendingNextMs");
-  const json& active = screen["active"];
-  onlyKeys(active, {"picture", "pos", "scale", "rotZ"}, "screen.active");
-  s.activePicture = text(active["picture"], "screen.active.picture");
-  s.activePos = vec3(active["pos"], "screen.active.pos");
-  s.activeScale = vec3(active["scale"], "screen.active.scale");
-  s.activeRotZ = number(active["rotZ"], "screen.active.rotZ");
   return s;
 }
 
@@ -361,7 +516,7 @@ bool ResumeWriter::write(const LevelState& s) {
   next_.clear();
   next_.reserve(text_.size() + 64);
   PartWriter w(reuse, last_, text_, ends_, s, next_);
-  writeParts(w, s);
+  w.write();
   if (!w.finish()) {
     written_ = true;
     return false;
@@ -377,162 +532,6 @@ std::string encodeResume(const LevelState& s) {
   w.write(s);
   return w.text();
 }
-
-namespace {
-
-// The parts of the document in its order, the format first, then the rest
-// as a reader expects it; each with the fields it is made of.
-void writeParts(PartWriter& w, const LevelState& s) {
-  using L = LevelState;
-  w.part(
-      [&](std::string& o) {
-        o += "{\"format\":";
-        putInt(o, kResumeFormat);
-        o += ",\"level\":";
-        putInt(o, s.level);
-      },
-      &L::level);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"cell\":";
-        putText(o, s.cell);
-      },
-      &L::cell);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"flags\":";
-        putPairs(o, s.flags);
-      },
-      &L::flags);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"layoutFlags\":";
-        putList(o, s.layoutFlags, putBool);
-      },
-      &L::layoutFlags);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"items\":";
-        putList(o, s.items, putText);
-      },
-      &L::items);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"picked\":";
-        putList(o, s.picked, putText);
-      },
-      &L::picked);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"keyPoints\":";
-        putPairs(o, s.keyPoints);
-      },
-      &L::keyPoints);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"ticks\":";
-        putList(o, s.ticks, [](std::string& o2, const std::pair<std::string, std::int32_t>& t) {
-          o2 += '[';
-          putText(o2, t.first);
-          o2 += ',';
-          putInt(o2, t.second);
-          o2 += ']';
-        });
-      },
-      &L::ticks);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"bomb\":";
-        putInt(o, s.bomb);
-      },
-      &L::bomb);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"lift\":{\"lastFloor\":";
-        putInt(o, s.lastLiftBtn);
-        o += ",\"floorsSeen\":";
-        putList(o, s.liftStat, putBool);
-        o += '}';
-      },
-      &L::lastLiftBtn, &L::liftStat);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"skin\":";
-        putText(o, s.skin);
-      },
-      &L::skin);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"ended\":{\"level\":";
-        putBool(o, s.lvlEnded);
-        o += ",\"endCredits\":";
-        putBool(o, s.showEndCredits);
-        o += ",\"rate\":";
-        putBool(o, s.showRate);
-        o += '}';
-      },
-      &L::lvlEnded, &L::showEndCredits, &L::showRate);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"found\":";
-        putList(o, s.found, putInt);
-      },
-      &L::found);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"stuckSeconds\":";
-        putFloat(o, s.dumbTimer);
-      },
-      &L::dumbTimer);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"hint\":{\"running\":";
-        putBool(o, s.isHelping);
-        o += ",\"route\":";
-        putList(o, s.helpPath, putText);
-        o += ",\"tutorialPointer\":";
-        putBool(o, s.showHelper);
-        o += '}';
-      },
-      &L::isHelping, &L::helpPath, &L::showHelper);
-  w.part(
-      [&](std::string& o) {
-        o += ",\"screen\":{\"slots\":";
-        putList(o, s.slotsShown, putBool);
-        o += ",\"objects\":";
-        putList(o, s.objectsShown, putBool);
-        o += ",\"think\":";
-        putBool(o, s.think);
-        o += ",\"thinkBubble\":";
-        putBool(o, s.thinkBubble);
-        o += ",\"activeButton\":";
-        putBool(o, s.activeButton);
-        o += ",\"liftPanel\":";
-        putBool(o, s.liftPanel);
-        o += ",\"liftOk\":";
-        putBool(o, s.liftOk);
-        o += ",\"liftCloud\":";
-        putBool(o, s.liftCloud);
-        o += ",\"next\":";
-        putBool(o, s.nextShown);
-        o += ",\"pendingNextMs\":";
-        putList(o, s.pendingMs, putInt);
-        o += ",\"active\":{\"picture\":";
-        putText(o, s.activePicture);
-        o += ",\"pos\":";
-        putVec3(o, s.activePos);
-        o += ",\"scale\":";
-        putVec3(o, s.activeScale);
-        o += ",\"rotZ\":";
-        putFloat(o, s.activeRotZ);
-        o += "}}}\n";
-      },
-      &L::slotsShown, &L::objectsShown, &L::think, &L::thinkBubble, &L::activeButton, &L::liftPanel,
-      &L::liftOk, &L::liftCloud, &L::nextShown, &L::pendingMs, &L::activePicture, &L::activePos,
-      &L::activeScale, &L::activeRotZ);
-}
-
-}  // namespace
 
 std::optional<LevelState> decodeResume(std::string_view textIn, std::string* why) {
   // The parser takes a NUL for the end of the text and would accept what

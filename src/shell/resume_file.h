@@ -31,7 +31,17 @@ std::string encodeResume(const LevelState& s);
 // encodeResume's.
 class ResumeWriter {
  public:
-  static constexpr std::size_t kParts = 16;
+  // The document's top-level keys under the format: one a run of fields.
+  static constexpr std::size_t kParts = [] {
+    std::size_t parts = 0;
+    std::string_view last;
+    for (const LevelField& f : kLevelFields) {
+      const std::string_view top = f.key.substr(0, f.key.find('.'));
+      if (top != last) ++parts;
+      last = top;
+    }
+    return parts;
+  }();
 
   // False when the state is the one last written (nothing to save); else
   // its document is the text now.

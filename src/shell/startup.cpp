@@ -264,6 +264,12 @@ std::string MainScript::cellPicture() const {
   return c == nullptr ? std::string() : c->texture.str();
 }
 
+bool MainScript::holds(std::string_view name) const {
+  if (CurrentLvl == 0) return false;
+  if (const bool* f = flagsDic.find(std::string(name))) return *f;
+  return std::find(pickUpedItems.begin(), pickUpedItems.end(), name) != pickUpedItems.end();
+}
+
 platform::Game::LevelPictures MainScript::levelPictures() const {
   if (CurrentLvl < 1 || CurrentLvl > 4) return {};
   const auto k = static_cast<std::size_t>(CurrentLvl - 1);

@@ -115,7 +115,7 @@ bool visible(const platform::Element* e) {
   return e != nullptr && e->shownInTree();
 }
 
-std::string tap(MainScript& g, const std::string& name, bool* failed) {
+std::string tap(MainScript& g, engine::Scene* scene, const std::string& name, bool* failed) {
   platform::Element* e = findElement(g, name);
   *failed = true;
   if (e == nullptr) return "error: no element " + name;
@@ -123,7 +123,6 @@ std::string tap(MainScript& g, const std::string& name, bool* failed) {
   platform::Button* b = e->button();
   if (b == nullptr) return "error: " + name + " is not a button";
   if (!b->enabled()) return "error: " + name + " is disabled";
-  engine::Scene* scene = sceneOf(g);
   if (scene != nullptr && scene->coveredByModal(e)) return "error: " + name + " is under an open panel";
   *failed = false;
   // The road of a player's tap, click included, where the scene is there.
@@ -151,8 +150,7 @@ bool parsePoint(const std::string& s, Vec2 size, Vec2* out) {
 
 // A finger at a point, through the hit test every tap takes. The answer
 // names what was pressed, or why nothing was.
-std::string touch(MainScript& g, const std::string& arg, bool* failed) {
-  engine::Scene* scene = sceneOf(g);
+std::string touch(MainScript& g, engine::Scene* scene, const std::string& arg, bool* failed) {
   *failed = true;
   if (scene == nullptr) return "error: touch needs the game's scene";
   const Vec2 size = scene->virtualSize();
@@ -284,8 +282,10 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
     if (!g.RunHandler(arg)) return fail("unknown handler " + arg);
     return "ok";
   }
-  if (cmd == "tap") return tap(g, arg, failed);
-  if (cmd == "touch") return touch(g, arg, failed);
+  // The scene a player taps, where the host has one.
+  engine::Scene* scene = host.gameHost() != nullptr ? &host.gameHost()->scene() : nullptr;
+  if (cmd == "tap") return tap(g, scene, arg, failed);
+  if (cmd == "touch") return touch(g, scene, arg, failed);
   if (cmd == "frame") {
     float seconds = 0;
     if (!parseSeconds(arg, &seconds)) return fail("frame wants seconds, got \"" + arg + "\"");
@@ -328,10 +328,8 @@ std::string consoleCommand(ConsoleHost& host, const std::string& raw, bool* fail
     // names, or of the shown button whose press runs that handler, in the
     // 1280x720 layout, x right and y down from the top-left corner.
     const engine::SceneElement* e = dynamic_cast<const engine::SceneElement*>(findElement(g, arg));
-    if (e == nullptr && !g.BoundElements().empty()) {
-      const auto* any = dynamic_cast<const engine::SceneElement*>(g.BoundElements().front().second);
-      for (const engine::SceneElement* c :
-           any ? any->scene().inLayoutOrder() : std::vector<engine::SceneElement*>{}) {
+    if (e == nullptr && scene != nullptr) {
+      for (const engine::SceneElement* c : scene->inLayoutOrder()) {
         const engine::ButtonWidget* b = c->buttonWidget();
         if (b != nullptr && b->handlerName() == arg && c->shownInTree()) {
           e = c;

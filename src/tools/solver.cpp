@@ -28,16 +28,17 @@ constexpr std::size_t kMostThreads = 8;
 
 class Progress {
  public:
-  explicit Progress(const SolveOptions& o, int level) : options_(o), level_(level), start_(Clock::now()) {}
+  explicit Progress(const SolveOptions& o, int level) : options_(o), level_(level), start_(now()) {}
 
   void tick(const char* phase, std::size_t done, std::size_t total, std::size_t edges) {
     if (!options_.progress || (++calls_ & 255) != 0) return;
-    const auto now = Clock::now();
-    if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::seconds(1)) return;
-    last_ = now;
+    const double at = now();
+    if (at - start_ < 1 || (told_ && at - last_ < 1)) return;
+    told_ = true;
+    last_ = at;
     char line[160];
     std::snprintf(line, sizeof line, "solve: level %d: %s %zu of %zu states, %zu transitions, %.1f s", level_,
-                  phase, done, total, edges, seconds());
+                  phase, done, total, edges, at - start_);
     options_.progress(line);
   }
   // Notes the end of a phase, for the closing line.
@@ -49,21 +50,27 @@ class Progress {
     phaseStart_ = seconds();
   }
   void done(std::size_t states, std::size_t edges) {
-    if (!options_.progress || Clock::now() - start_ < std::chrono::seconds(1)) return;
+    if (!options_.progress) return;
+    const double took = seconds();
+    if (took < 1) return;
     char line[160];
     std::snprintf(line, sizeof line, "solve: level %d: %zu states, %zu transitions in %.1f s", level_, states,
-                  edges, seconds());
+                  edges, took);
     options_.progress(std::string(line) + " (" + phases_ + ")");
   }
-  [[nodiscard]] double seconds() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-  }
+  [[nodiscard]] double seconds() const { return now() - start_; }
 
  private:
+  [[nodiscard]] double now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  }
+
   const SolveOptions& options_;
   int level_;
-  Clock::time_point start_;
-  Clock::time_point last_{};
+  double start_;
+  double last_ = 0;
+  bool told_ = false;
   std::size_t calls_ = 0;
   std::string phases_;
   double phaseStart_ = 0;

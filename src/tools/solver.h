@@ -14,6 +14,9 @@ struct SolveOptions {
   // Called with one line of progress about once a second, once the search
   // has run for a second; the front writes these to standard error.
   std::function<void(std::string_view line)> progress;
+  // The clock progress is timed by, in seconds from any start; empty: the
+  // steady clock. A caller that checks when lines come hands in its own.
+  std::function<double()> clock;
   // States whose restoring is checked against a replay of their taps.
   int restoreChecks = 48;
   bool hints = true;  // also measure the hint coverage

@@ -144,11 +144,7 @@ void writeCommon(KeyWriter& w, const State& s) {
   writeInts(w, s.ticks);
   w.signedNum(s.bomb);
   w.signedNum(s.lastLiftBtn);
-  const bool marks[] = {s.lvlEnded,     s.showEndCredits, s.showRate, s.showHelper, s.think,    s.thinkBubble,
-                        s.activeButton, s.liftPanel,      s.liftOk,   s.liftCloud,  s.nextShown};
-  std::uint64_t packed = 0;
-  for (std::size_t i = 0; i < std::size(marks); ++i) packed |= std::uint64_t{marks[i]} << i;
-  w.num(packed);
+  w.num(s.marks);
   writeInts(w, s.pendingMs);
 }
 
@@ -340,7 +336,8 @@ std::string hintIdentity(const State& s, std::uint32_t target) {
   w.num(s.slotsShown);
   writeInts(w, s.pendingMs);
   w.signedNum(s.lastLiftBtn);
-  w.num((s.nextShown ? 1u : 0u) | (s.liftPanel ? 2u : 0u) | (s.liftOk ? 4u : 0u) | (s.showHelper ? 8u : 0u));
+  w.num(s.marks & (markBit(&LevelState::nextShown) | markBit(&LevelState::liftPanel) |
+                   markBit(&LevelState::liftOk) | markBit(&LevelState::showHelper)));
   return out;
 }
 
@@ -360,19 +357,7 @@ void decode(std::string_view encoded, State* into) {
   readInts(r, &s.ticks);
   s.bomb = static_cast<std::int32_t>(r.signedNum());
   s.lastLiftBtn = static_cast<std::int32_t>(r.signedNum());
-  const std::uint64_t packed = r.num();
-  auto bit = [packed](std::size_t i) { return ((packed >> i) & 1) != 0; };
-  s.lvlEnded = bit(0);
-  s.showEndCredits = bit(1);
-  s.showRate = bit(2);
-  s.showHelper = bit(3);
-  s.think = bit(4);
-  s.thinkBubble = bit(5);
-  s.activeButton = bit(6);
-  s.liftPanel = bit(7);
-  s.liftOk = bit(8);
-  s.liftCloud = bit(9);
-  s.nextShown = bit(10);
+  s.marks = static_cast<std::uint16_t>(r.num());
   readInts(r, &s.pendingMs);
   readIds(r, &s.items);
   readInts(r, &s.found);

@@ -13,6 +13,7 @@
 // can be discovered.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/level_state.h"
 #include "game/ordered_dict.h"
 
 namespace wobblix::tools::solve {
@@ -70,6 +72,33 @@ struct FlagSet {
   friend bool operator==(const FlagSet&, const FlagSet&) = default;
 };
 
+// The level state's true/false fields that tell the solver's states apart,
+// in kLevelFields' order: a state keeps them as bits of one number.
+inline constexpr auto kMarks = [] {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const LevelField& f : kLevelFields)
+      n += f.solver && std::holds_alternative<bool LevelState::*>(f.member);
+    return n;
+  }();
+  std::array<bool LevelState::*, count> marks{};
+  std::size_t i = 0;
+  for (const LevelField& f : kLevelFields) {
+    if (f.solver && std::holds_alternative<bool LevelState::*>(f.member))
+      marks[i++] = std::get<bool LevelState::*>(f.member);
+  }
+  return marks;
+}();
+static_assert(kMarks.size() <= 16);
+
+// The bit of a field in State::marks.
+constexpr std::uint16_t markBit(bool LevelState::*field) {
+  for (std::size_t i = 0; i < kMarks.size(); ++i) {
+    if (kMarks[i] == field) return static_cast<std::uint16_t>(1u << i);
+  }
+  return 0;
+}
+
 // Names are interned (Interner ids).
 struct State {
   std::uint32_t cell = 0;
@@ -81,19 +110,10 @@ struct State {
   std::vector<std::int32_t> ticks;  // one per clocker, in cell order
   std::int32_t bomb = -1;
   std::int32_t lastLiftBtn = 0;
-  bool lvlEnded = false;
-  bool showEndCredits = false;
-  bool showRate = false;
-  bool showHelper = false;
-  std::vector<std::int32_t> found;      // findedItemsStack
-  std::uint16_t slotsShown = 0;         // bit k: inventory slot k
-  bool think = false;                   // BtnThink
-  bool thinkBubble = false;             // ThinkObj1 and ThinkObj2
-  bool activeButton = false;            // BtnActiveItems
-  bool liftPanel = false;               // LiftBtnsObj
-  bool liftOk = false;                  // LiftOKBtns
-  bool liftCloud = false;               // LiftCloudObj and LiftCloudImageObj
-  bool nextShown = false;               // BtnNext, shown by a DelayNext since the last layout
+  std::vector<std::int32_t> found;  // findedItemsStack
+  std::uint16_t slotsShown = 0;     // bit k: inventory slot k
+  // Bit i: the i-th of kMarks (the ended level, what is shown, ...).
+  std::uint16_t marks = 0;
   std::vector<std::int32_t> pendingMs;  // remaining times of pending DelayNext calls, sorted
   friend bool operator==(const State&, const State&) = default;
 };

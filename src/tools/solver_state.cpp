@@ -205,22 +205,15 @@ void Session::capture(State* into) {
   for (const auto& [cell, tick] : l.ticks) s.ticks.push_back(tick);
   s.bomb = l.bomb;
   s.lastLiftBtn = l.lastLiftBtn;
-  s.lvlEnded = l.lvlEnded;
-  s.showEndCredits = l.showEndCredits;
-  s.showRate = l.showRate;
-  s.showHelper = l.showHelper;
   s.found = l.found;
   s.slotsShown = 0;
   for (std::size_t k = 0; k < l.slotsShown.size() && k < 16; ++k) {
     if (l.slotsShown[k]) s.slotsShown |= static_cast<std::uint16_t>(1u << k);
   }
-  s.think = l.think;
-  s.thinkBubble = l.thinkBubble;
-  s.activeButton = l.activeButton;
-  s.liftPanel = l.liftPanel;
-  s.liftOk = l.liftOk;
-  s.liftCloud = l.liftCloud;
-  s.nextShown = l.nextShown;
+  s.marks = 0;
+  for (std::size_t i = 0; i < kMarks.size(); ++i) {
+    if (l.*kMarks[i]) s.marks |= static_cast<std::uint16_t>(1u << i);
+  }
   // The game keeps only the call its last layout asked for; the solver
   // follows every call, stale ones included, to the millisecond.
   s.pendingMs = pendingMs_;
@@ -253,21 +246,11 @@ void Session::restore(const State& s) {
   l.lastLiftBtn = s.lastLiftBtn;
   l.liftStat = g.liftStat;  // only the cloud's picture depends on them
   l.skin = g.skin.str();    // only what the player sees depends on it
-  l.lvlEnded = s.lvlEnded;
-  l.showEndCredits = s.showEndCredits;
-  l.showRate = s.showRate;
-  l.showHelper = s.showHelper;
   l.found = s.found;
   l.slotsShown.resize(g.BtnItems.size());
   for (std::size_t k = 0; k < g.BtnItems.size(); ++k)
     l.slotsShown[k] = k < 16 && ((s.slotsShown >> k) & 1u) != 0;
-  l.think = s.think;
-  l.thinkBubble = s.thinkBubble;
-  l.activeButton = s.activeButton;
-  l.liftPanel = s.liftPanel;
-  l.liftOk = s.liftOk;
-  l.liftCloud = s.liftCloud;
-  l.nextShown = s.nextShown;
+  for (std::size_t i = 0; i < kMarks.size(); ++i) l.*kMarks[i] = ((s.marks >> i) & 1u) != 0;
   l.pendingMs = s.pendingMs;
   // A hint probe's route, the stuck timer and the scene objects' pictures
   // are none of the solver's states: they start over.

@@ -47,6 +47,11 @@ for want in "${wants[@]}"; do
   [[ ",$depends," == *"$want"* ]] || fail "the package does not depend on $want: $depends"
 done
 
+# The recipes of the made-up sounds and the tunes' scores come along.
+for f in sounds.json music/mus0.json music/mus1.json music/mus2.json music/mus3.json music/mus4.json; do
+  [ -s "$usr/share/wobblix/$f" ] || fail "the package lacks share/wobblix/$f"
+done
+
 # The installed game names its own assets folder as the default and plays
 # from it.
 "$game" --help | grep -qF -- "$usr/share/wobblix" || fail "--help does not name the installed assets"

@@ -116,7 +116,7 @@ describe('the web build on a phone', () => {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.waitForSelector('#wobblix-turn', { visible: true });
     assert.equal(await page.$eval('#canvas', (e) => getComputedStyle(e).visibility), 'hidden');
-    await consoleLine(page, 'press BtnFlag');
+    await consoleLine(page, 'press BtnLanguage1');
     await until('the Russian text', async () =>
       (await page.$eval('#wobblix-turn-text', (e) => e.textContent)).includes('Поверните'));
     noFaults(page);

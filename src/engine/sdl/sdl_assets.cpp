@@ -3,10 +3,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/art/art_svg.h"
 #include "engine/durable_file.h"
 #include "engine/picture_header.h"
 
@@ -34,7 +36,7 @@ SurfacePtr asRgba(SurfacePtr s, bool rgbWhenOpaque) {
 
 }  // namespace
 
-AssetLoader::AssetLoader(std::string assetsDir, const PlaceholderArt& art, LogFn log)
+AssetLoader::AssetLoader(std::string assetsDir, const art::PlaceholderArt& art, LogFn log)
     : dir_(std::move(assetsDir)), art_(art), log_(std::move(log)) {
   if (!log_) log_ = [](std::string_view) {};
 }
@@ -58,9 +60,14 @@ void AssetLoader::reportBroken(std::string_view name, const std::string& why) {
 }
 
 SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
-                                 std::initializer_list<const char*> exts, bool rgbWhenOpaque) {
+                                 std::initializer_list<const char*> exts, bool rgbWhenOpaque, int w, int h) {
   const std::string path = findFile(dir_, folder, name, exts);
   if (path.empty()) return nullptr;
+  return loadPath(path, folder, rgbWhenOpaque, w, h);
+}
+
+SurfacePtr AssetLoader::loadPath(const std::string& path, std::string_view folder, bool rgbWhenOpaque, int w,
+                                 int h) {
   const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
   auto refuse = [&](const std::string& why) -> SurfacePtr {
     this->refuse(shown, why);
@@ -69,6 +76,7 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
   std::string bytes;
   std::string why;
   if (readPlayerFile(path, &bytes, &why) != FileRead::Found) return refuse(why);
+  if (path.ends_with(".svg")) return rasterize(bytes, shown, w, h);
   // The header says how much decoding would take; a file that asks too much
   // is refused before a byte of it is decoded.
   why = pictureRefusal(bytes, pixelBudget_);
@@ -80,13 +88,49 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
   return s;
 }
 
-SurfacePtr AssetLoader::picture(std::string_view name, PictureRole role, int w, int h) {
-  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg"}, false)) return s;
-  return toSurface(art_.picture(name, role, w, h));
+SurfacePtr AssetLoader::rasterize(const std::string& bytes, const std::string& shown, int w, int h) {
+  auto refuse = [&](const std::string& why) -> SurfacePtr {
+    this->refuse(shown, why);
+    return nullptr;
+  };
+  // Checked first: the rasterizer would draw a cut-off file without a word,
+  // and allocates whatever size the file declares.
+  const std::string why = art::svgRefusal(bytes, pixelBudget_, w, h);
+  if (!why.empty()) return refuse(why);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return refuse(SDL_GetError());
+  SurfacePtr s(IMG_LoadSizedSVG_RW(rw, std::max(w, 0), std::max(h, 0)));
+  SDL_RWclose(rw);
+  if (!s) return refuse(IMG_GetError());
+  ++svgsDrawn_;
+  // The rasterizer keeps the file's shape and rounds up: the drawn size is
+  // what was asked for, the picture centred in it.
+  if (w > 0 && h > 0 && (s->w != w || s->h != h)) {
+    SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!sized) return nullptr;
+    SDL_Rect to{(w - s->w) / 2, (h - s->h) / 2, s->w, s->h};
+    SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(s.get(), nullptr, sized.get(), &to);
+    s = std::move(sized);
+  }
+  return asRgba(std::move(s), false);
 }
 
-SurfacePtr AssetLoader::pictureFile(std::string_view name) {
-  return loadFile("pictures", name, {".png", ".jpg"}, true);
+SurfacePtr AssetLoader::picture(std::string_view name, art::PictureRole role, int w, int h) {
+  if (SurfacePtr s = pictureFile(name, w, h)) return asRgba(std::move(s), false);
+  return art::toSurface(art_.picture(name, role, w, h));
+}
+
+SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
+  // A player's or artist's file of the name, in any of the formats, comes
+  // before the game's own drawing of it.
+  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg", ".svg"}, true, w, h)) return s;
+  return loadFile("art/pictures", name, {".svg"}, true, w, h);
+}
+
+SurfacePtr AssetLoader::placeBackdrop(std::string_view place, int w, int h) {
+  if (place.empty()) return nullptr;
+  return loadFile("art/places", place, {".svg"}, false, w, h);
 }
 
 SurfacePtr AssetLoader::spriteFile(std::string_view name) {
@@ -95,11 +139,12 @@ SurfacePtr AssetLoader::spriteFile(std::string_view name) {
 
 SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {
   if (SurfacePtr s = loadFile("sprites", name, {".png"}, false)) return s;
-  return toSurface(art_.sprite(name, w, h));
+  return art::toSurface(art_.sprite(name, w, h));
 }
 
 bool AssetLoader::hasPictureFile(std::string_view name) const {
-  return !findFile(dir_, "pictures", name, {".png", ".jpg"}).empty();
+  return !findFile(dir_, "pictures", name, {".png", ".jpg", ".svg"}).empty() ||
+         !findFile(dir_, "art/pictures", name, {".svg"}).empty();
 }
 
 bool AssetLoader::hasSpriteFile(std::string_view name) const {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <limits>
 
-
-#include "engine/sdl/sdl_placeholder_sounds.h"
+#include "engine/synth/synth_dsp.h"
+#include "engine/synth/synth_fallback.h"
 
 namespace wobblix::engine::sdl {
 
@@ -33,17 +33,17 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A placeholder tune as a read-only stream the mixer plays from, mixed as
-// it is read (TuneFile). The stream owns its tune; closing it frees both.
-SDL_RWops* tuneStream(int number) {
+// A made-up tune as a read-only stream the mixer plays from, mixed as it
+// is read. The stream owns its tune; closing it frees both.
+SDL_RWops* tuneStream(std::unique_ptr<synth::BlockSource> tune) {
   struct Stream {
-    TuneFile file;
+    synth::WavStream file;
     Sint64 at = 0;
   };
   SDL_RWops* rw = SDL_AllocRW();
   if (rw == nullptr) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = new Stream{TuneFile(number)};
+  rw->hidden.unknown.data1 = new Stream{synth::WavStream(std::move(tune))};
   rw->hidden.unknown.data2 = nullptr;
   rw->size = [](SDL_RWops* c) -> Sint64 {
     return static_cast<Sint64>(static_cast<Stream*>(c->hidden.unknown.data1)->file.size());
@@ -83,7 +83,7 @@ SDL_RWops* tuneStream(int number) {
 // ---------------------------------------------------------------- sounds
 
 bool SdlSound::streamed() const {
-  return musicNumber(name_).has_value();
+  return synth::musicNumber(name_).has_value();
 }
 
 void SdlSound::load() {
@@ -106,14 +106,15 @@ void SdlSound::usePlaceholder() {
   bytes_.clear();
   bytes_.shrink_to_fit();
   placeholder_ = true;
-  if (const std::optional<int> tune = musicNumber(name_)) {
-    // Streamed from a TuneFile as it plays (music()): no bytes to hold.
-    seconds_ = static_cast<double>(TuneFile::samples(*tune)) / kPlaceholderRate;
+  if (const std::optional<int> number = synth::musicNumber(name_)) {
+    // Mixed as it plays (music()): no bytes to hold, only the notes.
+    tune_ = audio_.synth_.tune(*number);
+    seconds_ = static_cast<double>(tune_->samples()) / synth::kRate;
     return;
   }
-  const std::vector<std::int16_t> pcm = placeholderTone(name_);
-  bytes_ = wavBytes(pcm);
-  seconds_ = static_cast<double>(pcm.size()) / kPlaceholderRate;
+  const std::vector<std::int16_t> pcm = synth::toPcm(audio_.synth_.effect(name_));
+  bytes_ = synth::wavBytes(pcm);
+  seconds_ = static_cast<double>(pcm.size()) / synth::kRate;
 }
 
 // A file that assets/ holds but the decoder refuses is reported once and
@@ -174,7 +175,11 @@ Mix_Music* SdlSound::music() {
   if (music_ || !audio_.device_) return music_.get();
   load();
   auto open = [this]() -> SDL_RWops* {
-    if (placeholder_) return tuneStream(musicNumber(name_).value_or(0));
+    if (placeholder_) {
+      std::unique_ptr<synth::BlockSource> tune = std::move(tune_);
+      if (!tune) tune = audio_.synth_.tune(synth::musicNumber(name_).value_or(0));
+      return tuneStream(std::move(tune));
+    }
     return SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   };
   music_.reset(Mix_LoadMUS_RW(open(), 1));
@@ -328,9 +333,10 @@ void SdlAudioSource::setVolume(float volume) {
 
 // ---------------------------------------------------------------- the mixer
 
-SdlAudio::SdlAudio(std::string soundsDir, LogFn log)
-    : soundsDir_(std::move(soundsDir)), log_(std::move(log)) {
-  if (!log_) log_ = [](std::string_view) {};
+SdlAudio::SdlAudio(const std::string& assetsDir, LogFn log)
+    : soundsDir_(assetsDir + "/sounds"),
+      log_(log ? std::move(log) : [](std::string_view) {}),
+      synth_(assetsDir, log_) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_(std::string("no audio (") + SDL_GetError() + "); the game plays silent");
     return;

@@ -11,6 +11,7 @@
 
 #include "engine/audio_device.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/synth/synthesizer.h"
 #include "platform/platform.h"
 
 namespace wobblix::engine::sdl {
@@ -18,7 +19,8 @@ namespace wobblix::engine::sdl {
 class SdlAudio;
 
 // The decoded sound of one clip name. Its bytes come from
-// assets/sounds/NAME.ogg or NAME.wav, else from the placeholder synthesizer;
+// assets/sounds/NAME.ogg or NAME.wav, else from the synthesizer (the sound
+// table's recipe, or the tune's score);
 // they are read and decoded on first use, not at start-up. The five music
 // clips ("mus0" to "mus4") are streamed from their bytes, every other clip is
 // decoded whole.
@@ -57,6 +59,7 @@ class SdlSound {
   std::vector<std::uint8_t> pcm_;
   ChunkPtr chunk_;
   MusicPtr music_;
+  std::unique_ptr<synth::BlockSource> tune_;  // made to learn its length, not yet streamed
 };
 
 // One audio source of the layout, playing any clip by its name. Effects play
@@ -98,10 +101,10 @@ class SdlAudio final : public AudioDevice {
  public:
   using LogFn = std::function<void(std::string_view)>;
 
-  // soundsDir is assets/sounds. Opens the default audio device (SDL's audio
+  // assetsDir holds sounds/, sounds.json and music/. Opens the default audio device (SDL's audio
   // subsystem is started here and stopped by the destructor); when there is
   // none, one log line says so and the game runs silent.
-  SdlAudio(std::string soundsDir, LogFn log);
+  SdlAudio(const std::string& assetsDir, LogFn log);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -116,7 +119,6 @@ class SdlAudio final : public AudioDevice {
   void hold() { holding_ = true; }
   void release();
   // Bytes of decoded effects held now.
-  [[nodiscard]] std::size_t decodedBytes() const { return decoded_; }
 
   // The sound of that clip name, made on first request; it lives as long as
   // this object.
@@ -143,6 +145,7 @@ class SdlAudio final : public AudioDevice {
 
   std::string soundsDir_;
   LogFn log_;
+  synth::Synthesizer synth_;
   bool device_ = false;
   bool holding_ = false;
   std::vector<SdlAudioSource*> held_;  // sources whose play() waits for release()

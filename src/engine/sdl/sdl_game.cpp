@@ -67,7 +67,17 @@ void SdlGame::fontsArrived() {
 
 void SdlGame::drawScene() {
   readContentTextsBeforeDrawing();
-  // The placeholders of the cell pictures say where the player is.
+  // The words over a level's scene: what happens there, as the level
+  // stands, and where the boy is.
+  SceneTexts words;
+  if (const int level = game().level(); level > 0) {
+    const std::string cell = game().cell();
+    const platform::Game& g = game();
+    words.caption = core_.texts.caption(level, cell, [&g](std::string_view name) { return g.holds(name); });
+    words.place = core_.texts.place(level, cell);
+  }
+  renderer_->setSceneTexts(std::move(words));
+  // The cell pictures are drawn from the places of the level's cells.
   art_->setScene(game().level(), game().cell(), game().cellPicture());
   renderer_->draw(host_->scene());
 }
@@ -89,7 +99,9 @@ void SdlGame::drawAndPresent() {
   // no longer holds the frame: it is read now, while it surely does.
   const bool endOfFrameWork = core_.scheduler.pendingEndOfFrame() > 0;
   if (endOfFrameWork) system_->captureFrame();
-  // After the capture: a shared screenshot shows the game, not the notice.
+  // After the capture: a shared screenshot shows the game, not the notice
+  // nor the focus.
+  overlay_->draw(host_->focus());
   if (!notice_.empty()) drawNotice();
   SDL_RenderPresent(window_->renderer());
   const bool complete = opening_ != Opening::Complete && textures_->postponed() == 0;
@@ -97,6 +109,9 @@ void SdlGame::drawAndPresent() {
   trace_.showing(game().level());
   if (first) {
     audio_->release();
+    // A millisecond of looking for pads, after the window shows the game;
+    // those plugged in already arrive as if just plugged in.
+    pads_ = std::make_unique<GamePads>();
     if (opening_ == Opening::Drawing) readContentTexts();
     opening_ = Opening::Presented;
   }
@@ -213,6 +228,7 @@ int SdlGame::run() {
 
 platform::Image SdlGame::capture() {
   drawScene();
+  overlay_->draw(host_->focus());
   system_->captureFrame();
   platform::Image img = system_->readFrame();
   system_->dropCapture();

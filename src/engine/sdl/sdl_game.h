@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/art_placeholders.h"
 #include "engine/engine_core.h"
 #include "engine/game_host.h"
 #include "engine/sdl/sdl_assets.h"
 #include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_placeholders.h"
+#include "engine/sdl/sdl_focus_overlay.h"
+#include "engine/sdl/sdl_pads.h"
 #include "engine/sdl/sdl_scene_renderer.h"
 #include "engine/sdl/sdl_startup_trace.h"
 #include "engine/sdl/sdl_system.h"
@@ -130,6 +132,8 @@ class SdlGame {
   TextureCache& textures() { return *textures_; }
   GameWindow& window() { return *window_; }
   EngineCore& core() { return core_; }
+  // The gamepads, looked for once the first frame is presented.
+  GamePads& pads() { return *pads_; }
   [[nodiscard]] const std::vector<std::string>& log() const { return log_; }
   // Whether anything moves, so the next frame must come soon.
   [[nodiscard]] bool moving() const;
@@ -196,15 +200,17 @@ class SdlGame {
   float noticeLeft_ = 0;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<PlaceholderArt> art_;
+  std::unique_ptr<art::PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<FocusOverlay> overlay_;
   TexturePtr noticeTexture_;
   std::unique_ptr<SdlAudio> audio_;
   EngineCore core_;
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<GameHost> host_;
+  std::unique_ptr<GamePads> pads_;
 
   bool echo_ = true;
   bool backPending_ = false;

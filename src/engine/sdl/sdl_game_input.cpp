@@ -1,6 +1,8 @@
 // sdl_game_input.cpp -- the desktop game's input: presses, releases and the
 // hover, from SDL's events or pushed through its queue by a caller
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/sdl/sdl_game.h"
 
@@ -14,6 +16,30 @@ namespace {
 
 void hold(SceneElement* e, bool held) {
   if (ButtonWidget* b = e ? e->buttonWidget() : nullptr) b->setHeld(held);
+}
+
+// The keys of the focus; the moving ones repeat while held, the others
+// (a tap, Escape) are made once however long they are held.
+constexpr std::pair<SDL_Keycode, Key> kMovingKeys[] = {
+    {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}};
+constexpr std::pair<SDL_Keycode, Key> kOnceKeys[] = {{SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+                                                     {SDLK_SPACE, Key::Space},  {SDLK_ESCAPE, Key::Escape},
+                                                     {SDLK_h, Key::H},          {SDLK_0, Key::Slot10},
+                                                     {SDLK_KP_0, Key::Slot10}};
+
+std::optional<Key> focusKey(const SDL_Keysym& k, bool repeat) {
+  if (k.sym == SDLK_TAB) return (k.mod & KMOD_SHIFT) != 0 ? Key::ShiftTab : Key::Tab;
+  for (const auto& [sym, key] : kMovingKeys) {
+    if (sym == k.sym) return key;
+  }
+  if (repeat) return std::nullopt;
+  for (const auto& [sym, key] : kOnceKeys) {
+    if (sym == k.sym) return key;
+  }
+  const auto slot = [](int n) { return static_cast<Key>(static_cast<int>(Key::Slot1) + n); };
+  if (k.sym >= SDLK_1 && k.sym <= SDLK_9) return slot(k.sym - SDLK_1);
+  if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return slot(k.sym - SDLK_KP_1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -61,9 +87,13 @@ void SdlGame::handle(const SDL_Event& ev) {
       if (!system_->quitRequested()) game().close();
       break;
     case SDL_KEYDOWN:
+      if (auto key = focusKey(ev.key.keysym, ev.key.repeat != 0)) host_->keyDown(*key);
       if (ev.key.repeat != 0) break;
-      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
+      if (ev.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
       if (ev.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+      break;
+    case SDL_KEYUP:
+      if (ev.key.keysym.sym == SDLK_h) host_->keyUp(Key::H);
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which != SDL_TOUCH_MOUSEID) {
@@ -93,6 +123,7 @@ void SdlGame::handle(const SDL_Event& ev) {
       pointerUp(static_cast<std::int64_t>(ev.tfinger.fingerId), ev.tfinger.x * v.x, ev.tfinger.y * v.y);
       break;
     default:
+      if (pads_) pads_->handle(ev, *host_);
       break;
   }
 }

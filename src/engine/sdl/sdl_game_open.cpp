@@ -137,14 +137,16 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
   if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
   trace.step("font library and font");
-  g->art_ = std::make_unique<PlaceholderArt>(g->fonts_.get());
+  g->art_ = std::make_unique<art::PlaceholderArt>(g->fonts_.get());
   if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
   g->art_->setTexts(&g->core_.texts);
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
+  g->art_->setSource(g->loader_.get());
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
+  g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir + "/sounds", log);
+  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
   g->audio_->hold();
   trace.step("audio device");
 
@@ -205,14 +207,14 @@ SdlGame::~SdlGame() {
 void SdlGame::noteRoles() {
   for (const auto& [field, binding] : host_->layout().bindings) {
     if (binding.kind != BindingKind::Textures) continue;
-    PictureRole role = PictureRole::Object;
+    art::PictureRole role = art::PictureRole::Object;
     const bool levelPictures = field.starts_with("Lvl") && field.ends_with("_textures");
-    if (levelPictures && !field.ends_with("_item_textures")) role = PictureRole::Cell;
-    if (field == "HelpTextures") role = PictureRole::Panel;
+    if (levelPictures && !field.ends_with("_item_textures")) role = art::PictureRole::Cell;
+    if (field == "HelpTextures") role = art::PictureRole::Panel;
     for (const platform::Texture* t : binding.textures) {
       if (t == nullptr) continue;
-      const bool costume = role == PictureRole::Cell && t->name().starts_with("Boy");
-      textures_->setRole(t->name(), costume ? PictureRole::Costume : role);
+      const bool costume = role == art::PictureRole::Cell && t->name().starts_with("Boy");
+      textures_->setRole(t->name(), costume ? art::PictureRole::Costume : role);
     }
   }
 }

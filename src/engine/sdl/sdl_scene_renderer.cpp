@@ -320,13 +320,13 @@ void SceneRenderer::drawItem(const Item& item) {
     SDL_SetRenderDrawColor(renderer_, to8(c.r), to8(c.g), to8(c.b), to8(c.a * item.alpha));
     const SDL_FRect all{0, 0, virtual_.x, virtual_.y};
     SDL_RenderFillRectF(renderer_, &all);
-    ++drawn_;
     return;
   }
   if (outOfSight(item)) return;
   Vec2 size;
   float scale = 1;
   const SceneElement& e = *item.element;
+  if (e.movable() && e.labelWidget() != nullptr) return;  // among the words
   // SDL's software renderer blends a texture that has an alpha channel under
   // an alpha modulation several times slower than one without: a sprite
   // that sits still at a partial alpha is drawn from a faded copy.
@@ -344,14 +344,6 @@ void SceneRenderer::drawItem(const Item& item) {
   }
   if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
   drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
-  ++drawn_;
-  if (const PictureWidget* p = e.pictureWidget(); p != nullptr && p->texture() != nullptr) {
-    std::string label = textures_.pictureLabel(p->texture()->name());
-    if (!label.empty()) {
-      labels_.push_back({std::move(label), item.transform, size, alpha * item.tint.a});
-      labelLayer_ = layerOf(e);
-    }
-  }
 }
 
 const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {
@@ -361,46 +353,70 @@ const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {
   return layer;
 }
 
-void SceneRenderer::flushLabels() {
-  for (const PendingLabel& l : labels_) drawLabel(l.text, l.transform, l.size, l.alpha);
-  labels_.clear();
+ScreenWords SceneRenderer::planWords(const Scene& scene) {
+  auto nameOf = [this](const SceneElement& e) {
+    const PictureWidget* p = e.pictureWidget();
+    return p != nullptr && p->texture() != nullptr ? textures_.pictureLabel(p->texture()->name())
+                                                   : std::string();
+  };
+  return planScreenWords(scene, sceneTexts_, nameOf, fitter_);
 }
 
-void SceneRenderer::drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha) {
-  // The element's box on the screen (y down), whatever its turn and scale.
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (Vec2 corner : {Vec2{-size.x / 2, -size.y / 2}, Vec2{size.x / 2, -size.y / 2},
-                      Vec2{-size.x / 2, size.y / 2}, Vec2{size.x / 2, size.y / 2}}) {
-    const Vec2 p = t.apply(corner);
-    const float sx = virtual_.x / 2 + p.x;
-    const float sy = virtual_.y / 2 - p.y;
-    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
-  }
-  const int wrap = static_cast<int>(std::clamp(x1 - x0, 150.0f, 300.0f));
-  const DrawTexture* tex = textures_.text(label, kLabelPixels, wrap, TextAlign::Center, true);
+void SceneRenderer::drawWord(const PlacedWord& w) {
+  if (w.fit.lines.empty()) return;
+  float alpha = 1;
+  if (w.element != nullptr) alpha = w.element->alphaInTree();
+  if (alpha <= 0.002f) return;
+  std::string text;
+  for (const std::string& line : w.fit.lines) text += (text.empty() ? "" : "\n") + line;
+  // Drawn at the size it was measured: its own lines, never broken again.
+  // (The font library measures a line a little wider than its letters.)
+  const int wrap = w.fit.lines.size() > 1 ? static_cast<int>(std::ceil(w.fit.w * 1.2f)) + 24 : 0;
+  const bool label = w.kind == WordKind::Label;
+  Color tint;
+  if (label) tint = w.element->color();
+  const bool light = !label || 0.3f * tint.r + 0.59f * tint.g + 0.11f * tint.b > 0.5f;
+  const DrawTexture* tex = textures_.text(text, w.fit.px, wrap, TextAlign::Center, label && light, w.bold);
   if (tex == nullptr) return;
-  // A wrapped text's texture is as wide as the wrap; its letters are the
-  // part the cache kept.
-  const auto w = static_cast<float>(tex->kept.w);
-  const auto h = static_cast<float>(tex->height);
-  // Under the thing, clear of the pick-up button that sits on its middle;
-  // above it when the bottom of the screen has no room.
-  float y = y1 + 6;
-  if (y + h > virtual_.y - 4) y = y0 - 6 - h;
-  const float margin = virtual_.x * kLabelMarginShare;
-  const float x = std::clamp((x0 + x1) / 2 - w / 2, margin, std::max(margin, virtual_.x - margin - w));
-  y = std::clamp(y, 4.0f, std::max(4.0f, virtual_.y - 4 - h));
   applyClip(std::nullopt);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 20, 24, 34, to8(0.62f * alpha));
-  const SDL_FRect back{std::round(x - 8), std::round(y - 2), std::round(w + 16), std::round(h + 4)};
-  SDL_RenderFillRectF(renderer_, &back);
+  Color ink{1, 1, 1, 1};
+  switch (w.kind) {
+    case WordKind::Caption:
+      SDL_SetRenderDrawColor(renderer_, 22, 26, 36, to8(150.0f / 255 * alpha));
+      break;
+    case WordKind::Place:
+      SDL_SetRenderDrawColor(renderer_, 22, 26, 36, to8(170.0f / 255 * alpha));
+      ink = {1, 240.0f / 255, 200.0f / 255, 1};
+      break;
+    case WordKind::Name:
+      SDL_SetRenderDrawColor(renderer_, 20, 24, 34, to8(0.62f * alpha));
+      break;
+    case WordKind::Label:
+      ink = tint;
+      break;
+  }
+  if (!label) {
+    const SDL_FRect back{std::round(w.box.x0), std::round(w.box.y0), std::round(w.box.w()),
+                         std::round(w.box.h())};
+    SDL_RenderFillRectF(renderer_, &back);
+  }
+  const float cx = (w.box.x0 + w.box.x1) / 2;
+  const float cy = (w.box.y0 + w.box.y1) / 2;
+  const float ox = std::round(cx - static_cast<float>(tex->width) / 2);
+  const float oy = std::round(cy - static_cast<float>(tex->height) / 2);
   SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(tex->texture, to8(alpha));
-  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-  const SDL_FRect dst{std::round(x), std::round(y) + static_cast<float>(tex->kept.y), w,
-                      static_cast<float>(tex->kept.h)};
+  SDL_SetTextureAlphaMod(tex->texture, to8(alpha * ink.a));
+  SDL_SetTextureColorMod(tex->texture, to8(ink.r), to8(ink.g), to8(ink.b));
+  const SDL_FRect dst{ox + static_cast<float>(tex->kept.x), oy + static_cast<float>(tex->kept.y),
+                      static_cast<float>(tex->kept.w), static_cast<float>(tex->kept.h)};
   SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+}
+
+void SceneRenderer::drawWords() {
+  if (wordsDrawn_) return;
+  wordsDrawn_ = true;
+  for (const PlacedWord& w : words_.words) drawWord(w);
 }
 
 void SceneRenderer::draw(const Scene& scene) {
@@ -419,8 +435,6 @@ void SceneRenderer::draw(const Scene& scene) {
   askForMade(first);
   textures_.releaseUnasked();
   first = firstShown();
-  drawn_ = 0;
-  hidden_ = first;
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();
@@ -437,15 +451,26 @@ void SceneRenderer::draw(const Scene& scene) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  labels_.clear();
+  words_ = planWords(scene);
+  wordsDrawn_ = false;
+  wordsLayer_ = nullptr;
+  for (const PlacedWord& w : words_.words) {
+    if (w.element != nullptr) wordsLayer_ = layerOf(*w.element);
+  }
+  for (const KeepClear& k : words_.keepClear) {
+    if (wordsLayer_ == nullptr && k.element != nullptr) wordsLayer_ = layerOf(*k.element);
+  }
   for (std::size_t i = first; i < items_.size(); ++i) {
-    // The names under the things go over everything else of their screen
-    // (the boy, the arrows, the bar), so nothing there covers them, and
-    // under the panels and screens laid over it.
-    if (!labels_.empty() && layerOf(*items_[i].element) != labelLayer_) flushLabels();
+    // The words go over everything else of their screen (the boy, the
+    // arrows, the bar), so nothing there covers them, and under the panels
+    // and screens laid over it.
+    if (!wordsDrawn_ && (items_[i].veil || layerOf(*items_[i].element) != wordsLayer_) && i > first &&
+        layerOf(*items_[i - 1].element) == wordsLayer_) {
+      drawWords();
+    }
     drawItem(items_[i]);
   }
-  flushLabels();
+  drawWords();
   SDL_RenderSetClipRect(renderer_, nullptr);
   currentClip_.reset();
 }

@@ -7,8 +7,10 @@
 
 #include "engine/affine.h"
 #include "engine/scene.h"
+#include "engine/screen_words.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/sdl_textures.h"
+#include "engine/sdl/sdl_word_fitter.h"
 
 namespace wobblix::engine::sdl {
 
@@ -18,25 +20,23 @@ namespace wobblix::engine::sdl {
 // colour times its parents' and by the current colour of the button it is
 // the face of, and clipped by the windows of the scroll views above it. A
 // modal element and its subtree are drawn last, over a full-screen veil of
-// its dim colour, so nothing it covers shows over it. The renderer draws in
-// the scene's virtual pixels; the window's logical size maps them to the
-// output.
+// its dim colour, so nothing it covers shows over it. The words of the
+// screen (the caption and place it is given, the labels the layout lets
+// move, the names of placeholder pictures) go where planScreenWords puts
+// them, over everything else of their screen and under the panels. The
+// renderer draws in the scene's virtual pixels; the window's logical size
+// maps them to the output.
 class SceneRenderer {
  public:
-  // The names under placeholder pictures: at least 16 pixels of the layout,
-  // and inside the part of the screen the side strips leave free.
-  static constexpr int kLabelPixels = 18;
-  static constexpr float kLabelMarginShare = 0.135f;
+  SceneRenderer(SDL_Renderer* renderer, TextureCache& textures)
+      : renderer_(renderer), textures_(textures), fitter_(textures.fonts()) {}
 
-  SceneRenderer(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(textures) {}
-
+  // The caption and place of the scene the next frames show ({} in the menus).
+  void setSceneTexts(SceneTexts texts) { sceneTexts_ = std::move(texts); }
   // Clears and draws the whole frame; does not present it.
   void draw(const Scene& scene);
-
-  // How many elements the last frame drew, and how many it skipped because
-  // a full-screen opaque picture drawn later hid them.
-  [[nodiscard]] std::size_t drawnCount() const { return drawn_; }
-  [[nodiscard]] std::size_t hiddenCount() const { return hidden_; }
+  // Where the words of the scene as it is now go, as draw() puts them.
+  [[nodiscard]] ScreenWords planWords(const Scene& scene);
 
  private:
   struct Clip {
@@ -76,34 +76,28 @@ class SceneRenderer {
   void askForMade(std::size_t first);
   [[nodiscard]] bool outOfSight(const Item& item) const;
   void drawItem(const Item& item);
-  // The name a placeholder picture carries, upright under its box.
-  void drawLabel(const std::string& label, const Affine2& t, Vec2 size, float alpha);
-  void flushLabels();
+  void drawWord(const PlacedWord& w);
+  void drawWords();
   // The child of a root that holds the element: one screen's layer (the
   // level, the menus, the panels).
   static const SceneElement* layerOf(const SceneElement& e);
 
-  struct PendingLabel {
-    std::string text;
-    Affine2 transform;
-    Vec2 size;
-    float alpha;
-  };
-  std::vector<PendingLabel> labels_;
-  const SceneElement* labelLayer_ = nullptr;
+  SceneTexts sceneTexts_;
+  ScreenWords words_;
+  const SceneElement* wordsLayer_ = nullptr;
+  bool wordsDrawn_ = false;
   void drawQuad(const DrawTexture& tex, const Affine2& t, Vec2 size, Vec2 offset, UvRect uv, float alpha,
                 Color tint);
   void applyClip(const std::optional<Clip>& clip);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
+  WordFitter fitter_;
   Vec2 virtual_{1280, 720};
   std::vector<Item> items_;
   std::vector<Item> modalItems_;
   std::vector<Item>* sink_ = &items_;
   std::optional<Clip> currentClip_;
-  std::size_t drawn_ = 0;
-  std::size_t hidden_ = 0;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -144,11 +144,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet&
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-PictureRole TextureCache::role(std::string_view name) const {
+art::PictureRole TextureCache::role(std::string_view name) const {
   if (auto it = roles_.find(name); it != roles_.end()) return it->second;
-  if (looksLikeCellKey(name)) return PictureRole::Cell;
-  if (name.starts_with("Boy")) return PictureRole::Costume;
-  return PictureRole::Object;
+  if (looksLikeCellKey(name)) return art::PictureRole::Cell;
+  if (name.starts_with("Boy")) return art::PictureRole::Costume;
+  return art::PictureRole::Object;
 }
 
 bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnHeight) {
@@ -327,7 +327,7 @@ bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h, b
   if (software_) {
     // One period: small enough to come from heap memory the start-up has
     // already touched and freed, where even two would take fresh pages.
-    constexpr int kRepeatedWidth = PlaceholderArt::kBackdropPeriod;
+    constexpr int kRepeatedWidth = art::PlaceholderArt::kBackdropPeriod;
     if (repeatable && w > 2 * kRepeatedWidth) {
       e.draw.period = kRepeatedWidth;
       e.draw.kept.w = kRepeatedWidth;
@@ -339,13 +339,13 @@ bool TextureCache::fillBackdrop(Entry& e, std::string_view name, int w, int h, b
     int pitch = 0;
     if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
     const SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(to, made, h, 32, pitch, opaqueFormat_));
-    if (view) PlaceholderArt::backdropInto(name, *view);
+    if (view) art::PlaceholderArt::backdropInto(name, *view);
     SDL_UnlockTexture(e.owned.get());
     if (!view) return false;
   } else {
     const SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, opaqueFormat_));
     if (!pixels) return false;
-    PlaceholderArt::backdropInto(name, *pixels);
+    art::PlaceholderArt::backdropInto(name, *pixels);
     e.owned.reset(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!e.owned || SDL_UpdateTexture(e.owned.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
       return false;
@@ -367,7 +367,7 @@ bool TextureCache::mayMake(long pixels) {
 }
 
 const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool repeatable) {
-  const PictureRole r = role(name);
+  const art::PictureRole r = role(name);
   bool pinned = false;
   if (auto it = pictures_.find(name); it != pictures_.end()) {
     const std::optional<std::string> stamp =
@@ -396,7 +396,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
   // The cell pictures, the largest files, go straight into their textures;
   // the others through a decoded copy.
   const PngRows::Opened direct = fillFromPng(e, name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
-  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name) : nullptr;
+  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0) : nullptr;
   if (direct == PngRows::Opened::Yes) {
     made = true;
   } else if (file) {
@@ -408,7 +408,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
     // The menu's backdrop is written straight into its texture, cheapest of
     // all; other large placeholders are drawn where their texture keeps its
     // pixels; the rest on a canvas of their own.
-    if (PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h, repeatable);
+    if (art::PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h, repeatable);
     if (!made) {
       made = drawIntoTexture(e, w, h, true, 255,
                              [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
@@ -446,7 +446,7 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size) {
     e.placeholder = true;
     e.stamp = stamp;
     ++placeholdersDrawn_;
-    made = drawIntoTexture(e, w, h, PlaceholderArt::opaqueSprite(name), 255,
+    made = drawIntoTexture(e, w, h, art::PlaceholderArt::opaqueSprite(name), 255,
                            [&](Canvas& c) { return loader_.art().spriteInto(c, name); });
     if (!made) {
       const Canvas art = loader_.art().sprite(name, w, h);
@@ -499,8 +499,8 @@ const DrawTexture* TextureCache::sprite(std::string_view name, Vec2 size, std::u
 }
 
 const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
-                                      bool outline) {
-  TextKey key{text, pixelSize, wrapWidth, static_cast<int>(align), outline};
+                                      bool outline, bool bold) {
+  TextKey key{text, pixelSize, wrapWidth, static_cast<int>(align), outline, bold};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.draw.texture ? &it->second.draw : nullptr;
@@ -514,12 +514,12 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
                         : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_CENTER;
   SurfacePtr fillText =
-      fonts_.render(text, pixelSize, SDL_Color{255, 255, 255, 255}, false, wrapWidth, wrapAlign);
+      fonts_.render(text, pixelSize, SDL_Color{255, 255, 255, 255}, bold, wrapWidth, wrapAlign);
   if (!fillText) return nullptr;
   if (outline) {
     const int rim = std::max(1, pixelSize / 14);
     SurfacePtr rimText =
-        fonts_.render(text, pixelSize, SDL_Color{20, 20, 28, 200}, false, wrapWidth, wrapAlign, rim);
+        fonts_.render(text, pixelSize, SDL_Color{20, 20, 28, 200}, bold, wrapWidth, wrapAlign, rim);
     if (rimText) {
       SDL_SetSurfaceBlendMode(fillText.get(), SDL_BLENDMODE_BLEND);
       SDL_Rect at{rim, rim, fillText->w, fillText->h};
@@ -532,8 +532,11 @@ const DrawTexture* TextureCache::text(const std::string& text, int pixelSize, in
 }
 
 std::string TextureCache::pictureLabel(std::string_view name) const {
+  // Asked before the frame makes its pictures: a picture not made yet is
+  // drawn from its file when there is one.
   auto it = pictures_.find(name);
-  if (it == pictures_.end() || !it->second.placeholder) return {};
+  const bool placeholder = it == pictures_.end() ? !loader_.hasPictureFile(name) : it->second.placeholder;
+  if (!placeholder) return {};
   return loader_.art().label(name, role(name));
 }
 

@@ -55,8 +55,8 @@ class TextureCache {
 
   // The role that decides a picture's placeholder; unnamed ones are guessed
   // from the name (a cell key, a costume "Boy…", else an object).
-  void setRole(const std::string& pictureName, PictureRole role) { roles_[pictureName] = role; }
-  [[nodiscard]] PictureRole role(std::string_view pictureName) const;
+  void setRole(const std::string& pictureName, art::PictureRole role) { roles_[pictureName] = role; }
+  [[nodiscard]] art::PictureRole role(std::string_view pictureName) const;
 
   // size: the element's size in virtual pixels, the placeholder's size
   // (0 × 0: a default). nullptr only when the texture cannot be made.
@@ -73,12 +73,14 @@ class TextureCache {
   const DrawTexture* sprite(std::string_view name, Vec2 size, std::uint8_t alpha);
   // White text (tint it through the colour modulation), pixelSize high,
   // wrapped at wrapWidth pixels when above 0. outline adds a dark rim that
-  // keeps light text readable over any picture.
+  // keeps light text readable over any picture. Line breaks in the text
+  // start new lines.
   const DrawTexture* text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
-                          bool outline);
+                          bool outline, bool bold = false);
+  [[nodiscard]] FontSet& fonts() { return fonts_; }
 
   // The name a picture drawn as a placeholder shows under itself (see
-  // PlaceholderArt::label); "" for a picture from a file, or not yet made.
+  // PlaceholderArt::label); "" for a picture from a file.
   [[nodiscard]] std::string pictureLabel(std::string_view name) const;
 
   // Around every drawn frame: what the frame asks for counts as used now;
@@ -129,7 +131,7 @@ class TextureCache {
     std::uint64_t lastUsed = 0;  // the last frame that drew it
     bool pinned = false;
   };
-  using TextKey = std::tuple<std::string, int, int, int, bool>;
+  using TextKey = std::tuple<std::string, int, int, int, bool, bool>;
 
   // Whether the limit lets one more texture of that many pixels be made
   // now; counts the ones it does not.
@@ -176,7 +178,7 @@ class TextureCache {
   std::size_t postponed_ = 0;
   bool madeLarge_ = false;  // this frame made a texture above kSmallTexturePixels
   std::size_t placeholdersDrawn_ = 0;
-  std::map<std::string, PictureRole, std::less<>> roles_;
+  std::map<std::string, art::PictureRole, std::less<>> roles_;
   std::map<std::string, Entry, std::less<>> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<std::string, int, int, int>, Entry> fadedSprites_;
