@@ -49,8 +49,10 @@ async function playLabel(page) {
   return page.screenshot({ clip: { x: p.x - 70, y: p.y - 16, width: 140, height: 32 } });
 }
 
-async function flagTo(page, language) {
-  for (let i = 0; i < 7 && (await state(page)).language !== language; i++) await consoleLine(page, 'press BtnFlag');
+// Japanese, from the flag's language panel.
+async function pickJapanese(page) {
+  assert.equal(await consoleLine(page, 'press BtnFlag'), 'ok');
+  assert.equal(await consoleLine(page, 'press BtnLanguage5'), 'ok');
 }
 
 describe('a first start on a phone network', () => {
@@ -142,7 +144,7 @@ describe('the CJK face', () => {
       await page.setRequestInterception(true);
       page.on('request', hold);
       await open(page, url);
-      await flagTo(page, 'Japan');
+      await pickJapanese(page);
       assert.equal((await state(page)).language, 'Japan');
       const boxes = await playLabel(page);
       assert.ok(!boxes.equals(drawn), 'the label looked right before its face arrived');

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace wobblix::engine::art {
@@ -57,10 +58,25 @@ std::vector<double> numbers(std::string_view s, std::string_view* rest = nullptr
   for (;;) {
     while (i < s.size() && (space(s[i]) || s[i] == ',')) ++i;
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
     if (ec != std::errc() || !std::isfinite(v)) break;
+    const std::size_t read = static_cast<std::size_t>(end - (s.data() + i));
+#else
+    // The web build's C++ library reads no floating point with from_chars;
+    // strtod reads the same forms once a token starts as one of them (no
+    // plus sign, blank, hex, inf or nan).
+    std::size_t j = i;
+    while (j < s.size() && std::string_view("0123456789.-+eE").find(s[j]) != std::string_view::npos) ++j;
+    if (j == i || s[i] == '+') break;
+    const std::string token(s.substr(i, j - i));
+    char* end = nullptr;
+    v = std::strtod(token.c_str(), &end);
+    const std::size_t read = static_cast<std::size_t>(end - token.c_str());
+    if (read == 0 || !std::isfinite(v)) break;
+#endif
     out.push_back(v);
-    i = static_cast<std::size_t>(end - s.data());
+    i += read;
   }
   if (rest != nullptr) *rest = s.substr(i);
   return out;

@@ -59,7 +59,7 @@ void SdlGame::readContentTexts() {
 }
 
 void SdlGame::fontsArrived() {
-  fonts_->retryMissing();
+  fonts_->reopen();
   textures_->forgetTexts();
   art_->setTexts(&core_.texts);
   redrawOwed_ = true;

@@ -118,7 +118,8 @@ bool FontSet::covers(std::string_view text) {
   return false;
 }
 
-void FontSet::retryMissing() {
+void FontSet::reopen() {
+  fonts_.clear();
   std::fill(faceOk_.begin(), faceOk_.end(), true);
   std::fill(boldOk_.begin(), boldOk_.end(), true);
 }

@@ -193,7 +193,7 @@ double number(const json& j, const char* key, double dflt, double lo, double hi,
 
 void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
   for (const auto& [k, v] : j.items()) {
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; })) {
+    if (std::none_of(keys.begin(), keys.end(), [&key = k](const char* x) { return key == x; })) {
       throw Fault{where + ": unknown key \"" + k + "\""};
     }
   }
@@ -331,7 +331,7 @@ class Builder {
     std::string first;
     for (const auto& [partName, body] : sec.items()) {
       auto part =
-          std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.name == partName; });
+          std::find_if(parts_.begin(), parts_.end(), [&n = partName](const Part& p) { return p.name == n; });
       const std::string where = "section " + name + ", part " + partName;
       if (part == parts_.end()) throw Fault{where + ": no such part in \"parts\""};
       double partLength = 0;

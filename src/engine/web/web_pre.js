@@ -163,20 +163,24 @@
   // download: the page fetches them for such a language, at the start or
   // when the player picks one, and the game draws with them once they are
   // at their listed paths.
+  // The first download holds a small cut of those faces (the letters every
+  // language shows) at the same paths: the whole ones take their places,
+  // while no face is open (the game closes them first when it runs).
   var fontsIn = false;
-  function placeFonts(got) {
+  function placeFonts(got, closeFaces) {
     got.forEach(function (f) {
-      var dir = f.path.substring(0, f.path.lastIndexOf('/'));
-      FS.mkdirTree(dir);
-      FS.writeFile(f.path, new Uint8Array(f.bytes));
+      FS.mkdirTree(f.path.substring(0, f.path.lastIndexOf('/')));
+      FS.writeFile(f.path + '.fetched', new Uint8Array(f.bytes));
     });
+    if (closeFaces) closeFaces();
+    got.forEach(function (f) { FS.rename(f.path + '.fetched', f.path); });
     fontsIn = true;
     page.fonts = 'all';
   }
-  function fetchFonts(then) {
+  function fetchFonts(then, closeFaces) {
     page.fonts = 'fetching';
     Module['wobblixFetchFonts']().then(function (got) {
-      placeFonts(got);
+      placeFonts(got, closeFaces);
       if (then) then();
     }, function (e) {
       page.fonts = 'failed';
@@ -196,9 +200,7 @@
     if (codes[name]) document.documentElement.lang = codes[name];
     var needs = Module['wobblixNeedsFonts'];
     if (fontsIn || !needs || !needs(name) || page.fonts === 'fetching') return;
-    fetchFonts(function () {
-      if (fontsIn && Module['_wobblix_web_fonts_arrived']) Module['_wobblix_web_fonts_arrived']();
-    });
+    fetchFonts(null, function () { Module['_wobblix_web_fonts_arrived'](); });
   };
   Module['preRun'] = [].concat(Module['preRun'] || [], [mountStorage, fontsAtStart]);
 
