@@ -454,8 +454,10 @@ def stairs(s, x, y, w, steps, step_h, step_d, color, up_right=True):
             s.rect(x + dx, yy - 8, w + 10, 10, fill=lighter(color, 0.25))
 
 
-def lift_doors(s, cx, y, w, h, metal="#b9c2c8", frame="#6f7f95", light="#f28a2e"):
-    """Closed lift doors centred on cx, standing on y, with the call light."""
+def lift_doors(s, cx, y, w, h, metal="#b9c2c8", frame="#6f7f95", light="#f28a2e", pips=0):
+    """Closed lift doors centred on cx, standing on y, with the call light;
+    `pips` lights that many dots in the indicator over the doors, the floor
+    the landing is on told without a digit."""
     x = cx - w / 2
     with s.outlined():
         s.rect(x - 24, y - h - 24, w + 48, h + 24, fill=s.lit(frame))
@@ -467,8 +469,19 @@ def lift_doors(s, cx, y, w, h, metal="#b9c2c8", frame="#6f7f95", light="#f28a2e"
     with s.outlined(PLACE_DETAIL):
         s.rect(x + w + 40, y - h * 0.55, 34, 60, fill=frame, rx=6)
         s.circle(x + w + 57, y - h * 0.55 + 30, 9, fill=light)
-        s.rect(cx - 44, y - h - 62, 88, 26, fill=darker(frame, 0.3), rx=6)
-        s.circle(cx, y - h - 49, 6, fill=light)
+        if pips:
+            indicator(s, cx, y - h - 49, pips, frame, light)
+        else:
+            s.rect(cx - 44, y - h - 62, 88, 26, fill=darker(frame, 0.3), rx=6)
+            s.circle(cx, y - h - 49, 6, fill=light)
+
+
+def indicator(s, cx, cy, pips, frame="#6f7f95", light="#f28a2e"):
+    """A lift's floor indicator: a dark strip with `pips` lit dots."""
+    with s.outlined(PLACE_DETAIL):
+        s.rect(cx - 62, cy - 13, 124, 26, fill=darker(frame, 0.3), rx=6)
+    with s.bare():
+        s.path("".join("M%d %da4 4 0 1 0 8 0a4 4 0 1 0 -8 0Z" % (cx - 52 + 12 * i, cy) for i in range(pips)), fill=light)
 
 
 def lift_panel(s, x, y, w, h, plate="#c8ced3", button="#e8ecef", rim="#6f7f95"):

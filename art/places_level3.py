@@ -59,8 +59,8 @@ def bare_room(s, wall=CONCRETE, floor=FLOOR, ground=GROUND, band=None):
         s.rect(-10, ground - 10, 1300, 10, fill=darker(wall, 0.15))
 
 
-def lift(s, cx=640, light=WARN):
-    k.lift_doors(s, cx, GROUND, 150, 270, metal=METAL, frame=SHADE, light=light)
+def lift(s, floor, cx=640, light=WARN):
+    k.lift_doors(s, cx, GROUND, 150, 270, metal=METAL, frame=SHADE, light=light, pips=floor)
 
 
 def hush3(s, wall=CONCRETE, floor=FLOOR, ground=GROUND):
@@ -93,7 +93,7 @@ def ground_floor(s):
     dusk_on_floor(s, 220, 240)
     k.pillar(s, 490, 46, GROUND, 44, SHADE)
     k.pillar(s, 760, 46, GROUND, 44, SHADE)
-    lift(s)
+    lift(s, 1)
     k.stripes(s, 250, 400, 200, 30)
     sign(s, 340, 352, 26)
     cone(s, 330, 520)
@@ -216,13 +216,13 @@ def dusk_on_floor(s, x, w):
     k.light_shaft(s, x + 20, x + w - 20, GROUND + 4, x + 60, x + w + 120, 640, "#f6c28b", 0.3)
 
 
-def landing(s, band, windows=((220, 260), (840, 200)), with_lift=True):
+def landing(s, floor, band, windows=((220, 260), (840, 200)), with_lift=True):
     bare_room(s, band=band)
     for x, w in windows:
         city(s, x, 100, w, 190)
         dusk_on_floor(s, x, w)
     if with_lift:
-        lift(s)
+        lift(s, floor)
 
 
 def dust_sheet(s, x, y, w, h, color):
@@ -236,7 +236,7 @@ def dust_sheet(s, x, y, w, h, color):
 
 def floor2(s):
     """Floor 2: offices not yet in use, desks under violet dust sheets."""
-    landing(s, "#8a7bb0")
+    landing(s, 2, "#8a7bb0")
     # A cooler by the wall, its bottle catching the light.
     with s.outlined():
         s.rect(384, 370, 52, 100, fill=s.lit(lighter(METAL, 0.2)), rx=6)
@@ -248,7 +248,7 @@ def floor2(s):
 
 def floor3(s):
     """Floor 3: the store floor, tall shelves of boxes, teal band."""
-    landing(s, "#5fa8a0", windows=((860, 180),))
+    landing(s, 3, "#5fa8a0", windows=((860, 180),))
     with s.outlined():
         s.rect(200, 40, 320, 430, fill=s.lit(darker(METAL, 0.25)))
     with k.soft(s, METAL):
@@ -265,6 +265,7 @@ def floor4(s):
     """Floor 4: two doorways side by side, tools left by them, green band."""
     bare_room(s, band="#7fae6a")
     city(s, 880, 100, 150, 190)
+    k.indicator(s, 645, 110, 4, SHADE, WARN)
     for x in (440, 700):
         with s.outlined():
             s.rect(x - 14, 150, 178, 320, fill=s.lit(SHADE))
@@ -287,7 +288,7 @@ def floor4(s):
 def floor5(s):
     """Floor 5: a wall knocked through, bars sticking out of it, dust on
     the floor, ochre band."""
-    landing(s, "#c99a4e", windows=((900, 150),))
+    landing(s, 5, "#c99a4e", windows=((900, 150),))
     with s.outlined():
         s.path("M180 470L180 150Q260 120 330 170Q400 130 470 190L520 300L470 470Z", fill=s.vertical(darker(SHADE, 0.35), darker(SHADE, 0.5)))
     with s.outlined(PLACE_DETAIL):
@@ -305,6 +306,7 @@ def floor6(s):
     """Floor 6: nothing here at all: bare concrete, one long opening."""
     bare_room(s, band="#9a9aa6")
     city(s, 200, 100, 880, 190)
+    k.indicator(s, 640, 330, 6, SHADE, WARN)
     dusk_on_floor(s, 200, 700)
     for x in (420, 840):
         k.pillar(s, x, 46, GROUND, 40, SHADE)
@@ -314,7 +316,7 @@ def floor6(s):
 def floor7(s):
     """Floor 7: the ceiling has come down on the right, cables hang from
     the hole, red band."""
-    landing(s, "#c8584a", windows=((220, 240),))
+    landing(s, 7, "#c8584a", windows=((220, 240),))
     with s.outlined():
         s.path("M780 46L820 120L900 100L960 160L1060 120L1060 46Z", fill=darker(SHADE, 0.45))
     with s.outlined(PLACE_DETAIL):
@@ -330,7 +332,7 @@ def floor7(s):
 def floor8(s):
     """Floor 8: a crack across the floor, pipes under the ceiling, a
     yellow band."""
-    landing(s, "#e0c14e", windows=((220, 220),))
+    landing(s, 8, "#e0c14e", windows=((220, 220),))
     with s.outlined():
         s.rect(-10, 60, 1300, 22, fill=s.lit(METAL), rx=10)
         s.rect(-10, 92, 1300, 14, fill=s.lit(darker(WARN, 0.1)), rx=7)
@@ -352,7 +354,7 @@ def floor9(s):
         s.circle(992, 192, 26, fill=darker(DUSK, 0.2))
     for x in (420, 840):
         k.pillar(s, x, 46, 296, 40, SHADE)
-    lift(s)
+    lift(s, 9)
     hush3(s)
 
 

@@ -240,11 +240,21 @@ def basement(s):
         s.rect(-10, 40, 1300, 24, fill=s.lit("#b9c2c8"), rx=12)
         s.rect(-10, 74, 1300, 16, fill=s.lit(darker(BRASS, 0.1)), rx=8)
         s.rect(740, 64, 16, 140, fill="#b9c2c8")
+    # The stairs he came down, along the left wall, with their rail.
+    steps = [(140, 150)]
+    for i in range(7):
+        x, y = steps[-1]
+        steps += [(x + 20, y), (x + 20, y + 50)]
+    with s.outlined(PLACE_DETAIL):
+        s.polygon(steps + [(140, 500)], fill=s.lit(lighter(floor, 0.12)))
+        s.path("M150 90L300 440", stroke=BRASS, stroke_width=8)
+        s.line(300, 440, 300, 500, stroke=BRASS, stroke_width=8)
     k.door(s, 530, 190, 140, 310, darker(NAVY, 0.05), knob=BRASS)
-    k.door(s, 290, 300, 140, 200, "#8e9db1", knob=BRASS, panels=1)
+    k.door(s, 300, 300, 140, 200, "#8e9db1", knob=BRASS, panels=1)
     k.door(s, 920, 240, 130, 260, darker(CRIMSON, 0.2), knob=BRASS)
     with s.outlined():
         s.rect(740, 300, 120, 200, fill=s.lit("#b9c2c8"), rx=20)
+        s.rect(780, 90, 14, 210, fill=s.lit(darker(BRASS, 0.1)))
     with s.outlined(PLACE_DETAIL):
         s.circle(800, 360, 24, fill="#f4f4f0")
         s.line(800, 360, 812, 348)

@@ -49,6 +49,15 @@ void busyCell(LevelWriter& w, const char* key, const char* other) {
   c.give("3-монетка").take("3-монетка");
 }
 
+// Level 1 with other flags and cells, starting in "001".
+LevelSection asLevel1(void (*f)(FlagsWriter&), void (*cells)(LevelWriter&)) {
+  LevelSection s = *levelSection(1);
+  s.flags = f;
+  s.cells = cells;
+  s.firstCell = "001";
+  return s;
+}
+
 void twoBusyCells(LevelWriter& w) {
   busyCell(w, "001", "007");
   busyCell(w, "007", "001");
@@ -57,7 +66,7 @@ void twoBusyCells(LevelWriter& w) {
 void BM_Action(benchmark::State& state) {
   auto game = newGame();
   if (!game) return state.SkipWithError("no game");
-  ScopedLevelSection section(1, {flags, twoBusyCells, "001"});
+  ScopedLevelSection section(1, asLevel1(flags, twoBusyCells));
   MainScript& g = game->game();
   g.BtnStartLvl1();
   for (auto _ : state) {
@@ -71,7 +80,7 @@ void BM_Action(benchmark::State& state) {
 void BM_UpdateBtns(benchmark::State& state) {
   auto game = newGame();
   if (!game) return state.SkipWithError("no game");
-  ScopedLevelSection section(1, {flags, twoBusyCells, "001"});
+  ScopedLevelSection section(1, asLevel1(flags, twoBusyCells));
   MainScript& g = game->game();
   g.BtnStartLvl1();
   const std::string cell = "001";
@@ -104,7 +113,7 @@ void bigLevel(LevelWriter& w) {
 void BM_LevelStart130Cells(benchmark::State& state) {
   auto game = newGame();
   if (!game) return state.SkipWithError("no game");
-  ScopedLevelSection section(1, {flags, bigLevel, "001"});
+  ScopedLevelSection section(1, asLevel1(flags, bigLevel));
   MainScript& g = game->game();
   for (auto _ : state) {
     g.BtnStartLvl1();

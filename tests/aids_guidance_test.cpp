@@ -292,6 +292,39 @@ TEST_F(Guidance, StuckTimerOffersHelpAtTheNextHelpCell) {
   EXPECT_EQ(rest.y, -3);
 }
 
+// The greyed help button shows how near it is to being offered: its ring
+// fills with the stuck timer, goes once help is offered, and starts empty
+// again when a key point starts the timer again.
+TEST_F(Guidance, TheRingRoundTheGreyedHelpButtonFollowsTheStuckTimer) {
+  platform::Sprite* ring = g().HelpRing;
+  ASSERT_NE(ring, nullptr);
+  for (int i = 0; i < 5; ++i) next();
+  ASSERT_EQ(g().CurrCell, "001");
+  headless->run(0.1f);
+  EXPECT_TRUE(ring->element().shownInTree());
+  EXPECT_EQ(ring->spriteName(), "help-ring-0");
+  struct Step {
+    float at;  // seconds stuck
+    const char* ring;
+  };
+  for (const Step& s :
+       {Step{45.1f, "help-ring-25"}, Step{90.1f, "help-ring-50"}, Step{179.9f, "help-ring-95"}}) {
+    headless->run(s.at - g().dumbTimer);
+    EXPECT_EQ(ring->spriteName(), s.ring) << s.at << " s";
+    EXPECT_FALSE(g().BtnHelpUIButton->enabled());
+  }
+  headless->run(1);
+  EXPECT_EQ(ring->spriteName(), "help-ring-100") << "full: help comes at the next cell";
+  press(1);  // to "005", a help cell
+  ASSERT_TRUE(g().BtnHelpUIButton->enabled());
+  EXPECT_FALSE(ring->element().shownInTree()) << "offered: the button says it itself";
+  press(2);  // "003", a key point: the timer starts again
+  headless->run(0.1f);
+  EXPECT_LT(g().dumbTimer, 1);
+  EXPECT_EQ(ring->spriteName(), "help-ring-0");
+  EXPECT_TRUE(ring->element().shownInTree());
+}
+
 // The first hint from each level's start, as the real screens show it.
 TEST_F(Guidance, FirstHintFromTheStartOfLevels1And2) {
   grantHint();

@@ -37,8 +37,13 @@ TEST(HostExports, TheHostMaySleepUntilInputInTheMenusAndUntilTheStuckTimerInALev
 
   h->run(3);
   ASSERT_GT(g.dumbTimer, 0);
-  // The stuck timer must be seen by a frame step just after it runs out.
-  EXPECT_NEAR(game.idleSeconds(), MainScript::DUMB_TIMER_LIMIT - g.dumbTimer + 0.05, 1e-4);
+  // The ring round the help button must be seen to move on at each of its
+  // steps, and the stuck timer by a frame step just after it runs out.
+  const float step = MainScript::DUMB_TIMER_LIMIT / MainScript::kStuckRingSteps;
+  ASSERT_LT(g.dumbTimer, step);
+  EXPECT_NEAR(game.idleSeconds(), step - g.dumbTimer + 0.05, 1e-4);
+  g.dumbTimer = MainScript::DUMB_TIMER_LIMIT - 1;
+  EXPECT_NEAR(game.idleSeconds(), 1.05, 1e-4);
   g.dumbTimer = MainScript::DUMB_TIMER_LIMIT;
   EXPECT_EQ(game.idleSeconds(), platform::Game::kNoDeadline) << "the timer stops at its limit";
 }

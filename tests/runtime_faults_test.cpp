@@ -199,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
 using Faults = RuntimeTest;
 
 TEST_F(Faults, ALevelWithoutContentStartsEmptyAndSaysSo) {
-  ScopedLevelSection none(4, LevelSection{nullptr, nullptr, "160"});
+  LevelSection unbuilt = *levelSection(4);
+  unbuilt.flags = nullptr;
+  unbuilt.cells = nullptr;
+  ScopedLevelSection none(4, std::move(unbuilt));
   startLevel(4);
   EXPECT_TRUE(g().CellsDic.empty());
   EXPECT_TRUE(g().flagsDic.empty());

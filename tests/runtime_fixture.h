@@ -54,8 +54,12 @@ class RuntimeTest : public ::testing::Test {
   void start(int lvl, std::function<void(FlagsWriter&)> flags, std::function<void(LevelWriter&)> cells,
              std::string first) {
     section_.reset();
-    section_ = std::make_unique<ScopedLevelSection>(
-        lvl, LevelSection{std::move(flags), std::move(cells), std::move(first)});
+    // The fixture plays as that level: its start and items stay the level's.
+    LevelSection section = *levelSection(lvl);
+    section.flags = std::move(flags);
+    section.cells = std::move(cells);
+    section.firstCell = std::move(first);
+    section_ = std::make_unique<ScopedLevelSection>(lvl, std::move(section));
     startLevel(lvl);
   }
 

@@ -2,6 +2,7 @@
 // objects
 #include <gtest/gtest.h>
 
+#include "game/level_state.h"
 #include "runtime_fixture.h"
 
 namespace wobblix::testing {
@@ -52,7 +53,9 @@ TEST_F(Inventory, TappingAnItemTakesItsLinkAndPlaysTheUseSoundAfterTheMove) {
   EXPECT_EQ(sound2[1].clip, "fx-item-use");
 }
 
-TEST_F(Inventory, AnItemTheCellHasNoUseForAndAnEmptySlotDoNothing) {
+// A tap that takes no link changes nothing of the game, yet is answered: the
+// item shakes (the thought bubble, for the think button) with the click.
+TEST_F(Inventory, AnItemTheCellHasNoUseForShakesAndChangesNothingAndAnEmptySlotDoesNothing) {
   start(
       1, flagsWith(),
       [](LevelWriter& w) {
@@ -61,8 +64,24 @@ TEST_F(Inventory, AnItemTheCellHasNoUseForAndAnEmptySlotDoNothing) {
       "000-1");
   for (int i = 0; i < 3; ++i) tapButton(0);
   clearSounds();
+  const LevelState before = captureLevel(g());
+  auto* key = dynamic_cast<engine::SceneElement*>(g().BtnItems[0].obj);
+  ASSERT_NE(key, nullptr);
+  EXPECT_FALSE(key->shaking());
+  const std::size_t clicks = rec(game().scene().clickSource()).oneShots().size();
   EXPECT_TRUE(game().tap(g().BtnItems[0].obj));
+  EXPECT_TRUE(key->shaking());
+  EXPECT_EQ(rec(game().scene().clickSource()).oneShots().size(), clicks + 1) << "the click";
+  EXPECT_EQ(captureLevel(g()), before);
+  game().frame(1);
+  EXPECT_FALSE(key->shaking()) << "a moment, not for ever";
+  const LevelState later = captureLevel(g());
+  g().BtnThinkOk();
+  EXPECT_TRUE(dynamic_cast<engine::SceneElement*>(g().ThinkObj2)->shaking());
+  EXPECT_EQ(captureLevel(g()), later);
   g().c5();
+  EXPECT_FALSE(dynamic_cast<engine::SceneElement*>(g().BtnItems[5].obj)->shaking())
+      << "nothing there to shake";
   EXPECT_EQ(g().CurrCell, "059");
   EXPECT_TRUE(rec(g().sound2).history().empty());
   EXPECT_TRUE(game().tap(g().BtnItems[1].obj));

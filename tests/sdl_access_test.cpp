@@ -32,6 +32,8 @@ using SdlGame = host::SdlGame;
 using wobblix::testing::ScratchDir;
 
 std::unique_ptr<SdlGame> startGame(const ScratchDir& cache, bool offscreen) {
+  if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlGameOptions o;
   o.memoryStore = true;
   o.cacheDir = cache.str();
@@ -58,6 +60,16 @@ bool framesUntil(SdlGame& g, const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return done();
+}
+
+// WOBBLIX_ACCESS_SHOT=FILE keeps what the test saw, to look at.
+void keepShot(const platform::Image& img) {
+  const char* out = std::getenv("WOBBLIX_ACCESS_SHOT");
+  if (out == nullptr) return;
+  if (auto png = encodePng(img)) {
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  }
 }
 
 // Share of the pixels of a rectangle that are the ring's bright colour.
@@ -181,7 +193,6 @@ TEST(DesktopAccess, RealKeysFromAnXServerMoveTheFocusAndTap) {
   if (!keys.ok()) GTEST_SKIP() << "no XTEST client library (Debian's package libxtst6)";
   setenv("DISPLAY", server.display().c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   ScratchDir cache("access-x");
   auto g = startGame(cache, /*offscreen=*/false);
   ASSERT_NE(g, nullptr);
@@ -280,8 +291,6 @@ TEST(DesktopAccess, AGamepadMovesTheFocusTapsAndComesAndGoes) {
   // An offscreen window never has the input focus, without which SDL keeps
   // a pad's input from the game.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   ScratchDir cache("access-pad");
   auto g = startGame(cache, /*offscreen=*/true);
   ASSERT_NE(g, nullptr);
@@ -316,12 +325,7 @@ TEST(DesktopAccess, AGamepadMovesTheFocusTapsAndComesAndGoes) {
   const std::optional<ScreenBox> box = screenBoxOf(*focus.focused());
   ASSERT_TRUE(box);
   EXPECT_GE(ringShare(img, *box), 0.75) << "the ring stands round the focused button";
-  if (const char* out = std::getenv("WOBBLIX_ACCESS_SHOT")) {
-    if (auto png = encodePng(img)) {
-      std::ofstream(out, std::ios::binary)
-          .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
-  }
+  keepShot(img);
   pad->hold(*g, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
   EXPECT_FALSE(focus.tappablesShown());
 
@@ -346,6 +350,54 @@ TEST(DesktopAccess, AGamepadMovesTheFocusTapsAndComesAndGoes) {
   EXPECT_EQ(g->pads().count(), 1u);
   pad->press(*g, SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(m.CurrentLvl, 1) << "A on the level select's first button starts level 1";
+}
+
+// ---------------------------------------------------------------- a finger
+
+void finger(Uint32 type, SDL_FingerID id, SDL_Point at) {
+  SDL_Event ev{};
+  ev.type = type;
+  ev.tfinger.fingerId = id;
+  ev.tfinger.x = static_cast<float>(at.x) / 1280;
+  ev.tfinger.y = static_cast<float>(at.y) / 720;
+  SDL_PushEvent(&ev);
+}
+
+TEST(DesktopAccess, AFingerHoldingTheEyeButtonShowsEverySpotUntilItLetsGo) {
+  ScratchDir cache("access-touch");
+  auto g = startGame(cache, /*offscreen=*/true);
+  ASSERT_NE(g, nullptr);
+  MainScript& m = g->game();
+  m.BtnStartLvl1();
+  g->runFor(2);
+  SceneElement* eye = g->scene().find("UI Root/Level/TopBar/BtnSpots");
+  ASSERT_NE(eye, nullptr);
+  const std::optional<SDL_Point> at = g->windowPointOf(eye);
+  ASSERT_TRUE(at);
+  Focus& focus = g->host().focus();
+  const std::string cell = m.CurrCell.str();
+
+  finger(SDL_FINGERDOWN, 7, *at);
+  g->frame(1.0f / 60);
+  EXPECT_TRUE(focus.tappablesShown());
+  // Another finger taps meanwhile: the spots stay while the first holds.
+  const std::optional<SDL_Point> next = g->windowPointOf(m.Btns[0].obj);
+  ASSERT_TRUE(next);
+  finger(SDL_FINGERDOWN, 8, *next);
+  finger(SDL_FINGERUP, 8, *next);
+  g->runFor(0.5f);
+  EXPECT_NE(m.CurrCell.str(), cell) << "a tap with the spots shown is a tap";
+  EXPECT_TRUE(focus.tappablesShown());
+  g->runFor(1);
+  keepShot(g->capture());
+  // Let go anywhere, slid off the button too: they go, and nothing is tapped.
+  const std::string before = m.CurrCell.str();
+  finger(SDL_FINGERUP, 7, SDL_Point{640, 100});
+  g->frame(1.0f / 60);
+  EXPECT_FALSE(focus.tappablesShown());
+  EXPECT_EQ(m.CurrCell.str(), before);
+  const std::string look = host::describeScreen(m);
+  EXPECT_EQ(look.find("BtnSpots"), std::string::npos) << "the keys have H for it: " << look;
 }
 
 }  // namespace

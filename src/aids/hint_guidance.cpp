@@ -1,7 +1,9 @@
 // hint_guidance.cpp -- hint guidance: the pointer along the route, the stuck test, the help button
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "aids/aid_flags.h"
 #include "aids/hint_pointer.h"
 #include "game/main_script.h"
 
@@ -53,7 +55,7 @@ void MainScript::Helping() {
     return;
   }
 
-  const bool* batTaken = flagsDic.find("брал биту");
+  const bool* batTaken = flagsDic.find(aid_flags::kBatTaken);
   if (CurrCell == "043" && batTaken != nullptr && !*batTaken) {
     // The counter of this cell opens the way on the fourth visit, which no
     // route can express: point out of the cell and back in instead.
@@ -165,14 +167,26 @@ void MainScript::Helping() {
   hint::showPointer(*this);
 }
 
+void MainScript::ShowStuckRing() {
+  if (HelpRing == nullptr) return;
+  const bool offered = BtnHelpUIButton != nullptr && BtnHelpUIButton->enabled();
+  HelpRing->element().setShown(CurrentLvl != 0 && !offered && !isHelping);
+  const int step =
+      static_cast<int>(std::min(dumbTimer, DUMB_TIMER_LIMIT) / DUMB_TIMER_LIMIT * kStuckRingSteps);
+  const std::string name = "help-ring-" + std::to_string(step * 100 / kStuckRingSteps);
+  if (HelpRing->spriteName() != name) HelpRing->setSprite(name);
+}
+
 void MainScript::CheckHelpButton() {
   const Cell* cell = CellsDic.find(CurrCell);
   platform::Tween* drift = BtnHelpObj ? BtnHelpObj->tween(platform::TweenKind::Position) : nullptr;
   if (!isHelping && cell != nullptr && cell->help && IsDumbPlayer()) {
     if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(true);
     if (drift) drift->setEnabled(true);
+    ShowStuckRing();
     return;
   }
+  ShowStuckRing();
   if (BtnHelpUIButton) BtnHelpUIButton->setEnabled(false);
   if (HelpPanelObj) HelpPanelObj->setShown(false);
   if (HelpPanelObj2_Share) HelpPanelObj2_Share->setShown(false);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 
+#include "aids/aid_flags.h"
 #include "aids/hint_pointer.h"
 #include "game/cell_entry.h"
 #include "game/main_script.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kFloors = 9;
 constexpr Color kPlain{1, 0, 0, 0};
 constexpr Color kChosen{1, 0, 0, 0.24f};
-
-const char* const kKeyInserted = "ключ воткнут";
 
 // Floor 9 without the key stops at the ground floor, like floor 1.
 std::string arrivalCell(int floor, bool keyInserted) {
@@ -128,7 +127,7 @@ void MainScript::LiftOK() {
   hide(LiftBtnsObj);
   lastLiftBtn = 0;
 
-  const bool* key = flagsDic.find(kKeyInserted);
+  const bool* key = flagsDic.find(aid_flags::kKeyInserted);
   const bool keyInserted = key != nullptr && *key;
   if (static_cast<std::size_t>(b - 1) < liftStat.size()) liftStat[static_cast<std::size_t>(b - 1)] = true;
   const std::string dest = arrivalCell(b, keyInserted);
@@ -136,7 +135,7 @@ void MainScript::LiftOK() {
   // Every ride takes the key out; riding anywhere but up sends the player
   // back for it, so the two steps that insert it count as undone.
   if (keyInserted) {
-    flagsDic.set(kKeyInserted, false);
+    flagsDic.set(aid_flags::kKeyInserted, false);
     if (dest != "096-L9") {
       keyPointsDic.set("138", false);
       keyPointsDic.set("120", false);

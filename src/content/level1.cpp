@@ -1,5 +1,6 @@
 // level1.cpp -- level 1: the house of the two sisters, its flags and key points
 #include "content/level_writer.h"
+#include "content/setup.h"
 
 namespace wobblix {
 
@@ -242,5 +243,22 @@ void writeLevel1(LevelWriter& w) {
 }
 
 // clang-format on
+
+// What the game knows of this level beyond its flags and cells: its start,
+// its items and the rules that name them.
+LevelSection sectionOfLevel1() {
+  LevelSection s;
+  s.flags = writeFlags1;
+  s.cells = writeLevel1;
+  s.firstCell = "000-1";
+  s.costume = "Boy-C";
+  s.tune = 1;
+  s.items = {"1-ключ", "1-мяч",    "1-сыр",   "1-веревка",     "1-ключ-комод",  "1-молот",
+             "1-мышь", "1-помада", "1-цветы", "1-лампа_горит", "1-помада_цветы"};
+  s.thoughts = {{"1-помада_цветы", {"1-помада", "1-цветы"}}};
+  s.toggleSounds = {{"вкл", 5}, {"ящик выдвинул", 6}};
+  s.tutorial = LevelSection::Tutorial{"007", "1-ключ", "одел рубашку"};
+  return s;
+}
 
 }  // namespace wobblix

@@ -1,5 +1,6 @@
 // level2.cpp -- level 2: the skull, the counter of "043" and the four keys that open "080"
 #include "content/level_writer.h"
+#include "content/setup.h"
 
 namespace wobblix {
 
@@ -249,5 +250,24 @@ void writeLevel2(LevelWriter& w) {
 }
 
 // clang-format on
+
+// What the game knows of this level beyond its flags and cells: its start,
+// its items and the rules that name them.
+LevelSection sectionOfLevel2() {
+  LevelSection s;
+  s.flags = writeFlags2;
+  s.cells = writeLevel2;
+  s.firstCell = "038";
+  s.costume = "Boy";
+  s.boy = BoyAtStart::Shown;
+  s.tune = 2;
+  s.heldItem = "2-доллар";
+  s.items = {"2-бита",          "2-граната",    "2-доллар",     "2-ключ-зеленый",
+             "2-ключ-розовый",  "2-ключ-серый", "2-ключ-синий", "2-монетка-золотая",
+             "2-монетка-серая", "2-письмо",     "2-топор",      "2-череп",
+             "2-ключи"};
+  s.thoughts = {{"2-ключи", {"2-ключ-розовый", "2-ключ-синий", "2-ключ-зеленый", "2-ключ-серый"}}};
+  return s;
+}
 
 }  // namespace wobblix

@@ -1,5 +1,6 @@
 // level4.cpp -- level 4: the flags, the cells from "160" to the finale "329", the key points
 #include "content/level_writer.h"
+#include "content/setup.h"
 
 namespace wobblix {
 
@@ -501,5 +502,35 @@ void writeLevel4(LevelWriter& w) {
 }
 
 // clang-format on
+
+// What the game knows of this level beyond its flags and cells: its start,
+// its items and the rules that name them.
+LevelSection sectionOfLevel4() {
+  LevelSection s;
+  s.flags = writeFlags4;
+  s.cells = writeLevel4;
+  s.firstCell = "160";
+  s.costume = "Boy";
+  s.boy = BoyAtStart::Hidden;
+  s.tune = 4;
+  s.tuneFadesIn = true;
+  s.items = {"4-баксы",
+             "4-бусы",
+             "4-карта",
+             "4-ключ-от-сейфа",
+             "4-код1",
+             "4-код2",
+             "4-код3",
+             "4-мяско",
+             "4-нож",
+             "4-перчатка",
+             "4-пульт",
+             "4-скотч",
+             "4-туалетная-бумага",
+             "4-фотка",
+             "4-фотоаппарат",
+             "4-яблоко"};
+  return s;
+}
 
 }  // namespace wobblix

@@ -12,10 +12,10 @@ namespace wobblix {
 
 void registerShippedLevels() {
   static const bool once = [] {
-    registerLevelSection(1, {writeFlags1, writeLevel1, "000-1"});
-    registerLevelSection(2, {writeFlags2, writeLevel2, "038"});
-    registerLevelSection(3, {writeFlags3, writeLevel3, "088"});
-    registerLevelSection(4, {writeFlags4, writeLevel4, "160"});
+    registerLevelSection(1, sectionOfLevel1());
+    registerLevelSection(2, sectionOfLevel2());
+    registerLevelSection(3, sectionOfLevel3());
+    registerLevelSection(4, sectionOfLevel4());
     return true;
   }();
   (void)once;

@@ -12,4 +12,10 @@ namespace wobblix {
 // makes a game; a game made some other way calls it first.
 void registerShippedLevels();
 
+// Each level's section, written beside its flags and cells.
+LevelSection sectionOfLevel1();
+LevelSection sectionOfLevel2();
+LevelSection sectionOfLevel3();
+LevelSection sectionOfLevel4();
+
 }  // namespace wobblix

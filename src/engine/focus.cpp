@@ -116,6 +116,7 @@ bool Focus::focusOn(SceneElement* e) {
   if (!isReachable(e)) return false;
   focused_ = e;
   placed_ = false;
+  ringShown_ = true;
   return true;
 }
 

@@ -76,6 +76,12 @@ class FocusSource {
   // it does in the game's language ("go right").
   virtual std::string tapName(const SceneElement& e) = 0;
   virtual std::string words(const SceneElement& e) = 0;
+  // What a screen reader says of the screen since the last call: its place
+  // and caption when it changed, an open panel's question, what is new; ""
+  // when nothing is.
+  virtual std::string announcement() { return ""; }
+  // The language tag the words are in ("en", "ru").
+  virtual std::string languageTag() { return "en"; }
 };
 
 // Where a button's touch area stands on the screen: the box around its
@@ -122,8 +128,9 @@ class Focus {
   // or the touch screen's button held down.
   [[nodiscard]] bool tappablesShown() const { return heldShows_ > 0; }
   void holdTappables(bool held);
-  // Moves the focus onto that button when it is reachable (a finger on the
-  // page's mirror of it); false otherwise.
+  // Moves the focus onto that button when it is reachable, and shows the
+  // ring there (the page's keys on its mirror of the button); false
+  // otherwise.
   bool focusOn(SceneElement* e);
 
  private:

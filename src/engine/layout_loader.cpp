@@ -281,9 +281,9 @@ class Reader {
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
                  "tweens", "scrollView", "audio", "bind", "children", "modal", "keepClear"});
     } else if (kind == "picture") {
-      allowOnly(e, where, {"name",  "kind",     "shown", "pos",       "rot",     "scale",      "alpha",
-                           "color", "size",     "box",   "button",    "tweens",  "scrollView", "audio",
-                           "bind",  "children", "modal", "keepClear", "texture", "uv"});
+      allowOnly(e, where, {"name",  "kind",     "shown", "pos",       "rot",         "scale",      "alpha",
+                           "color", "size",     "box",   "button",    "tweens",      "scrollView", "audio",
+                           "bind",  "children", "modal", "keepClear", "shakesOnTap", "texture",    "uv"});
     } else if (kind == "sprite") {
       allowOnly(e, where,
                 {"name", "kind", "shown", "pos", "rot", "scale", "alpha", "color", "size", "box", "button",
@@ -330,6 +330,7 @@ class Reader {
       }
     }
     if (const json* v = member(e, "movable")) el.setMovable(boolean(*v, {where, ": 'movable'"}));
+    if (const json* v = member(e, "shakesOnTap")) el.setShakesOnTap(boolean(*v, {where, ": 'shakesOnTap'"}));
 
     if (kind == "picture") {
       PictureWidget& p = el.makePicture();
@@ -397,7 +398,7 @@ class Reader {
   void button(const json& b, SceneElement& el, const Where& where) {
     if (!b.is_object()) fault(where + ": 'button' must be an object");
     const Where at(where, ": 'button'");
-    allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled"});
+    allowOnly(b, at, {"onPress", "enabled", "color", "hover", "pressed", "disabled", "showsTappables"});
     ButtonWidget& button = el.makeButton();
     ButtonLook look = button.look();
     readLook(b, at, &look);
@@ -411,6 +412,9 @@ class Reader {
       button.setOnPress(handler);
     }
     if (const json* v = member(b, "enabled")) button.setEnabled(boolean(*v, {where, ": button 'enabled'"}));
+    if (const json* v = member(b, "showsTappables")) {
+      button.setShowsTappables(boolean(*v, {where, ": button 'showsTappables'"}));
+    }
     if (const json* v = member(b, "color"))
       button.setDefaultColor(colorOf(*v, {where, ": button 'color'"}), true);
     button.snap();

@@ -2,6 +2,8 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace wobblix::engine {
 
@@ -62,6 +64,14 @@ void SceneElement::setWorldPosition(Vec3 p) {
     for (const SceneElement* e = parent_; e; e = e->parent_) parentZ += e->position_.z;
   }
   position_ = {target.x, target.y, p.z * unit - parentZ};
+}
+
+Vec2 SceneElement::shakeOffset() const {
+  if (shakeLeft_ <= 0) return {0, 0};
+  // Three swings side to side, dying away.
+  const float done = 1 - shakeLeft_ / kShakeSeconds;
+  const float swing = std::sin(done * 6 * std::numbers::pi_v<float>);
+  return {9 * (1 - done) * swing, 0};
 }
 
 platform::Sprite* SceneElement::firstSpriteInTree() {
@@ -191,7 +201,12 @@ void Scene::advance(float seconds) {
       if (t) t->advance(seconds);
     }
     if (e->button_) e->button_->advance(seconds);
+    if (e->shakeLeft_ > 0) e->shakeLeft_ = std::max(0.0f, e->shakeLeft_ - seconds);
   }
+}
+
+bool Scene::shaking() const {
+  return std::any_of(elements_.begin(), elements_.end(), [](const auto& e) { return e->shaking(); });
 }
 
 namespace {
@@ -244,7 +259,14 @@ bool Scene::coveredByModal(const platform::Element* element) const {
 bool Scene::tap(platform::Element* element) const {
   if (!element || !element->shownInTree() || coveredByModal(element)) return false;
   platform::Button* button = element->button();
-  if (!button || !button->enabled()) return false;
+  if (!button) {
+    if (const auto* e = dynamic_cast<SceneElement*>(element); e && e->shakesOnTap()) {
+      element->shake();
+      playClick();
+    }
+    return false;
+  }
+  if (!button->enabled()) return false;
   // Before the handler, so a tap that mutes the effects is still heard.
   playClick();
   button->press();

@@ -54,6 +54,7 @@ class SceneElement final : public platform::Element {
   platform::Label* label() override { return label_.get(); }
   platform::Tween* tween(platform::TweenKind kind) override { return tweenOf(kind); }
 
+  void shake() override { shakeLeft_ = kShakeSeconds; }
   platform::Sprite* firstSpriteInTree() override;
   std::vector<platform::Element*> shownTouchablesInTree() override;
 
@@ -94,6 +95,14 @@ class SceneElement final : public platform::Element {
   };
   [[nodiscard]] const std::optional<ClearArea>& keepClear() const { return keepClear_; }
   void setKeepClear(std::optional<ClearArea> area) { keepClear_ = area; }
+  // How far a shake moves it now, in its parent's virtual pixels (0 at rest).
+  static constexpr float kShakeSeconds = 0.36f;
+  [[nodiscard]] Vec2 shakeOffset() const;
+  [[nodiscard]] bool shaking() const { return shakeLeft_ > 0; }
+  // A tap on it that presses no button is still answered: it shakes, with
+  // the click (a thing of the scene that has no use).
+  [[nodiscard]] bool shakesOnTap() const { return shakesOnTap_; }
+  void setShakesOnTap(bool on) { shakesOnTap_ = on; }
   // A label the screen may move and shrink to keep it clear of buttons and
   // other words (a text the content puts over a scene).
   [[nodiscard]] bool movable() const { return movable_; }
@@ -145,6 +154,8 @@ class SceneElement final : public platform::Element {
   std::optional<Color> modal_;
   std::optional<ClearArea> keepClear_;
   bool movable_ = false;
+  bool shakesOnTap_ = false;
+  float shakeLeft_ = 0;
   std::unique_ptr<PictureWidget> picture_;
   std::unique_ptr<SpriteWidget> sprite_;
   std::unique_ptr<LabelWidget> label_;
@@ -183,8 +194,10 @@ class Scene {
   [[nodiscard]] Vec2 virtualSize() const { return virtualSize_; }
   [[nodiscard]] float worldUnit() const { return virtualSize_.y / 2; }
 
-  // Moves every tween and button colour on by that many seconds.
+  // Moves every tween, button colour and shake on by that many seconds.
   void advance(float seconds);
+  // Some element is shaking: the screen needs frames.
+  [[nodiscard]] bool shaking() const;
   // The topmost shown element whose box touch area holds the point (screen
   // virtual pixels, origin at the centre, y up), or nullptr. While a modal
   // element is shown only its subtree is searched, and the modal element
@@ -200,7 +213,8 @@ class Scene {
   // A player's tap on an element, the one road of every tap (finger, mouse,
   // console): presses its button with the click sound when the element is
   // shown in the tree, its button enabled, and no open modal element covers
-  // it. False when nothing was pressed.
+  // it. False when nothing was pressed; an element that shakes on a tap
+  // shakes then, with the click.
   bool tap(platform::Element* element) const;
   // The element is outside the modal element that takes the taps now.
   [[nodiscard]] bool coveredByModal(const platform::Element* element) const;

@@ -113,6 +113,10 @@ class ButtonWidget final : public platform::Button {
   [[nodiscard]] Color targetColor() const;
   // Nothing about its colour changes until its state does.
   [[nodiscard]] bool settled() const { return easeT_ >= 1 && flash_ <= 0; }
+  // Held down, the button shows every tappable spot (the layout's
+  // "showsTappables"); it runs nothing.
+  void setShowsTappables(bool shows) { showsTappables_ = shows; }
+  [[nodiscard]] bool showsTappables() const { return showsTappables_; }
   // The handler's name, or "" when there is none or it is a piece of code.
   [[nodiscard]] std::string handlerName() const;
   void advance(float seconds);
@@ -125,6 +129,7 @@ class ButtonWidget final : public platform::Button {
   bool enabled_ = true;
   bool hovered_ = false;
   bool held_ = false;
+  bool showsTappables_ = false;
   float flash_ = 0;  // seconds the pressed colour still holds after a press
   ButtonLook look_;
   Color default_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -15,15 +16,19 @@ using quest::cellWhere;
 
 namespace {
 
-// Thoughts that stand for several items: any one of them answers the thought.
+// A thought that stands for several items: any one of them answers it.
 bool answersCombinedThought(const NString& think, const std::string& sprite) {
-  static constexpr std::array<std::string_view, 2> kLipstickFlowers = {"1-помада", "1-цветы"};
-  static constexpr std::array<std::string_view, 4> kKeys = {"2-ключ-розовый", "2-ключ-синий",
-                                                            "2-ключ-зеленый", "2-ключ-серый"};
-  auto among = [&](const auto& list) { return std::find(list.begin(), list.end(), sprite) != list.end(); };
-  if (think == "1-помада_цветы") return among(kLipstickFlowers);
-  if (think == "2-ключи") return among(kKeys);
-  return false;
+  if (think.empty()) return false;
+  bool answers = false;
+  levelSectionWhere([&](const LevelSection& s) {
+    for (const auto& [thought, items] : s.thoughts) {
+      if (think != thought) continue;
+      answers = std::find(items.begin(), items.end(), sprite) != items.end();
+      return true;
+    }
+    return false;
+  });
+  return answers;
 }
 
 void useItemLink(MainScript& g, std::int32_t id) {
@@ -50,6 +55,8 @@ void MainScript::CheckItemButton(std::int32_t a) {
       return;
     }
   }
+  // No use here: the item shakes, so the tap is seen to have been taken.
+  if (BtnItems[a].obj != nullptr) BtnItems[a].obj->shake();
 }
 
 void MainScript::BtnThinkOk() {
@@ -67,6 +74,7 @@ void MainScript::BtnThinkOk() {
       return;
     }
   }
+  if (ThinkObj2 != nullptr) ThinkObj2->shake();
 }
 
 void MainScript::ActiveItemUse() {
@@ -91,13 +99,13 @@ void MainScript::ActiveItemUse() {
   }
   SaveLevelInProgress();
   std::size_t clip = 0;
-  if (a.flag == "вкл") {
-    clip = 5;
-  } else if (a.flag == "ящик выдвинул") {
-    clip = 6;
-  } else {
-    return;
-  }
+  levelSectionWhere([&](const LevelSection& s) {
+    for (const auto& [flag, number] : s.toggleSounds) {
+      if (a.flag == flag) clip = number;
+    }
+    return clip != 0;
+  });
+  if (clip == 0) return;
   if (sound1 == nullptr) return;
   if (const platform::Clip* c = quest::fixedClip(*this, clip)) {
     sound1->setClip(c);

@@ -14,23 +14,9 @@ using namespace screen_ops;
 
 namespace {
 
-enum class BoyFigure { Untouched, Shown, Hidden };
-
-struct LevelStart {
-  const char* costume;
-  BoyFigure boy;
-  const platform::Clip* MainScript::*music;
-  bool musicFadesIn;
-  const char* heldItem;  // nullptr: the bar starts empty
-};
-
-// The first cell of each level is kept with its content section.
-constexpr std::array<LevelStart, 4> kLevels = {{
-    {"Boy-C", BoyFigure::Untouched, &MainScript::mus1, false, nullptr},
-    {"Boy", BoyFigure::Shown, &MainScript::mus2, false, "2-доллар"},
-    {"Boy", BoyFigure::Shown, &MainScript::mus3, true, nullptr},
-    {"Boy", BoyFigure::Hidden, &MainScript::mus4, true, nullptr},
-}};
+// The game's tunes, as a level's section numbers them.
+constexpr std::array<const platform::Clip * MainScript::*, 4> kTunes = {&MainScript::mus1, &MainScript::mus2,
+                                                                        &MainScript::mus3, &MainScript::mus4};
 
 void fillPictures(MainScript& g, OrderedDict<const platform::Texture*>& dict,
                   const std::vector<const platform::Texture*>& pictures, int lvl) {
@@ -100,7 +86,7 @@ void MainScript::StartLevel(int lvl) {
     LogFault("level " + std::to_string(lvl), "no such level");
     return;
   }
-  const LevelStart& start = kLevels[static_cast<std::size_t>(lvl - 1)];
+  const LevelSection& start = *section;
   const std::string first = section->firstCell;
 
   CurrentLvl = lvl;
@@ -120,18 +106,20 @@ void MainScript::StartLevel(int lvl) {
   } else {
     LogFault(quest::cellWhere(first), "missing costume picture " + quoted(start.costume));
   }
-  if (start.boy != BoyFigure::Untouched) show(elementOf(TBoy), start.boy == BoyFigure::Shown);
+  if (start.boy != BoyAtStart::Untouched) show(elementOf(TBoy), start.boy == BoyAtStart::Shown);
 
   leaveMenus(*this);
   showLevelScreen(*this);
   emptyItemBar(*this);
-  if (start.heldItem != nullptr) holdFromStart(*this, start.heldItem);
+  if (!start.heldItem.empty()) holdFromStart(*this, start.heldItem);
 
   fadeMusic = true;
-  musNext = this->*start.music;
+  musNext = start.tune >= 1 && start.tune <= static_cast<int>(kTunes.size())
+                ? this->*kTunes[static_cast<std::size_t>(start.tune - 1)]
+                : nullptr;
   lastVolume = Audio != nullptr ? Audio->volume() : 0;
   volumeStep = 0;
-  if (start.musicFadesIn) {
+  if (start.tuneFadesIn) {
     fadeInMusic = true;
     volumeStep2 = 0;
   }

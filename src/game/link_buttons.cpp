@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -210,21 +211,11 @@ void MainScript::FillSpriteTable() {
       {"вперед-направо", "0-UpRight"},
       {"вперед-налево", "0-UpLeft"},
   }};
-  // Each item is drawn by the sprite of its own name.
-  // clang-format off
-  static constexpr std::array<const char*, 50> kItems = {
-      "1-ключ", "1-мяч", "1-сыр", "1-веревка", "1-ключ-комод", "1-молот", "1-мышь", "1-помада", "1-цветы",
-      "1-лампа_горит", "1-помада_цветы",
-      "2-бита", "2-граната", "2-доллар", "2-ключ-зеленый", "2-ключ-розовый", "2-ключ-серый", "2-ключ-синий",
-      "2-монетка-золотая", "2-монетка-серая", "2-письмо", "2-топор", "2-череп", "2-ключи",
-      "3-ботинок", "3-веревка", "3-горелка", "3-каска", "3-лестница-мини", "3-лопата", "3-магнит", "3-монетка",
-      "3-отвертка", "3-плоскогубцы",
-      "4-баксы", "4-бусы", "4-карта", "4-ключ-от-сейфа", "4-код1", "4-код2", "4-код3", "4-мяско", "4-нож",
-      "4-перчатка", "4-пульт", "4-скотч", "4-туалетная-бумага", "4-фотка", "4-фотоаппарат", "4-яблоко",
-  };
-  // clang-format on
   for (const auto& [word, sprite] : kWords) BtnSpriteNamesDic.set(word, sprite);
-  for (const char* item : kItems) BtnSpriteNamesDic.set(item, item);
+  // Each item of every level is drawn by the sprite of its own name.
+  for (int lvl = 1; lvl <= 4; ++lvl) {
+    for (const std::string& item : levelSection(lvl)->items) BtnSpriteNamesDic.set(item, item);
+  }
 }
 
 void MainScript::b0() {

@@ -143,6 +143,12 @@ class MainScript final : public platform::Game {
   void HelpGeneratePath();
   void Helping();
   void CheckHelpButton();
+  // The ring round the greyed help button fills with the stuck timer, so a
+  // player sees that the hint will be offered; hidden once it is, and while
+  // a hint is being followed. Its sprite is "help-ring-" and the percent
+  // filled, in kStuckRingSteps steps.
+  void ShowStuckRing();
+  static constexpr int kStuckRingSteps = 24;
   bool IsDumbPlayer();
   void HelpPls();
   void Help2_ShareOk();
@@ -356,6 +362,7 @@ class MainScript final : public platform::Game {
   platform::Element* ThinkObj1 = nullptr;
   platform::Element* ThinkObj2 = nullptr;
   platform::Sprite* ThinkSprite = nullptr;
+  platform::Sprite* HelpRing = nullptr;
   platform::Element* BtnActiveItems = nullptr;
   platform::Button* Think_UIButton4 = nullptr;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/cell_entry.h"
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/quest_faults.h"
 #include "game/screen_ops.h"
@@ -77,9 +78,11 @@ void crossFade(MainScript& g, const std::string& target, const Cell& to) {
 
 void tutorialPointer(MainScript& g) {
   g.showHelper = false;
-  if (g.CurrCell == "007" && g.flagsDic.contains("одел рубашку") &&
-      std::find(g.items.begin(), g.items.end(), "1-ключ") != g.items.end() &&
-      !quest::flagIfAny(g, "одел рубашку")) {
+  const LevelSection* section =
+      levelSectionWhere([&g](const LevelSection& s) { return s.tutorial && g.CurrCell == s.tutorial->cell; });
+  const LevelSection::Tutorial* t = section != nullptr ? &*section->tutorial : nullptr;
+  if (t && g.CurrCell == t->cell && g.flagsDic.contains(t->flag) &&
+      std::find(g.items.begin(), g.items.end(), t->item) != g.items.end() && !quest::flagIfAny(g, t->flag)) {
     g.showHelper = true;
     g.ShowTutorialPointer();
   } else {
@@ -159,7 +162,11 @@ void takeItem(MainScript& g, const std::string& name) {
   if (held == g.items.end()) return;
   const std::size_t occupied = g.items.size();
   g.items.erase(held);
-  if (name == "3-монетка") {
+  const bool spentOneByOne =
+      levelSectionWhere([&name](const LevelSection& s) {
+        return std::find(s.spentOneByOne.begin(), s.spentOneByOne.end(), name) != s.spentOneByOne.end();
+      }) != nullptr;
+  if (spentOneByOne) {
     auto picked = std::find(g.pickUpedItems.begin(), g.pickUpedItems.end(), name);
     if (picked != g.pickUpedItems.end()) g.pickUpedItems.erase(picked);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/look_words.h"
 #include "host/screen_look.h"
 
 namespace wobblix::host {
@@ -20,6 +21,13 @@ bool endsWithNo(const std::string& name) {
   if (name.size() < 2) return false;
   const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   return lower(name[name.size() - 2]) == 'n' && lower(name.back()) == 'o';
+}
+
+bool inside(platform::Element* e, const platform::Element* ancestor) {
+  for (; e != nullptr; e = e->parent()) {
+    if (e == ancestor) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -65,6 +73,11 @@ engine::FocusSource::Screen GameFocus::screen() {
     if (shown(b.obj)) s.first = std::min(s.first, at(b.obj));
   }
   if (s.first == s.reachable.size()) s.first = at(game_.BtnNext);
+  // A menu starts on its own first button, not on the column down the side
+  // (the flag and the sound toggles), which comes first in the layout.
+  for (std::size_t i = 0; i < s.reachable.size() && s.first == s.reachable.size(); ++i) {
+    if (!inside(s.reachable[i], game_.GUI_RightTop_Buttons)) s.first = i;
+  }
   if (s.first == s.reachable.size()) s.first = 0;
   return s;
 }
@@ -79,6 +92,33 @@ std::vector<SceneElement*> GameFocus::slots() {
 
 std::unique_ptr<engine::FocusSource> makeGameFocus(platform::Game& game) {
   return std::make_unique<GameFocus>(static_cast<MainScript&>(game));
+}
+
+std::string GameFocus::announcement() {
+  std::string said;
+  if (std::string place = placeOf(game_); place != place_) {
+    said = place;
+    place_ = std::move(place);
+  }
+  std::vector<std::string> carried;
+  std::string gained;
+  for (const MainScript::BtnItem& slot : game_.BtnItems) {
+    if (slot.name.empty() || slot.obj == nullptr || !slot.obj->shownInTree()) continue;
+    carried.push_back(slot.name);
+    if (std::find(carried_.begin(), carried_.end(), slot.name) == carried_.end()) {
+      gained += (gained.empty() ? "" : ", ") + displayName(game_, slot.name);
+    }
+  }
+  carried_ = std::move(carried);
+  if (!gained.empty()) {
+    said += (said.empty() ? "" : ". ") + std::string(word(Word::Carrying, game_.sys.languageName())) + ": " +
+            gained;
+  }
+  return said;
+}
+
+std::string GameFocus::languageTag() {
+  return std::string(host::languageTag(game_.sys.languageName()));
 }
 
 std::string GameFocus::tapName(const SceneElement& e) {

@@ -22,9 +22,15 @@ class GameFocus final : public engine::FocusSource {
   std::vector<engine::SceneElement*> slots() override;
   std::string tapName(const engine::SceneElement& e) override;
   std::string words(const engine::SceneElement& e) override;
+  // The place line of `look` (place, caption, a panel's question) when it
+  // changed, and the items that came into the bar.
+  std::string announcement() override;
+  std::string languageTag() override;
 
  private:
   MainScript& game_;
+  std::string place_;
+  std::vector<std::string> carried_;
 };
 
 // The focus source of a game made from wobblixGame(), for a backend's

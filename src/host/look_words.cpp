@@ -58,6 +58,8 @@ constexpr Entry kWords[] = {
 constexpr std::array<std::string_view, 7> kOwnNames = {"English", "Русский", "Español", "Français",
                                                        "中文",    "日本語",  "한국어"};
 
+constexpr std::array<std::string_view, 7> kTags = {"en", "ru", "es", "fr", "zh", "ja", "ko"};
+
 std::size_t indexOf(std::string_view language) {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     if (kLanguages[i] == language) return i;
@@ -72,6 +74,10 @@ std::string_view word(Word w, std::string_view language) {
     if (e.word == w) return e.text[indexOf(language)];
   }
   return "?";
+}
+
+std::string_view languageTag(std::string_view language) {
+  return kTags[indexOf(language)];
 }
 
 std::string ownName(std::string_view language) {

@@ -53,5 +53,8 @@ enum class Word {
 // A language's name as its speakers write it ("French" -> "Français"); an
 // unknown name is returned as it is.
 [[nodiscard]] std::string ownName(std::string_view language);
+// Its language tag, as a page's lang attribute takes it ("French" -> "fr");
+// "en" for an unknown name.
+[[nodiscard]] std::string_view languageTag(std::string_view language);
 
 }  // namespace wobblix::host

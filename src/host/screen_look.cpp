@@ -316,6 +316,8 @@ class Look {
     if (scene_ == nullptr) return out;
     for (SceneElement* e : scene_->inLayoutOrder()) {
       if (!e->buttonWidget() || !e->box() || !e->shownInTree() || scene_->coveredByModal(e)) continue;
+      // Held, it shows these very spots; the keys have H for it.
+      if (e->buttonWidget()->showsTappables()) continue;
       bool inBar = false;
       for (const MainScript::BtnItem& slot : g_.BtnItems) inBar |= slot.obj == e;
       if (!inBar) out.push_back(e);
@@ -376,6 +378,12 @@ std::string tapNameOf(MainScript& g, const engine::SceneElement& e) {
 
 std::string wordsOf(MainScript& g, const engine::SceneElement& e) {
   return Look(g).phrase(e);
+}
+
+std::string displayName(MainScript& g, std::string_view contentName) {
+  engine::Scene* scene = sceneOf(g);
+  const engine::Localization* texts = scene ? scene->texts() : nullptr;
+  return texts ? texts->displayName(contentName) : engine::ContentTexts::plainName(contentName);
 }
 
 std::string placeOf(MainScript& g) {

@@ -35,5 +35,7 @@ std::vector<engine::SceneElement*> reachableButtons(MainScript& g);
 std::string tapNameOf(MainScript& g, const engine::SceneElement& e);
 std::string wordsOf(MainScript& g, const engine::SceneElement& e);
 std::string describeButton(MainScript& g, const engine::SceneElement& e);
+// An item's or object's name in the game's language ("1-ключ" -> "Key").
+std::string displayName(MainScript& g, std::string_view contentName);
 
 }  // namespace wobblix::host

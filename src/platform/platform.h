@@ -69,6 +69,11 @@ class Element {
   virtual Label* label() = 0;
   virtual Tween* tween(TweenKind kind) = 0;
 
+  // A small visual answer to a tap that did nothing (an item with no use
+  // here): the element shakes for a moment. Drawing only; nothing about the
+  // element changes. The default does nothing.
+  virtual void shake() {}
+
   // The first sprite on this element or its descendants, in layout order.
   virtual Sprite* firstSpriteInTree() = 0;
   // Elements of the subtree (this one included) that are shown in the tree

@@ -105,6 +105,7 @@ const Binding kBindings[] = {
     {"BtnHelpObj", &MainScript::BtnHelpObj},
     {"BtnHelpUIButton", &MainScript::BtnHelpUIButton},
     {"BtnHelp", &MainScript::BtnHelp},
+    {"HelpRing", &MainScript::HelpRing},
     {"BtnRateObj", &MainScript::BtnRateObj},
     {"BtnShareObj", &MainScript::BtnShareObj},
     // Panels.

@@ -472,7 +472,12 @@ struct ReadPlan {
       for (std::size_t d = row.depth; d + 1 < path.size(); ++d) {
         open.push_back(path[d]);
         std::string where(open.front());
-        for (std::size_t i = 1; i < open.size(); ++i) where += "." + std::string(open[i]);
+        for (std::size_t i = 1; i < open.size(); ++i) {
+          // Appended piece by piece: GCC 12's optimizer takes a temporary
+          // "." + name for an overlapping copy and fails the release build.
+          where += '.';
+          where += open[i];
+        }
         row.enter.push_back(Object{path[d], std::move(where), keysUnder(open)});
       }
       row.key = path.back();

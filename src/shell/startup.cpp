@@ -1,6 +1,7 @@
 // startup.cpp -- wake, start and frame steps, and the menu panels' entrance
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "game/main_script.h"
@@ -160,6 +161,7 @@ void MainScript::Start() {
 void MainScript::Update(float dt) {
   // Stuck timer: stops at its first value at or above the limit.
   if (CurrentLvl != 0 && dumbTimer < DUMB_TIMER_LIMIT) dumbTimer += dt;
+  ShowStuckRing();
 
   if (rewardedVideoFinished) {
     rewardedVideoFinished = false;
@@ -250,7 +252,12 @@ double MainScript::idleSeconds() const {
       rewardedVideoFinished || updateLocalScaleLocalizedItems) {
     return 0;
   }
-  if (CurrentLvl != 0 && dumbTimer < DUMB_TIMER_LIMIT) return DUMB_TIMER_LIMIT - dumbTimer + 0.05;
+  if (CurrentLvl != 0 && dumbTimer < DUMB_TIMER_LIMIT) {
+    // The ring round the help button moves on at each of its steps.
+    const float step = DUMB_TIMER_LIMIT / kStuckRingSteps;
+    const float next = std::min(DUMB_TIMER_LIMIT, (std::floor(dumbTimer / step) + 1) * step);
+    return next - dumbTimer + 0.05;
+  }
   return kNoDeadline;
 }
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "aids/aid_flags.h"
 #include "aids/hint_pointer.h"
 
 namespace wobblix::tools::solve {
@@ -217,7 +218,7 @@ std::string probeKey(Session& session, Interner& linkNames, const State& s, std:
       num(linkNames.id(l.str));
     }
   }
-  for (const char* flag : {"брал биту", "ключ воткнут"}) {
+  for (const char* flag : aid_flags::kAll) {
     const bool* v = g.flagsDic.find(flag);
     key += v == nullptr ? '-' : (*v ? '1' : '0');
   }

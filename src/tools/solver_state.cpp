@@ -80,6 +80,11 @@ bool Session::start(std::string* error) {
   }
   if (liftOkButton_ != nullptr) taps_.push_back({"press LiftOK", liftOkButton_});
 
+  spentOneByOne_.clear();
+  levelSectionWhere([this](const LevelSection& section) {
+    for (const std::string& name : section.spentOneByOne) spentOneByOne_.push_back(names_->id(name));
+    return false;
+  });
   clockerCells_.clear();
   for (const auto& [key, cell] : g.CellsDic) {
     if (cell.clocker) clockerCells_.push_back(key);
@@ -186,18 +191,21 @@ void Session::capture(State* into) {
   }
   s.items = itemIds_;
   // The picked-up names hide scene objects by membership alone; only the
-  // coin also leaves the list when it is spent, one entry at a time, so only
-  // its count can matter. Names given again on each visit would otherwise
-  // make a new state of every visit.
+  // items spent one at a time (the coin) also leave the list when spent, one
+  // entry at a time, so only their count can matter. Names given again on
+  // each visit would otherwise make a new state of every visit.
   if (l.picked != pickedNames_) {
-    const std::uint32_t coin = names_->id("3-монетка");
     pickedNames_ = l.picked;
     pickedIds_.clear();
     for (const std::string& name : l.picked) pickedIds_.push_back(names_->id(name));
     std::sort(pickedIds_.begin(), pickedIds_.end());
-    pickedIds_.erase(std::unique(pickedIds_.begin(), pickedIds_.end(),
-                                 [coin](std::uint32_t a, std::uint32_t b) { return a == b && a != coin; }),
-                     pickedIds_.end());
+    auto counted = [this](std::uint32_t id) {
+      return std::find(spentOneByOne_.begin(), spentOneByOne_.end(), id) != spentOneByOne_.end();
+    };
+    pickedIds_.erase(
+        std::unique(pickedIds_.begin(), pickedIds_.end(),
+                    [&counted](std::uint32_t a, std::uint32_t b) { return a == b && !counted(a); }),
+        pickedIds_.end());
   }
   s.picked = pickedIds_;
   flagSet(l.keyPoints, l.keyPoints.size(), nullptr, &s.keyPoints);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level_sections.h"
 #include "game/level_state.h"
 #include "game/main_script.h"
 #include "host/headless_game.h"
@@ -133,6 +134,7 @@ class Session {
   std::vector<std::uint32_t> itemIds_;
   std::vector<std::string> pickedNames_;
   std::vector<std::uint32_t> pickedIds_;
+  std::vector<std::uint32_t> spentOneByOne_;  // of every level's section
 };
 
 }  // namespace wobblix::tools::solve

@@ -47,6 +47,22 @@ export function removeDir(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
+// The page served and one browser for the tests of a suite, started before
+// them and stopped after: its `url` and `browser` are there once they run.
+export function servedBrowser() {
+  const suite = {};
+  before(async () => {
+    suite.server = await startServer();
+    suite.url = `http://127.0.0.1:${suite.server.port}/`;
+    suite.browser = await launch();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+  });
+  return suite;
+}
+
 // A fresh browser; with userDataDir its storage outlives it.
 export async function launch(userDataDir) {
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
@@ -55,22 +71,6 @@ export async function launch(userDataDir) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir,
                             protocolTimeout: 60000 });
-}
-
-// One page server and one browser for the tests of a describe block:
-// `const shared = sharedBrowser();` then shared.url and shared.browser in them.
-export function sharedBrowser() {
-  const shared = {};
-  before(async () => {
-    shared.server = await startServer();
-    shared.url = `http://127.0.0.1:${shared.server.port}/`;
-    shared.browser = await launch();
-  });
-  after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
-  return shared;
 }
 
 // For evaluateOnNewDocument: window.rafCallbacks counts the animation-frame

@@ -11,7 +11,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import {
   PAGE_DIR, consoleLine, countAnimationFrames, launch, open, pagePoint, phonePage, ready, removeDir, requirePage,
-  settle, sharedBrowser, startServer, state, tempDir, until,
+  servedBrowser, settle, startServer, state, tempDir, until,
 } from './harness.mjs';
 
 requirePage();
@@ -56,7 +56,7 @@ async function pickJapanese(page) {
 }
 
 describe('a first start on a phone network', () => {
-  const shared = sharedBrowser();
+  const shared = servedBrowser();
 
   it('comes compressed, under hashed names cached for a year, and without the CJK face in English', async () => {
     const context = await shared.browser.createBrowserContext();

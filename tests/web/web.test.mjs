@@ -5,7 +5,7 @@ import path from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, sharedBrowser, startServer,
+  PAGE_DIR, consoleLine, launch, open, phonePage, ready, removeDir, requirePage, servedBrowser, startServer,
   state, tempDir, touch, until,
 } from './harness.mjs';
 
@@ -29,12 +29,12 @@ async function toLevelOne(page) {
 }
 
 describe('the web build on a phone', () => {
-  const shared = sharedBrowser();
+  const suite = servedBrowser();
 
   it('real touch taps reach level 1 and move the story on', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, shared.url);
+    await open(page, suite.url);
     await toLevelOne(page);
     const first = (await state(page)).CurrCell;
     await touch(page, 'BtnNext');
@@ -49,9 +49,9 @@ describe('the web build on a phone', () => {
   });
 
   it('an idle screen draws no frames', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, shared.url);
+    await open(page, suite.url);
     await until('the main menu to settle', async () => {
       const a = await page.evaluate(() => window.wobblix.status().frames);
       await new Promise((r) => setTimeout(r, 400));
@@ -69,9 +69,9 @@ describe('the web build on a phone', () => {
   });
 
   it('back opens the quit panel in the menus and the leave-level panel in a level', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, shared.url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnPlay');  // the back key counts only after a gesture
     await until('the level select', () => shows(page, 'GUI_Sprite_LevelSelect'));
@@ -96,9 +96,9 @@ describe('the web build on a phone', () => {
   });
 
   it('quitting shows that the tab can be closed', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, shared.url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnExit');
     await until('the quit panel', () => shows(page, 'Exit2PanelObj'));
@@ -110,9 +110,9 @@ describe('the web build on a phone', () => {
   });
 
   it('upright, a localized screen asks to turn the phone', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
-    await open(page, shared.url);
+    await open(page, suite.url);
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.waitForSelector('#wobblix-turn', { visible: true });
     assert.equal(await page.$eval('#canvas', (e) => getComputedStyle(e).visibility), 'hidden');
@@ -124,13 +124,13 @@ describe('the web build on a phone', () => {
   });
 
   it('sharing downloads ShareImage.png where the browser cannot share files', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);
     const downloads = tempDir('wobblix-downloads-');
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
                                                     browserContextId: context.id });
-    await open(page, shared.url);
+    await open(page, suite.url);
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
     await touch(page, 'BtnShare');
     await until('the share panel', () => shows(page, 'SharePanelObj'));
@@ -146,13 +146,13 @@ describe('the web build on a phone', () => {
   });
 
   it('plays on with settings in memory when the browser has no storage', async () => {
-    const context = await shared.browser.createBrowserContext();
+    const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context, {
       before: (p) => p.evaluateOnNewDocument(() => {
         Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
       }),
     });
-    await open(page, shared.url);
+    await open(page, suite.url);
     assert.equal((await page.evaluate(() => window.wobblix.status())).storage, 'memory');
     assert.ok(page.logLines.some((l) => l.includes('settings are kept for this visit only')));
     await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
@@ -227,12 +227,12 @@ describe('the offline copy', () => {
       assert.ok(await shows(page, 'GUI_Sprite_Menu'));
       assert.equal(await page.evaluate(() => document.documentElement.dataset.build), undefined);
 
-      // The next build, served where the first was: a changed page, and a
-      // service worker of another version.
+      // The next build, served where the first was: a changed page,
       cpSync(PAGE_DIR, newer, { recursive: true });
       const index = path.join(newer, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('<html lang="en">',
                                                                  '<html lang="en" data-build="next">'));
+      // and a service worker of another version.
       const worker = path.join(newer, 'service-worker.js');
       writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/,
                                                                    "const VERSION = 'next'"));

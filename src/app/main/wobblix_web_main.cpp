@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/web/web_access.h"
 #include "engine/web/web_page.h"
 #include "host/sdl_game.h"
 #include "tools/console.h"
@@ -49,6 +50,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
 
   web::WebShareSheet share_;
   std::unique_ptr<SdlGame> game_;
+  std::unique_ptr<web::PageAccess> access_;
   double wakeAtMs_ = 0;
   bool due_ = true;  // a frame must be drawn at the next animation frame
   bool drewFirst_ = false;
@@ -66,7 +68,9 @@ bool WebHost::start(std::string* error) {
   o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
   o.shareSheet = &share_;
   game_ = SdlGame::create(o, error);
-  return game_ != nullptr;
+  if (game_ == nullptr) return false;
+  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] { due_ = true; });
+  return true;
 }
 
 // Idle like the desktop: while nothing moves and no input came, the page
@@ -88,6 +92,7 @@ void WebHost::tick() {
 }
 
 void WebHost::afterFrame() {
+  access_->update();
   if (game_->system().quitRequested()) {
     web::stopLoop();
     web::setPlaying(false);

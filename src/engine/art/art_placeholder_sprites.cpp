@@ -291,6 +291,17 @@ void shareIcon(Canvas& c) {
   for (Point p : {a, b, d}) c.fillEllipse(p.x, p.y, f.r * 0.24f, f.r * 0.24f, kWhite);
 }
 
+// Held, it shows every spot that can be tapped: an open eye.
+void spotsIcon(Canvas& c) {
+  Frame f = frameOf(c.width(), c.height());
+  iconDisc(c, f);
+  f.r *= 0.72f;
+  const Point o = f(0, 0);
+  c.fillEllipse(o.x, o.y, f.r * 0.85f, f.r * 0.5f, kWhite);
+  c.fillEllipse(o.x, o.y, f.r * 0.38f, f.r * 0.38f, Rgba{245, 200, 60, 255});
+  c.fillEllipse(o.x, o.y, f.r * 0.17f, f.r * 0.17f, Rgba{30, 30, 40, 255});
+}
+
 void letterTile(Canvas& c, FontSet* fonts, std::string_view letters, Rgba bg) {
   const float w = static_cast<float>(c.width());
   const float h = static_cast<float>(c.height());
@@ -392,6 +403,26 @@ void emptySlot(Canvas& c) {
                     Rgba{240, 240, 240, 150});
 }
 
+// The stuck timer round the greyed help button: a faint track and, from
+// the top clockwise, the part of it that has filled.
+void stuckRing(Canvas& c, float filled) {
+  Frame f = frameOf(c.width(), c.height());
+  const float r = f.r * 0.9f;
+  const float width = std::max(2.0f, f.r * 0.12f);
+  c.strokeEllipse(f.cx, f.cy, r, r, width, Rgba{255, 255, 255, 70});
+  const int parts = std::max(1, static_cast<int>(std::lround(96 * filled)));
+  auto at = [&](float t) {
+    const float a = 2 * std::numbers::pi_v<float> * t - std::numbers::pi_v<float> / 2;
+    return Point{f.cx + r * std::cos(a), f.cy + r * std::sin(a)};
+  };
+  if (filled <= 0) return;
+  for (int i = 0; i < parts; ++i) {
+    c.line(at(filled * static_cast<float>(i) / static_cast<float>(parts)),
+           at(filled * static_cast<float>(i + 1) / static_cast<float>(parts)), width,
+           Rgba{250, 215, 90, 240});
+  }
+}
+
 void spinner(Canvas& c) {
   Frame f = frameOf(c.width(), c.height());
   for (int i = 0; i < 8; ++i) {
@@ -491,6 +522,15 @@ bool PlaceholderArt::spriteInto(Canvas& c, std::string_view name) const {
     starIcon(c);
   } else if (is("btn-share")) {
     shareIcon(c);
+  } else if (is("btn-spots")) {
+    spotsIcon(c);
+  } else if (is("help-ring-")) {
+    // "help-ring-N": N percent of it filled.
+    int percent = 0;
+    for (char ch : name.substr(10)) {
+      if (std::isdigit(static_cast<unsigned char>(ch))) percent = std::min(100, percent * 10 + (ch - '0'));
+    }
+    stuckRing(c, static_cast<float>(percent) / 100);
   } else if (is("btn-help")) {
     glyphIcon(c, fonts_, "?", Rgba{60, 140, 90, 235});
   } else if (is("btn-facebook")) {

@@ -52,10 +52,10 @@ void FocusOverlay::spotFrame(const SceneElement& e) {
 // buttons: to the left of a button of the right-hand column, inside the
 // bottom of a large one, below a small one (above it at the bottom of the
 // screen); always on the screen.
-void FocusOverlay::spotWords(const SceneElement& e, FocusSource& source) {
+void FocusOverlay::spotWords(const SceneElement& e, const std::string& text) {
   const std::optional<ScreenBox> b = screenBoxOf(e);
   if (!b) return;
-  SDL_Texture* t = words(source.words(e));
+  SDL_Texture* t = words(text);
   if (t == nullptr) return;
   int tw = 0;
   int th = 0;
@@ -99,7 +99,20 @@ void FocusOverlay::draw(Focus& focus) {
     }
     // Every frame before any words, so no frame crosses a tag.
     for (const SceneElement* e : all) spotFrame(*e);
-    for (const SceneElement* e : all) spotWords(*e, *source);
+    // Two buttons one over the other that do the same (a story's two "next"
+    // arrows) are told once.
+    std::vector<std::pair<std::string, ScreenBox>> told;
+    for (const SceneElement* e : all) {
+      const std::optional<ScreenBox> b = screenBoxOf(*e);
+      if (!b) continue;
+      std::string words = source->words(*e);
+      const bool again = std::any_of(told.begin(), told.end(), [&](const auto& t) {
+        return t.first == words && std::fabs(t.second.x - b->x) < 24 && std::fabs(t.second.y - b->y) < 24;
+      });
+      if (again) continue;
+      spotWords(*e, words);
+      told.emplace_back(std::move(words), *b);
+    }
   }
   if (!focus.ringShown()) return;
   SceneElement* e = focus.focused();

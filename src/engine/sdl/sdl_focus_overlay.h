@@ -28,7 +28,7 @@ class FocusOverlay {
  private:
   void frame(const ScreenBox& box, int grow, int width, SDL_Color colour);
   void spotFrame(const SceneElement& e);
-  void spotWords(const SceneElement& e, FocusSource& source);
+  void spotWords(const SceneElement& e, const std::string& text);
   SDL_Texture* words(const std::string& text);
 
   SDL_Renderer* renderer_;

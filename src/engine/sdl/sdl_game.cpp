@@ -31,6 +31,7 @@ bool SdlGame::moving() const {
   if (!notice_.empty()) return true;  // its time runs out only with frames
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
   if (textures_->postponed() > 0) return true;
+  if (host_->scene().shaking()) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
   }

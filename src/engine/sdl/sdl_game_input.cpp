@@ -18,6 +18,13 @@ void hold(SceneElement* e, bool held) {
   if (ButtonWidget* b = e ? e->buttonWidget() : nullptr) b->setHeld(held);
 }
 
+// The button that shows the tappable spots shows them while a finger (or
+// the mouse) holds it.
+bool showsTappables(const SceneElement* e) {
+  const ButtonWidget* b = e ? e->buttonWidget() : nullptr;
+  return b != nullptr && b->showsTappables() && b->enabled();
+}
+
 // The keys of the focus; the moving ones repeat while held, the others
 // (a tap, Escape) are made once however long they are held.
 constexpr std::pair<SDL_Keycode, Key> kMovingKeys[] = {
@@ -46,13 +53,16 @@ std::optional<Key> focusKey(const SDL_Keysym& k, bool repeat) {
 
 void SdlGame::pointerDown(std::int64_t pointer, float x, float y) {
   for (const auto& [p, e] : pressed_) {
-    if (p == pointer) hold(e, false);
+    if (p != pointer) continue;
+    hold(e, false);
+    if (showsTappables(e)) host_->focus().holdTappables(false);
   }
   std::erase_if(pressed_, [pointer](const auto& p) { return p.first == pointer; });
   if (SceneElement* e = hit(x, y)) {
     pressed_.emplace_back(pointer, e);
     // Shows at once that the press landed, before the release runs it.
     hold(e, true);
+    if (showsTappables(e)) host_->focus().holdTappables(true);
   }
 }
 
@@ -76,6 +86,7 @@ void SdlGame::pointerUp(std::int64_t pointer, float x, float y) {
   SceneElement* began = it->second;
   pressed_.erase(it);
   hold(began, false);
+  if (showsTappables(began)) host_->focus().holdTappables(false);
   if (hit(x, y) == began) tap(began);
 }
 

@@ -38,7 +38,12 @@ bool steadyAlpha(const SceneElement& e) {
 void SceneRenderer::collect(const SceneElement& e, const Affine2& parent, float alpha, Color tint,
                             std::optional<Clip> clip, ButtonTint* pending) {
   if (!e.shown()) return;
-  const Affine2 t = parent * Affine2::trs(e.localPosition(), e.rotation().z, e.localScale());
+  Vec3 at = e.localPosition();
+  if (e.shaking()) {
+    const Vec2 by = e.shakeOffset();
+    at = {at.x + by.x, at.y + by.y, at.z};
+  }
+  const Affine2 t = parent * Affine2::trs(at, e.rotation().z, e.localScale());
   const float parentAlpha = alpha;
   alpha *= e.alpha();
   if (alpha <= 0.002f) return;

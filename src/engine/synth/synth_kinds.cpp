@@ -30,12 +30,15 @@ void ring(Buf& b, double t0, double hz, float amp, double tau, double glide = 1.
   const std::size_t start = at(t0);
   const std::size_t n = std::min(b.size() - std::min(b.size(), start), at(tau * 7));
   const double attack = 0.0015 * kRate;
+  // Both falls step by a constant factor a sample.
+  const double fall = std::exp(-1.0 / (tau * kRate)), slide = std::exp(-1.0 / (tau * 1.5 * kRate));
+  double env = 1, bend = 1;
   for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double f = hz * (glide + (1 - glide) * std::exp(-t / (tau * 1.5)));
-    phase += f / kRate;
-    const double env = std::exp(-t / tau) * std::min(1.0, static_cast<double>(i) / attack);
-    b[start + i] += amp * static_cast<float>(env) * sine(phase);
+    phase += hz * (glide + (1 - glide) * bend) / kRate;
+    b[start + i] +=
+        amp * static_cast<float>(env * std::min(1.0, static_cast<double>(i) / attack)) * sine(phase);
+    env *= fall;
+    bend *= slide;
   }
 }
 
@@ -46,9 +49,11 @@ void burst(KindContext& c, Buf& b, double t0, float amp, BQ type, double hz, dou
   const std::size_t start = at(t0);
   const std::size_t n = std::min(b.size() - std::min(b.size(), start), at(tau * 7 + attack));
   const auto salt = static_cast<std::int64_t>(c.random(0, 1e6f));
+  const double fall = std::exp(-1.0 / (tau * kRate));
+  double decay = 1;
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double env = t < attack ? t / attack : std::exp(-(t - attack) / tau);
+    const double env = t < attack ? t / attack : (decay *= fall);
     b[start + i] += amp * static_cast<float>(env) * f(noiseAt(c.seed(), salt + static_cast<std::int64_t>(i)));
   }
 }
@@ -92,7 +97,7 @@ void creak(KindContext& c, Buf& b, double t0, double len, double pitch, float am
       pulse = 1;
     }
     const float env = static_cast<float>(std::sin(std::numbers::pi * x));
-    b[start + i] += amp * env * 6 * (r1(pulse) + 0.6f * r2(pulse));
+    b[start + i] += std::sqrt(amp) * env * 14 * (r1(pulse) + 0.6f * r2(pulse));
   }
 }
 
@@ -322,6 +327,10 @@ Buf murmur(KindContext& c) {
   const int syllables = static_cast<int>(c.num("syllables"));
   const int voices = static_cast<int>(c.num("voices"));
   Buf b = silence(length + 0.15);
+  std::array<float, 64> weights{};
+  for (std::size_t k = 1; k < weights.size(); ++k) {
+    weights[k] = 1 / std::pow(static_cast<float>(k), static_cast<float>(1.3 - 0.5 * energy));
+  }
   for (int v = 0; v < voices; ++v) {
     const double vp = pitch * (v == 0 ? 1.0 : c.random(0.75f, 1.35f));
     const double offset = v == 0 ? 0.0 : c.random(0, static_cast<float>(length * 0.3));
@@ -359,11 +368,18 @@ Buf murmur(KindContext& c) {
                        (1 + lift[s] + 0.1 * energy * std::sin(std::numbers::pi * x)) *
                        (1 + 0.012 * std::sin(t * 33));
       phase += f / kRate;
-      // A buzz with the brightness of the effort: harmonics up to 3.5 kHz.
+      // A buzz with the brightness of the effort: harmonics up to 3.5 kHz,
+      // each sin(k x) from the two below it.
       float src = 0;
-      const int top = std::max(1, static_cast<int>(3500 / f));
-      const float tilt = static_cast<float>(1.3 - 0.5 * energy);
-      for (int k = 1; k <= top; ++k) src += sine(phase * k) / std::pow(static_cast<float>(k), tilt);
+      const int top = std::clamp(static_cast<int>(3500 / f), 1, static_cast<int>(weights.size()) - 1);
+      const float twoCos = 2 * sine(phase + 0.25);
+      float prev = 0, cur = sine(phase);
+      for (int k = 1; k <= top; ++k) {
+        src += cur * weights[static_cast<std::size_t>(k)];
+        const float next = twoCos * cur - prev;
+        prev = cur;
+        cur = next;
+      }
       src += 0.3f * c.noise(static_cast<std::int64_t>(i)) * static_cast<float>(0.3 + energy);
       const double env =
           std::min(1.0, (t - s0) / 0.03) * std::min(1.0, std::max(0.0, (s1 - t - 0.025) / 0.05));

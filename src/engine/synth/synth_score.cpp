@@ -193,7 +193,8 @@ double number(const json& j, const char* key, double dflt, double lo, double hi,
 
 void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
   for (const auto& [k, v] : j.items()) {
-    if (std::none_of(keys.begin(), keys.end(), [&key = k](const char* x) { return key == x; })) {
+    const std::string& key = k;  // a lambda may not name a structured binding (clang 14)
+    if (std::none_of(keys.begin(), keys.end(), [&key](const char* x) { return key == x; })) {
       throw Fault{where + ": unknown key \"" + k + "\""};
     }
   }
@@ -330,8 +331,8 @@ class Builder {
     double length = -1;
     std::string first;
     for (const auto& [partName, body] : sec.items()) {
-      auto part =
-          std::find_if(parts_.begin(), parts_.end(), [&n = partName](const Part& p) { return p.name == n; });
+      auto part = std::find_if(parts_.begin(), parts_.end(),
+                               [&wanted = partName](const Part& p) { return p.name == wanted; });
       const std::string where = "section " + name + ", part " + partName;
       if (part == parts_.end()) throw Fault{where + ": no such part in \"parts\""};
       double partLength = 0;

@@ -124,6 +124,15 @@ const std::array<Voice, 23>& voices() {
 }
 
 constexpr int kControl = 32;  // samples between envelope points
+constexpr std::size_t kMostHarmonic = 8;
+
+// h[k] = sin(2 pi k phase) for k up to kMostHarmonic.
+void harmonics(double phase, std::array<float, kMostHarmonic + 1>& h) {
+  const float twoCos = 2 * sine(phase + 0.25);
+  h[0] = 0;
+  h[1] = sine(phase);
+  for (std::size_t k = 2; k <= kMostHarmonic; ++k) h[k] = twoCos * h[k - 1] - h[k - 2];
+}
 
 // The envelope at t seconds of a note held for h seconds.
 float envelopeAt(const Voice& v, float t, float h) {
@@ -217,6 +226,10 @@ void addNote(const Voice& v, const Note& note, std::int64_t from, std::size_t n,
   std::int64_t i = std::max<std::int64_t>(from, 0);
   const std::int64_t end = std::min<std::int64_t>(from + static_cast<std::int64_t>(n), total);
   const bool drum = drumFamily(v.family);
+  bool whole = true;
+  for (const Partial& p : v.partials) {
+    if (p.amp > 0 && (p.ratio != std::floor(p.ratio) || p.ratio > kMostHarmonic)) whole = false;
+  }
   while (i < end) {
     // One stretch between envelope points: its ends are worked out exactly
     // and the samples between follow a straight line.
@@ -250,13 +263,23 @@ void addNote(const Voice& v, const Note& note, std::int64_t from, std::size_t n,
         if (v.vibrato > 0) {
           phase += note.hz * v.vibrato * (1 - sine(v.vibratoHz * t + 0.25)) / (kTau * v.vibratoHz);
         }
-        if (v.family == Family::Additive) {
+        if (v.family == Family::Additive && whole) {
+          // Whole-numbered partials: sin(k x) from the two below it, for the
+          // tone and for its detuned copy.
+          std::array<float, kMostHarmonic + 1> h{}, d{};
+          harmonics(phase, h);
+          if (v.chorus > 0) harmonics(phase * (1 + v.chorus) + 0.37, d);
+          for (std::size_t k = 0; k < v.partials.size() && v.partials[k].amp > 0; ++k) {
+            const float amp = a0[k] + f * (a1[k] - a0[k]);
+            const auto r = static_cast<std::size_t>(v.partials[k].ratio);
+            s += amp * (h[r] + d[r]);
+          }
+          if (v.chorus > 0) s *= 0.6f;
+        } else if (v.family == Family::Additive) {
           for (std::size_t k = 0; k < v.partials.size() && v.partials[k].amp > 0; ++k) {
             const float amp = a0[k] + f * (a1[k] - a0[k]);
             s += amp * sine(phase * v.partials[k].ratio);
-            if (v.chorus > 0) s += amp * sine(phase * v.partials[k].ratio * (1 + v.chorus) + 0.37);
           }
-          if (v.chorus > 0) s *= 0.6f;
         } else {
           const float index = ix0 + f * (ix1 - ix0);
           s = sine(phase + index * sine(phase * v.fmRatio) / kTau);
