@@ -69,7 +69,10 @@ bool WebHost::start(std::string* error) {
   o.shareSheet = &share_;
   game_ = SdlGame::create(o, error);
   if (game_ == nullptr) return false;
-  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] { due_ = true; });
+  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] {
+    due_ = true;
+    web::wakeLoop();
+  });
   return true;
 }
 
