@@ -36,7 +36,10 @@ def spots_by_place(wobblix):
         scenes = json.load(f)
     out = {}
     for level in "1234":
-        dump = json.loads(subprocess.run([wobblix, "dump-level", level], check=True, capture_output=True).stdout)
+        run = subprocess.run([wobblix, "dump-level", level], capture_output=True)
+        if run.returncode != 0:
+            sys.exit("places_check: %s dump-level %s failed: %s" % (wobblix, level, run.stderr.decode().strip()))
+        dump = json.loads(run.stdout)
         for cell in dump["cells"]:
             place = scenes["levels"][level].get(cell["texture"], {}).get("place")
             if place is None:

@@ -152,6 +152,14 @@ def bomb(s):
         s.circle(640, 80, 60, fill=s.radial([(0, "#e2574c", 0.5), (100, "#e2574c", 0)]))
     with s.outlined(PLACE_DETAIL):
         s.circle(640, 80, 14, fill="#e2574c")
+    # A builder's toolbox left open on the floor, and a coil of spare wire.
+    k.shadow_under(s, 290, 540, 130)
+    with s.outlined():
+        s.rect(290, 480, 130, 60, fill=s.lit(WARN), rx=6)
+        s.path("M320 480V462H390V480", fill="none")
+    with s.outlined(PLACE_DETAIL):
+        s.ellipse(900, 520, 56, 20, fill="none", stroke="#2a2a2a", stroke_width=8)
+        s.ellipse(900, 512, 44, 15, fill="none", stroke=darker(WARN, 0.2), stroke_width=6)
     hush3(s, dark, darker(FLOOR, 0.15))
 
 

@@ -1,6 +1,7 @@
 // measure_web.mjs -- the web build's figures beside the desktop build's, in
 // one run on one machine: transfer size, start to the first menu frame, idle
-// processor in a level, and a cross-fade frame's time.
+// processor in a level, a cross-fade frame's time, and the slices a tune is
+// mixed in.
 //
 //   node bench/measure_web.mjs [--desktop build/release/wobblix] [--runs 5]
 //
@@ -122,6 +123,40 @@ console.log('== a cross-fade frame (level 1, one move)');
 console.log(`web:     median ${median(fade.slice(1)).toFixed(2)} ms over ${fade.length - 1} frames ` +
             `(first ${fade[0].toFixed(2)} ms), game step + drawing, as timed inside the page`);
 await context.close();
+
+// ---------------------------------------------------------------- the tune, mixed in slices
+// A real touch starts the page's sound; in level 1 the tune is mixed as the
+// audio callback asks for it, between frames. Each call's time is one slice.
+{
+  const ctx2 = await browser.createBrowserContext();
+  const p2 = await h.phonePage(ctx2);
+  await h.open(p2, url);
+  await h.touch(p2, 'BtnPlay');
+  await h.settle(p2);
+  await h.consoleLine(p2, 'press BtnStartLvl1');
+  await sleep(1500);
+  const a = await p2.evaluate(async () => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node) return null;
+    const orig = node.onaudioprocess;
+    const times = [];
+    node.onaudioprocess = function (e) {
+      const t0 = performance.now();
+      orig.call(this, e);
+      times.push(performance.now() - t0);
+    };
+    await new Promise((r) => setTimeout(r, 8000));
+    node.onaudioprocess = orig;
+    times.sort((x, y) => x - y);
+    return { calls: times.length, frames: node.bufferSize, median: times[times.length >> 1],
+             p99: times[Math.floor(times.length * 0.99)], max: times[times.length - 1] };
+  });
+  console.log('== the level 1 tune mixed in the audio callback, 8 s');
+  console.log(a ? `web:     ${a.calls} calls of ${a.frames} frames: median ${a.median.toFixed(2)} ms, ` +
+                  `99th percentile ${a.p99.toFixed(2)} ms, longest ${a.max.toFixed(2)} ms`
+                : 'web:     no audio output in this browser');
+  await ctx2.close();
+}
 await browser.close();
 await server.close();
 

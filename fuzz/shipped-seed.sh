@@ -14,6 +14,8 @@ shipped_seed() {
     layout) asset=assets/layout.json ;;
     localization) asset=assets/localization.json ;;
     game_settings) asset=assets/resources/game_settings.json ;;
+    sound_table) asset=assets/sounds.json ;;
+    score) asset=assets/music/mus3.json ;;
     *) return 0 ;;
   esac
   mkdir -p "$2"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_host.h"
+#include "host/screen_look.h"
 #include "tools/solver.h"
 
 namespace wobblix::testing {
@@ -119,6 +120,56 @@ TEST(AccessKeys, TheFocusFollowsTheScreenAndNeverLeavesAnOpenPanel) {
   EXPECT_FALSE(host.game().musicOff) << "moving the focus taps nothing";
   run(host, "key Enter");
   EXPECT_TRUE(host.game().musicOff);
+}
+
+// What the page's live region is given: each change said once, in the
+// game's language.
+TEST(AccessKeys, TheScreenReaderIsToldThePlaceThePanelAndWhatCameIntoTheBar) {
+  ConsoleTestHost host;
+  engine::FocusSource& source = *host.gameHost()->focus().source();
+  EXPECT_EQ(source.announcement(), "Main menu");
+  EXPECT_EQ(source.announcement(), "") << "nothing changed";
+  EXPECT_EQ(source.languageTag(), "en");
+  run(host, "press BtnPlay");
+  run(host, "press BtnStartLvl1");
+  run(host, "frame 1");
+  const std::string cell = source.announcement();
+  EXPECT_TRUE(cell.starts_with("Level 1, The house (cell 000-1): ")) << cell;
+  EXPECT_EQ(cell, host::placeOf(host.game())) << "the place line of look";
+  run(host, "key Escape");
+  EXPECT_EQ(source.announcement(),
+            cell + "; \"Leave the level? Your place is kept: Continue brings you back to it.\"");
+  run(host, "key Escape");
+  EXPECT_EQ(source.announcement(), cell) << "the panel answered, the scene again";
+
+  // The way to the first item, as the solver plays it; the item is said
+  // once it is in the bar.
+  tools::SolveOptions options;
+  options.hints = false;
+  options.restoreChecks = 0;
+  std::string error;
+  const auto solved = tools::solveLevel(1, options, &error);
+  ASSERT_TRUE(solved) << error;
+  std::string said;
+  int after = 0;
+  for (const std::string& step : (*solved)["shortest"].get<std::vector<std::string>>()) {
+    run(host, step);
+    said += source.announcement() + "\n";
+    if (!host.game().BtnItems[0].name.empty() && ++after == 3) break;
+  }
+  ASSERT_FALSE(host.game().BtnItems[0].name.empty());
+  const std::string item = host::displayName(host.game(), host.game().BtnItems[0].name);
+  EXPECT_NE(said.find("carrying: " + item), std::string::npos) << said;
+  EXPECT_EQ(said.find("carrying: " + item), said.rfind("carrying: " + item)) << "said once: " << said;
+
+  run(host, "press BtnLevelExit");
+  run(host, "press BtnOK");
+  run(host, "press BtnFlag");
+  run(host, "press BtnLanguage5");
+  EXPECT_EQ(source.languageTag(), "ja");
+  const std::string menu = source.announcement();
+  EXPECT_EQ(menu, host::placeOf(host.game()));
+  EXPECT_NE(menu, "Main menu") << "said in the language now on";
 }
 
 TEST(AccessKeys, TheConsoleRefusesAKeyItDoesNotKnow) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/affine.h"
 #include "engine/art/art_placeholders.h"
 #include "engine/art/art_svg.h"
 #include "engine/localization.h"
@@ -93,6 +94,36 @@ TEST(ArtSvg, TheRootElementSaysItsSizeAndWhetherItMayBeDrawn) {
   // A small file drawn at a size past the budget asks for those pixels.
   EXPECT_NE(svgRefusal(flatSvg("red"), 2000, 100, 100).find("drawn at 100 x 100"), std::string::npos);
   EXPECT_EQ(svgRefusal(flatSvg("red"), 2000, 20, 20), "");
+}
+
+// Where a stand-in for a missing object picture is drawn: the content's
+// place and size for a drawing, but never turned, mirrored or stretched,
+// and wholly on the 1280 x 720 screen.
+TEST(ArtPlacement, AStandInIsUprightUnstretchedAndWhollyOnScreen) {
+  struct Case {
+    const char* what;
+    Vec3 pos;
+    float degrees;
+    Vec3 scale;
+    float k, tx, ty;  // what it is drawn with
+  };
+  const std::vector<Case> cases = {
+      {"as placed", {100, -50, 0}, 0, {1, 1, 1}, 1, 100, -50},
+      {"turned, half above the screen", {22.57f, 286.09f, 0}, 134, {1, 1, 1}, 1, 22.57f, 260},
+      {"a wall six times as tall", {360.2f, 74.53f, 0}, 0, {0.87f, 6, 1}, 0.87f, 360.2f, 74.53f},
+      {"mirrored, past the right edge", {700, 0, 0}, 0, {-1.5f, 1.5f, 1}, 1.5f, 490, 0},
+      {"larger than the screen", {50, 50, 0}, 0, {8, 8, 1}, 3.6f, 50, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Affine2 drawn = uprightOnScreen(Affine2::trs(c.pos, c.degrees, c.scale), {200, 200}, {1280, 720});
+    EXPECT_NEAR(drawn.a, c.k, 1e-4);
+    EXPECT_NEAR(drawn.d, c.k, 1e-4);
+    EXPECT_NEAR(drawn.b, 0, 1e-6);
+    EXPECT_NEAR(drawn.c, 0, 1e-6);
+    EXPECT_NEAR(drawn.tx, c.tx, 1e-3);
+    EXPECT_NEAR(drawn.ty, c.ty, 1e-3);
+  }
 }
 
 class ArtFiles : public ::testing::Test {

@@ -700,6 +700,66 @@ TEST_F(DesktopGame, PicturesFollowTheScreenNotTheLevel) {
   EXPECT_LE(g->textures().pictureCount(), 8u);
 }
 
+// The content turns the pliers of the tower's floor 3 by 134° and puts them
+// half above the screen, which suits their drawing; their placeholder, a
+// tile with a name under it, stands upright and wholly on the screen.
+TEST_F(DesktopGame, AnObjectsPlaceholderStandsUprightOnScreenWhereItsDrawingIsDrawnAsPlaced) {
+  for (const bool withArt : {false, true}) {
+    SCOPED_TRACE(withArt ? "drawn" : "placeholder");
+    ScratchDir assets("assets");
+    copyAssets(assets, withArt);
+    auto g = start([&](SdlGameOptions& o) { o.assetsDir = assets.str(); });
+    ASSERT_NE(g, nullptr);
+    MainScript& m = g->game();
+    m.BtnStartLvl3();
+    g->runFor(1);
+    ASSERT_TRUE(enter(*g, "095"));
+    g->runFor(1.5f);
+    SceneElement* pliers = nullptr;
+    for (int slot = 0; slot < 4; ++slot) {
+      SceneElement* e = at(*g, "UI Root/Level/Item" + std::to_string(slot));
+      const auto* p = e != nullptr ? e->pictureWidget() : nullptr;
+      if (p != nullptr && p->texture() != nullptr && p->texture()->name() == "3-плоскогубцы" &&
+          e->shownInTree())
+        pliers = e;
+    }
+    ASSERT_NE(pliers, nullptr);
+    const Affine2 placed = pliers->worldTransform();
+    const Vec2 size = pliers->size();
+    ASSERT_GT(placed.ty + size.y / 2, 360) << "the content puts them partly above the screen";
+    const DrawTexture* tex = g->textures().picture("3-плоскогубцы", size);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->upright, !withArt);
+    if (withArt) continue;
+    const Affine2 drawn = uprightOnScreen(placed, size, {1280, 720});
+    EXPECT_FLOAT_EQ(drawn.b, 0);
+    EXPECT_FLOAT_EQ(drawn.c, 0);
+    EXPECT_LE(drawn.ty + size.y * drawn.d / 2, 360.01f);
+    // Its placeholder's opaque pixels are where the upright box says.
+    const int w = static_cast<int>(size.x);
+    const int h = static_cast<int>(size.y);
+    const Canvas own = art.picture("3-плоскогубцы", PictureRole::Object, w, h);
+    const platform::Image img = g->capture();
+    const float x0 = 640 + drawn.tx - size.x * drawn.a / 2;
+    const float y0 = 360 - drawn.ty - size.y * drawn.d / 2;
+    int tried = 0;
+    int matched = 0;
+    for (int j = 1; j < 12; ++j) {
+      for (int i = 1; i < 12; ++i) {
+        const int sx = w * i / 12;
+        const int sy = h * j / 12;
+        if (own.at(sx, sy).a < 200) continue;
+        ++tried;
+        const Rgba seen = pixel(img, static_cast<int>(x0 + static_cast<float>(sx) * drawn.a),
+                                static_cast<int>(y0 + static_cast<float>(sy) * drawn.d));
+        matched += colourDistance(seen, own.at(sx, sy)) < 45 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(tried, 10);
+    EXPECT_GT(static_cast<double>(matched) / tried, 0.75);
+  }
+}
+
 TEST_F(DesktopGame, ACorruptPictureIsDrawnAsItsPlaceholderWithOneLogLine) {
   ScratchDir assets("assets");
   copyAssets(assets, false);

@@ -63,6 +63,7 @@ class SdlHost final : public ConsoleHost {
   engine::GameHost* gameHost() override { return &game_->host(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
   int failedSaves() override { return game_->system().failedSaves(); }
+  std::string notice() override { return game_->notice(); }
 
  private:
   std::unique_ptr<host::SdlGame> game_;

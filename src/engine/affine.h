@@ -37,4 +37,21 @@ struct Affine2 {
   }
 };
 
+// How a stand-in for a missing picture is drawn: at the element's place,
+// but never turned, mirrored or stretched, and moved wholly onto the screen
+// (screen: the virtual screen's size; t's origin is its centre, y up). A
+// turn, a stretch or a spot half off the screen suits the drawing it was
+// made for (a wall six times as tall as wide), not a tile or an emoji with
+// its name under it. It keeps the smaller of its two scales, and shrinks
+// further where it would not fit on the screen.
+[[nodiscard]] inline Affine2 uprightOnScreen(const Affine2& t, Vec2 size, Vec2 screen) {
+  float k = std::fmin(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+  if (size.x > 0 && size.y > 0) k = std::fmin(k, std::fmin(screen.x / size.x, screen.y / size.y));
+  auto inside = [](float at, float half, float room) {
+    if (half >= room) return 0.0f;
+    return std::fmax(-(room - half), std::fmin(at, room - half));
+  };
+  return {k, 0, 0, k, inside(t.tx, k * size.x / 2, screen.x / 2), inside(t.ty, k * size.y / 2, screen.y / 2)};
+}
+
 }  // namespace wobblix::engine

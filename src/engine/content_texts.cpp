@@ -152,22 +152,19 @@ bool ContentTexts::loadFolder(const std::string& assetsDir, const std::vector<st
 
 bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileName,
                                  const std::vector<std::string>& languages, std::string* error) {
-  auto fail = [&](const std::string& fault) {
-    if (error) *error = std::string(fileName) + ": " + fault;
-    return false;
-  };
+  JsonFile file(fileName, error);
   json doc;
+  if (!file.parse(source, &doc)) return false;
   std::string fault;
-  if (!parseJson(source, &doc, &fault)) return fail(fault);
   if (!doc.is_object() || !doc.contains("names") || !doc["names"].is_object())
-    return fail("the top level must be an object with 'names'");
+    return file.fail("the top level must be an object with 'names'");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "names") return fail("unknown entry " + quotedName(key));
+    if (key != "names") return file.fail("unknown entry " + quotedName(key));
   }
   std::map<std::string, ByLanguage, std::less<>> names;
   for (const auto& [name, texts] : doc["names"].items()) {
     fault = readTexts(texts, "name " + quotedName(name), languages, &names[name]);
-    if (!fault.empty()) return fail(fault);
+    if (!fault.empty()) return file.fail(fault);
   }
   auto next = std::make_shared<Tables>(*t_);
   next->names = std::move(names);
@@ -177,26 +174,23 @@ bool ContentTexts::loadNamesText(std::string_view source, std::string_view fileN
 
 bool ContentTexts::loadScenesText(std::string_view source, std::string_view fileName,
                                   const std::vector<std::string>& languages, std::string* error) {
-  auto fail = [&](const std::string& fault) {
-    if (error) *error = std::string(fileName) + ": " + fault;
-    return false;
-  };
+  JsonFile file(fileName, error);
   json doc;
+  if (!file.parse(source, &doc)) return false;
   std::string fault;
-  if (!parseJson(source, &doc, &fault)) return fail(fault);
-  if (!doc.is_object()) return fail("the top level must be an object");
+  if (!doc.is_object()) return file.fail("the top level must be an object");
   for (const auto& [key, value] : doc.items()) {
     if (key != "places" && key != "levels" && key != "pictures")
-      return fail("unknown entry " + quotedName(key));
+      return file.fail("unknown entry " + quotedName(key));
   }
   if (!doc.contains("places") || !doc["places"].is_object())
-    return fail("'places' must be an object of places");
+    return file.fail("'places' must be an object of places");
   if (!doc.contains("levels") || !doc["levels"].is_object())
-    return fail("'levels' must be an object of levels");
+    return file.fail("'levels' must be an object of levels");
   std::map<std::string, ByLanguage, std::less<>> places;
   for (const auto& [id, texts] : doc["places"].items()) {
     fault = readTexts(texts, "place " + quotedName(id), languages, &places[id]);
-    if (!fault.empty()) return fail(fault);
+    if (!fault.empty()) return file.fail(fault);
   }
   std::map<int, std::map<std::string, CellText, std::less<>>> cells;
   for (const auto& [levelName, table] : doc["levels"].items()) {
@@ -206,37 +200,38 @@ bool ContentTexts::loadScenesText(std::string_view source, std::string_view file
       level = std::stoi(levelName, &used);
       if (used != levelName.size() || level < 1) throw std::invalid_argument(levelName);
     } catch (const std::exception&) {
-      return fail("level " + quotedName(levelName) + " must be a level number");
+      return file.fail("level " + quotedName(levelName) + " must be a level number");
     }
-    if (!table.is_object()) return fail("level " + levelName + " must be an object of cells");
+    if (!table.is_object()) return file.fail("level " + levelName + " must be an object of cells");
     for (const auto& [key, entry] : table.items()) {
       const std::string where = "cell " + quotedName(key) + " of level " + levelName;
-      if (!entry.is_object()) return fail(where + " must be an object");
+      if (!entry.is_object()) return file.fail(where + " must be an object");
       for (const auto& [field, value] : entry.items()) {
         if (field != "place" && field != "caption" && field != "captions")
-          return fail(where + " has the unknown entry " + quotedName(field));
+          return file.fail(where + " has the unknown entry " + quotedName(field));
       }
       CellText& cell = cells[level][key];
       if (!entry.contains("place") || !entry["place"].is_string())
-        return fail(where + " must name its place");
+        return file.fail(where + " must name its place");
       cell.place = entry["place"].get<std::string>();
       if (places.find(cell.place) == places.end())
-        return fail(where + " names the place " + quotedName(cell.place) + ", which 'places' lacks");
+        return file.fail(where + " names the place " + quotedName(cell.place) + ", which 'places' lacks");
       if (entry.contains("caption")) {
         fault = readTexts(entry["caption"], "the caption of " + where, languages, &cell.caption);
-        if (!fault.empty()) return fail(fault);
+        if (!fault.empty()) return file.fail(fault);
       }
       if (entry.contains("captions")) {
         fault = readVariants(entry["captions"], "the captions of " + where, languages, &cell.variants);
-        if (!fault.empty()) return fail(fault);
-        if (cell.caption.empty()) return fail(where + " has 'captions' but no 'caption' for when none holds");
+        if (!fault.empty()) return file.fail(fault);
+        if (cell.caption.empty())
+          return file.fail(where + " has 'captions' but no 'caption' for when none holds");
       }
     }
   }
   std::map<int, std::map<std::string, CellPicture, std::less<>>> pictures;
   if (doc.contains("pictures")) {
     fault = readCellPictures(doc["pictures"], places, cells, &pictures);
-    if (!fault.empty()) return fail(fault);
+    if (!fault.empty()) return file.fail(fault);
   }
   auto next = std::make_shared<Tables>(*t_);
   next->places = std::move(places);

@@ -39,31 +39,28 @@ bool readFace(const json& j, FontFace* out, std::string* fault) {
 }  // namespace
 
 bool FontList::parse(std::string_view source, std::string_view fileName, FontList* out, std::string* error) {
-  auto fail = [&](const std::string& fault) {
-    if (error) *error = std::string(fileName) + ": " + fault;
-    return false;
-  };
+  JsonFile file(fileName, error);
   json doc;
+  if (!file.parse(source, &doc)) return false;
   std::string fault;
-  if (!parseJson(source, &doc, &fault)) return fail(fault);
-  if (!doc.is_object()) return fail("the top level must be an object");
+  if (!doc.is_object()) return file.fail("the top level must be an object");
   FontList list;
   for (const auto& [key, value] : doc.items()) {
     if (key == "//") continue;
     if (key == "text") {
-      if (!value.is_array() || value.empty()) return fail("'text' must be a list of faces");
+      if (!value.is_array() || value.empty()) return file.fail("'text' must be a list of faces");
       for (const json& face : value) {
         FontFace f;
-        if (!readFace(face, &f, &fault)) return fail(fault);
+        if (!readFace(face, &f, &fault)) return file.fail(fault);
         list.text.push_back(std::move(f));
       }
     } else if (key == "emoji") {
-      if (!readFace(value, &list.emoji, &fault)) return fail(fault);
+      if (!readFace(value, &list.emoji, &fault)) return file.fail(fault);
     } else {
-      return fail("unknown entry " + quotedName(key));
+      return file.fail("unknown entry " + quotedName(key));
     }
   }
-  if (list.text.empty()) return fail("'text' must be a list of faces");
+  if (list.text.empty()) return file.fail("'text' must be a list of faces");
   *out = std::move(list);
   return true;
 }

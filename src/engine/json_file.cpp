@@ -36,6 +36,20 @@ bool parseJson(std::string_view text, nlohmann::json* out, std::string* fault) {
   }
 }
 
+bool JsonFile::parse(std::string_view source, nlohmann::json* doc) {
+  std::string fault;
+  return parseJson(source, doc, &fault) || fail(fault);
+}
+
+bool JsonFile::fail(std::string_view what) {
+  if (error_ != nullptr) {
+    *error_ = name_;
+    *error_ += ": ";
+    *error_ += what;
+  }
+  return false;
+}
+
 // Built by appending: g++ 12 at -O3 takes "'" + std::string for an
 // overlapping copy and fails the build under -Werror.
 std::string quotedName(std::string_view name) {

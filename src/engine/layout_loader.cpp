@@ -688,13 +688,13 @@ class Reader {
 
 std::unique_ptr<Layout> loadLayoutText(std::string_view text, std::string_view fileName,
                                        LayoutContext& context, std::string* error) {
-  auto fail = [&](const std::string& what) -> std::unique_ptr<Layout> {
-    if (error) *error = std::string(fileName) + ": " + what;
+  JsonFile file(fileName, error);
+  auto fail = [&file](const std::string& what) -> std::unique_ptr<Layout> {
+    file.fail(what);
     return nullptr;
   };
   json doc;
-  std::string parseFault;
-  if (!parseJson(text, &doc, &parseFault)) return fail(parseFault);
+  if (!file.parse(text, &doc)) return nullptr;
   try {
     return Reader(context).read(doc, fileName);
   } catch (const Fault& f) {

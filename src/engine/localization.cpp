@@ -155,10 +155,7 @@ bool Localization::loadFile(const std::string& path, std::string* error) {
 }
 
 bool Localization::loadText(std::string_view source, std::string_view fileName, std::string* error) {
-  auto fail = [&](const std::string& fault) {
-    if (error) *error = std::string(fileName) + ": " + fault;
-    return false;
-  };
+  JsonFile file(fileName, error);
   if (WellFormedTables quick;
       json::sax_parse(source.begin(), source.end(), &quick, json::input_format_t::json, true, true) &&
       quick.complete() && tablesHold(quick.languages, quick.texts)) {
@@ -169,38 +166,39 @@ bool Localization::loadText(std::string_view source, std::string_view fileName, 
     return true;
   }
   json doc;
-  std::string parseFault;
-  if (!parseJson(source, &doc, &parseFault)) return fail(parseFault);
-  if (!doc.is_object()) return fail("the top level must be an object");
+  if (!file.parse(source, &doc)) return false;
+  if (!doc.is_object()) return file.fail("the top level must be an object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "languages" && key != "texts") return fail("unknown entry " + quotedName(key));
+    if (key != "languages" && key != "texts") return file.fail("unknown entry " + quotedName(key));
   }
   const json* langs = doc.contains("languages") ? &doc["languages"] : nullptr;
-  if (!langs || !langs->is_array() || langs->empty()) return fail("'languages' must be a list of names");
+  if (!langs || !langs->is_array() || langs->empty()) return file.fail("'languages' must be a list of names");
   std::vector<std::string> languages;
   for (const json& l : *langs) {
-    if (!l.is_string() || l.get<std::string>().empty()) return fail("'languages' must be a list of names");
+    if (!l.is_string() || l.get<std::string>().empty())
+      return file.fail("'languages' must be a list of names");
     if (std::find(languages.begin(), languages.end(), l.get<std::string>()) != languages.end()) {
-      return fail("language " + quotedName(l.get<std::string>()) + " is listed twice");
+      return file.fail("language " + quotedName(l.get<std::string>()) + " is listed twice");
     }
     languages.push_back(l.get<std::string>());
   }
   if (std::find(languages.begin(), languages.end(), kFallbackLanguage) == languages.end()) {
-    return fail("'languages' must hold \"English\", the fallback of every text");
+    return file.fail("'languages' must hold \"English\", the fallback of every text");
   }
   const json* table = doc.contains("texts") ? &doc["texts"] : nullptr;
-  if (!table || !table->is_object()) return fail("'texts' must be an object of keys");
+  if (!table || !table->is_object()) return file.fail("'texts' must be an object of keys");
   std::map<std::string, ByLanguage, std::less<>> texts;
   for (const auto& [key, byLanguage] : table->items()) {
-    if (!byLanguage.is_object()) return fail("text " + quotedName(key) + " must be an object of languages");
+    if (!byLanguage.is_object())
+      return file.fail("text " + quotedName(key) + " must be an object of languages");
     ByLanguage& entry = texts[key];
     for (const auto& [language, text] : byLanguage.items()) {
       if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
-        return fail("text " + quotedName(key) + " names the language " + quotedName(language) +
-                    ", which 'languages' lacks");
+        return file.fail("text " + quotedName(key) + " names the language " + quotedName(language) +
+                         ", which 'languages' lacks");
       }
       if (!text.is_string())
-        return fail("text " + quotedName(key) + " in " + escapedName(language) + " must be a string");
+        return file.fail("text " + quotedName(key) + " in " + escapedName(language) + " must be a string");
       entry[language] = text.get<std::string>();
     }
   }

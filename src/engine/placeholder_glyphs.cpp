@@ -48,28 +48,25 @@ bool PlaceholderGlyphs::loadFolder(const std::string& assetsDir, std::string* er
 }
 
 bool PlaceholderGlyphs::parse(std::string_view source, std::string_view fileName, std::string* error) {
-  auto fail = [&](const std::string& fault) {
-    if (error) *error = std::string(fileName) + ": " + fault;
-    return false;
-  };
+  JsonFile file(fileName, error);
   json doc;
+  if (!file.parse(source, &doc)) return false;
   std::string fault;
-  if (!parseJson(source, &doc, &fault)) return fail(fault);
   if (!doc.is_object() || doc.size() != 1 || !doc.contains("pictures") || !doc["pictures"].is_object())
-    return fail("the top level must be an object with only 'pictures'");
+    return file.fail("the top level must be an object with only 'pictures'");
   std::map<std::string, PlaceholderLook, std::less<>> looks;
   for (const auto& [name, entry] : doc["pictures"].items()) {
     const std::string where = "picture " + quotedName(name);
-    if (!entry.is_object()) return fail(where + " must be an object");
+    if (!entry.is_object()) return file.fail(where + " must be an object");
     PlaceholderLook look;
     for (const auto& [key, value] : entry.items()) {
       if (key == "glyph" && value.is_string() && !value.get<std::string>().empty()) {
         look.glyph = value.get<std::string>();
       } else if (key == "color" && value.is_string()) {
         if (!parseColor(value.get<std::string>(), &look))
-          return fail(where + ": 'color' must look like \"#a0b1c2\"");
+          return file.fail(where + ": 'color' must look like \"#a0b1c2\"");
       } else {
-        return fail(where + " has the unknown or empty entry " + quotedName(key));
+        return file.fail(where + " has the unknown or empty entry " + quotedName(key));
       }
     }
     looks[name] = std::move(look);

@@ -86,8 +86,9 @@ class Reader {
     const Vec2 size = e.size();
     if (size.x < 1 || size.y < 1) return;
     std::string name = nameOf_(e);
-    const ScreenRect thing = boxOf(t, {0, 0}, size, screen_);
     if (name.empty()) return;
+    // A named picture is a placeholder, drawn where uprightOnScreen puts it.
+    const ScreenRect thing = boxOf(uprightOnScreen(t, size, screen_), {0, 0}, size, screen_);
     out.things.push_back(thing);
     PlacedWord w;
     w.kind = WordKind::Name;

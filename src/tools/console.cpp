@@ -197,6 +197,7 @@ std::string consoleState(ConsoleHost& host) {
   j["dumbTimer"] = shortestDouble(g.dumbTimer);
   j["skin"] = g.skin.isNull() ? Json(nullptr) : Json(g.skin.str());
   j["bomb"] = g.bomb;
+  if (const std::string notice = host.notice(); !notice.empty()) j["notice"] = notice;
   Json buttons = Json::array();
   for (std::size_t k = 0; k < g.Btns.size(); ++k) {
     const MainScript::Btn& b = g.Btns[k];

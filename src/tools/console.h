@@ -27,6 +27,8 @@ class ConsoleHost {
   }
   // The saves of the run that failed so far (each was warned of).
   virtual int failedSaves() { return 0; }
+  // What the screen tells the player in its notice band now ("" for none).
+  virtual std::string notice() { return {}; }
   // The engine's host of the game, whose keys `key` presses; nullptr where
   // the game is not the engine's (then `key` is refused).
   virtual engine::GameHost* gameHost() { return nullptr; }

@@ -57,7 +57,7 @@ describe('the web build with a screen reader', () => {
     await activate(page, 'Level 1');
     await until('level 1', async () => (await state(page)).CurrentLvl === 1);
     await until('its first scene said', async () =>
-      (await liveText(page)).startsWith('Level 1, The house (cell 000-1): The house of the two sisters.'));
+      (await liveText(page)).startsWith('Level 1, The house (cell 000-1): '));
 
     // The story's first frames, each by its "next" button; each is said.
     for (const cell of ['000-2', '000-3']) {

@@ -140,6 +140,10 @@ describe('the web build on a phone', () => {
     assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
     const shares = (await page.evaluate(() => window.wobblix.status())).shares;
     assert.deepEqual(shares.map((s) => s.how), ['download']);
+    // The screen says where the picture went, in the player's language.
+    const said = async () => JSON.parse(await page.evaluate(() => window.wobblix.console('state'))).notice;
+    await until('the notice of the download', async () => (await said()) !== undefined);
+    assert.equal(await said(), 'The picture was saved in your downloads as ShareImage.png.');
     removeDir(downloads);
     noFaults(page);
     await context.close();

@@ -32,6 +32,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   void pressBack() override { game_->pressBack(); }
   wobblix::engine::GameHost* gameHost() override { return &game_->host(); }
   bool shot(const std::string& path, std::string* error) override { return game_->shot(path, error); }
+  std::string notice() override { return game_->notice(); }
 
   std::string command(const std::string& line);
   void back() {
@@ -44,6 +45,17 @@ class WebHost final : public wobblix::tools::ConsoleHost {
     due_ = true;
     web::wakeLoop();
   }
+  // Where a shared picture the browser could not share went, in the
+  // player's language.
+  void downloaded(const std::string& name) {
+    std::string text = game_->core().texts.text(kDownloadedKey);
+    if (text == kDownloadedKey) text = "The picture was saved in your downloads as {file}.";
+    if (const std::size_t at = text.find("{file}"); at != std::string::npos) text.replace(at, 6, name);
+    game_->showNotice(text);
+    due_ = true;
+    web::wakeLoop();
+  }
+  static constexpr char kDownloadedKey[] = "SHARE_DOWNLOADED";
 
  private:
   void afterFrame();
@@ -144,6 +156,7 @@ int main() {
     return 1;
   }
   web::setBackHandler([] { host().back(); });
+  web::setDownloadHandler([](const std::string& name) { host().downloaded(name); });
   web::setConsoleHandler([](const std::string& line) { return host().command(line); });
   web::setFontsHandler([] { host().fontsArrived(); });
   web::runLoop([] { host().tick(); });

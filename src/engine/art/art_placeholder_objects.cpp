@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/art/art_placeholder_kit.h"
 #include "engine/art/art_placeholders.h"
@@ -9,6 +10,39 @@
 namespace wobblix::engine::art {
 
 using namespace kit;
+
+namespace {
+
+// The line colour of the drawn art.
+constexpr Rgba kLine{42, 33, 27, 255};
+
+// The canvas's alpha grown by r pixels every way (a square reach, one pass
+// across and one down, so a large picture costs a few passes over it).
+std::vector<std::uint8_t> dilatedAlpha(const Canvas& c, int r) {
+  const int w = c.width();
+  const int h = c.height();
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(w) * h);
+  std::vector<std::uint8_t> out(across.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t most = 0;
+      for (int dx = std::max(0, x - r); dx <= std::min(w - 1, x + r); ++dx)
+        most = std::max(most, c.at(dx, y).a);
+      across[static_cast<std::size_t>(y) * w + x] = most;
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t most = 0;
+      for (int dy = std::max(0, y - r); dy <= std::min(h - 1, y + r); ++dy)
+        most = std::max(most, across[static_cast<std::size_t>(dy) * w + x]);
+      out[static_cast<std::size_t>(y) * w + x] = most;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 bool PlaceholderArt::isBackdrop(std::string_view name, PictureRole role) {
   return role == PictureRole::Object && !name.starts_with("empty") &&
@@ -61,6 +95,27 @@ Canvas PlaceholderArt::object(std::string_view name, int w, int h) const {
   }
   const float fw = static_cast<float>(w);
   const float fh = static_cast<float>(h);
+  const PlaceholderLook* found = glyphs_.find(name);
+  if (found != nullptr && !found->hasColor) {
+    // An emoji alone: as large as its box leaves room for a rim, outlined in
+    // the line of the drawn art and a pale halo, so it reads on a dark
+    // backdrop as on a light one.
+    Canvas glyph(w, h);
+    const float rim = std::max(2.0f, std::min(fw, fh) * 0.05f);
+    if (glyphInto(glyph, name, rim, rim, fw - 2 * rim, fh - 2 * rim)) {
+      const std::vector<std::uint8_t> halo = dilatedAlpha(glyph, static_cast<int>(rim));
+      const std::vector<std::uint8_t> line = dilatedAlpha(glyph, static_cast<int>(rim * 0.5f));
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * w + x;
+          if (halo[i] != 0) c.blend(x, y, Rgba{255, 250, 238, 255}, static_cast<float>(halo[i]) / 255 * 0.6f);
+          if (line[i] != 0) c.blend(x, y, kLine, static_cast<float>(line[i]) / 255);
+        }
+      }
+      c.draw(glyph, 0, 0);
+      return c;
+    }
+  }
   if (glyphInto(c, name, fw * 0.06f, fh * 0.06f, fw * 0.88f, fh * 0.88f)) return c;
   // No emoji fits: a tile in the table's colour with the name written on it.
   const float s = std::min(fw, fh);

@@ -74,7 +74,11 @@ std::string PlaceholderArt::spriteStamp(std::string_view name) const {
 }
 
 std::string PlaceholderArt::label(std::string_view name, PictureRole role) const {
-  if (role != PictureRole::Object || texts_ == nullptr || !texts_->content().hasName(name)) return {};
+  // A backdrop among the objects is the scene itself, not a thing in it.
+  if (role != PictureRole::Object || texts_ == nullptr || !texts_->content().hasName(name) ||
+      isBackdrop(name, role)) {
+    return {};
+  }
   return texts_->displayName(name);
 }
 

@@ -1,9 +1,10 @@
 // art_svg.cpp -- the root element of an SVG file: its size, and whether it may be drawn
 #include "engine/art/art_svg.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace wobblix::engine::art {
@@ -54,29 +55,21 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
 // thing that is not one.
 std::vector<double> numbers(std::string_view s, std::string_view* rest = nullptr) {
   std::vector<double> out;
+  // strtod, not from_chars: the web build's C++ library reads no floating
+  // point with from_chars. It needs a terminated string, and the digits
+  // must start at once (strtod would skip spaces and read "0x" or "inf").
+  const std::string text(s);
   std::size_t i = 0;
   for (;;) {
-    while (i < s.size() && (space(s[i]) || s[i] == ',')) ++i;
-    double v = 0;
-#if defined(__cpp_lib_to_chars)
-    const auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-    if (ec != std::errc() || !std::isfinite(v)) break;
-    const std::size_t read = static_cast<std::size_t>(end - (s.data() + i));
-#else
-    // The web build's C++ library reads no floating point with from_chars;
-    // strtod reads the same forms once a token starts as one of them (no
-    // plus sign, blank, hex, inf or nan).
-    std::size_t j = i;
-    while (j < s.size() && std::string_view("0123456789.-+eE").find(s[j]) != std::string_view::npos) ++j;
-    if (j == i || s[i] == '+') break;
-    const std::string token(s.substr(i, j - i));
+    while (i < text.size() && (space(text[i]) || text[i] == ',')) ++i;
+    if (i == text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
+                              text[i] == '+' || text[i] == '.'))
+      break;
     char* end = nullptr;
-    v = std::strtod(token.c_str(), &end);
-    const std::size_t read = static_cast<std::size_t>(end - token.c_str());
-    if (read == 0 || !std::isfinite(v)) break;
-#endif
+    const double v = std::strtod(text.c_str() + i, &end);
+    if (end == text.c_str() + i || !std::isfinite(v)) break;
     out.push_back(v);
-    i += read;
+    i = static_cast<std::size_t>(end - text.c_str());
   }
   if (rest != nullptr) *rest = s.substr(i);
   return out;

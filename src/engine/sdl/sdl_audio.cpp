@@ -209,6 +209,7 @@ double SdlSound::seconds() {
   if (seconds_ > 0 && !chunk_ && !music_) {
     bytes_.clear();
     bytes_.shrink_to_fit();
+    tune_.reset();
     loaded_ = false;
   }
   return seconds_;
@@ -408,6 +409,7 @@ void SdlAudio::forgetMusicBut(const SdlSound* playing) {
   for (auto& [name, s] : sounds_) {
     if (s.get() == playing || !s->music_) continue;
     s->music_.reset();
+    s->tune_.reset();
     s->bytes_.clear();
     s->bytes_.shrink_to_fit();
     s->loaded_ = false;

@@ -159,6 +159,9 @@ class SdlGame {
   // is shown.
   [[nodiscard]] const std::string& notice() const { return notice_; }
   static constexpr char kSaveFailedKey[] = "SAVE_FAILED";
+  // Says something to the player in a band over the top of the screen for
+  // kNoticeSeconds (a shared picture that was downloaded: where it went).
+  void showNotice(std::string text);
   static constexpr float kNoticeSeconds = 6;
 
  protected:

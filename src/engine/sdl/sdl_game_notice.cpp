@@ -1,10 +1,16 @@
-// sdl_game_notice.cpp -- the notice of a failed save, over the top of the
-// desktop game's screen for a few seconds
+// sdl_game_notice.cpp -- a notice to the player (a failed save, a downloaded
+// picture), over the top of the desktop game's screen for a few seconds
 #include <algorithm>
 
 #include "engine/sdl/sdl_game.h"
 
 namespace wobblix::engine::sdl {
+
+void SdlGame::showNotice(std::string text) {
+  notice_ = std::move(text);
+  noticeLeft_ = kNoticeSeconds;
+  noticeTexture_.reset();
+}
 
 void SdlGame::noteFailedSave(float seconds) {
   if (!noticeGiven_ && system_->failedSaves() > 0) {

@@ -348,7 +348,8 @@ void SceneRenderer::drawItem(const Item& item) {
     if (l->align == TextAlign::Right) offset.x = e.size().x / 2 - size.x / 2;
   }
   if (const PictureWidget* p = e.pictureWidget()) uv = p->uvRect();
-  drawQuad(*tex, item.transform, size, offset, uv, alpha, item.tint);
+  const Affine2 t = tex->upright ? uprightOnScreen(item.transform, size, virtual_) : item.transform;
+  drawQuad(*tex, t, size, offset, uv, alpha, item.tint);
 }
 
 const SceneElement* SceneRenderer::layerOf(const SceneElement& e) {

@@ -396,13 +396,17 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
   // The cell pictures, the largest files, go straight into their textures;
   // the others through a decoded copy.
   const PngRows::Opened direct = fillFromPng(e, name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
-  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0) : nullptr;
+  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng
+                        ? loader_.pictureFile(name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)
+                        : nullptr;
   if (direct == PngRows::Opened::Yes) {
     made = true;
   } else if (file) {
     made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
   } else {
     e.placeholder = true;
+    // Backdrops among the objects fill what they are given.
+    e.draw.upright = r == art::PictureRole::Object && !art::PlaceholderArt::isBackdrop(name, r);
     e.stamp = loader_.art().pictureStamp(name, r).value_or(std::string());
     ++placeholdersDrawn_;
     // The menu's backdrop is written straight into its texture, cheapest of

@@ -30,6 +30,10 @@ struct DrawTexture {
   // repeat across its whole width (kept is then the texture's own size); it
   // may only be drawn unscaled and unturned, one copy per period.
   int period = 0;
+  // A placeholder standing in for a missing object picture: drawn upright
+  // and wholly on the screen (uprightOnScreen), where a real picture is
+  // drawn exactly as the content places it.
+  bool upright = false;
 };
 
 // Makes textures on first use and forgets them when they go unused, so

@@ -476,11 +476,12 @@ class Builder {
   std::uint32_t count_ = 0;
 };
 
-// Above 0.9 the tune is bent softly under full scale instead of clipping.
+// Above 0.9 the tune is bent softly towards 0.99 instead of clipping (in
+// floats the bend reaches its ceiling, so the ceiling stays under 1).
 float limit(float x) {
   const float a = std::fabs(x);
   if (a <= 0.9f) return x;
-  return std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), x);
+  return std::copysign(0.9f + 0.09f * std::tanh((a - 0.9f) / 0.09f), x);
 }
 
 class ScoreSource final : public BlockSource {

@@ -11,6 +11,8 @@ namespace wobblix::engine::synth {
 
 namespace {
 
+// The basses lean on their overtones: a phone's speaker gives little below
+// 150 Hz, and the line must still be heard there.
 const std::array<Voice, 23>& voices() {
   static const std::array<Voice, 23> v = {{
       {"flute",
@@ -72,7 +74,7 @@ const std::array<Voice, 23>& voices() {
        0.9f,
        0.45f,
        0.08f,
-       {{{1, 1, 1.0f}, {2, 0.45f, 3}, {3, 0.16f, 6}}}},
+       {{{1, 1, 1.0f}, {2, 0.65f, 3}, {3, 0.32f, 5}, {4, 0.12f, 8}}}},
       {"pluck",
        Family::Additive,
        0.5f,
@@ -117,7 +119,14 @@ const std::array<Voice, 23>& voices() {
       {"tom", Family::Tom, 0.6f, 0.001f, 0.22f, 0, 0.05f},
       {"clap", Family::Clap, 0.4f, 0.001f, 0.09f, 0, 0.04f},
       {"tick", Family::Tick, 0.4f, 0.0005f, 0.008f, 0, 0.01f},
-      {"softbass", Family::Additive, 0.75f, 0.02f, 1.2f, 0.6f, 0.12f, {{{1, 1, 0.3f}, {2, 0.25f, 1.5f}}}},
+      {"softbass",
+       Family::Additive,
+       0.75f,
+       0.02f,
+       1.2f,
+       0.6f,
+       0.12f,
+       {{{1, 1, 0.3f}, {2, 0.4f, 1.5f}, {3, 0.12f, 3}}}},
       {"glock", Family::Fm, 0.35f, 0.001f, 0.9f, 0.0f, 0.6f, {}, 0, 0, 0, 0, 7.0f, 0.9f, 0.1f, 0.08f},
   }};
   return v;

@@ -42,6 +42,10 @@ std::function<std::string(const std::string&)>& consoleHandler() {
   static std::function<std::string(const std::string&)> handler;
   return handler;
 }
+std::function<void(const std::string&)>& downloadHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
 
 int framesDrawn = 0;
 constexpr int kKeptFrameTimes = 240;
@@ -130,6 +134,10 @@ void log(const std::string& line) {
   wobblix_web_log(line.c_str());
 }
 
+void setDownloadHandler(std::function<void(const std::string& name)> handler) {
+  downloadHandler() = std::move(handler);
+}
+
 void setBackHandler(std::function<void()> handler) {
   backHandler() = std::move(handler);
 }
@@ -158,6 +166,10 @@ EMSCRIPTEN_KEEPALIVE int wobblix_web_wake() {
 
 EMSCRIPTEN_KEEPALIVE void wobblix_web_fonts_arrived() {
   if (auto& h = wobblix::engine::web::fontsHandler()) h();
+}
+
+EMSCRIPTEN_KEEPALIVE void wobblix_web_downloaded(const char* name) {
+  if (auto& h = wobblix::engine::web::downloadHandler()) h(name ? name : "");
 }
 
 EMSCRIPTEN_KEEPALIVE int wobblix_web_frames() {

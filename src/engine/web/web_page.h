@@ -63,6 +63,9 @@ void showFault(const std::string& line);
 // history) and the page's console, handled by the host.
 void setBackHandler(std::function<void()> handler);
 void setConsoleHandler(std::function<std::string(const std::string& line)> handler);
+// The page downloaded a shared picture (the browser could not share it),
+// with the name it was given.
+void setDownloadHandler(std::function<void(const std::string& name)> handler);
 
 // The browser's share sheet with the picture where it can share files, else
 // a download of the picture.

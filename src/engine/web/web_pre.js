@@ -423,6 +423,8 @@
       document.body.appendChild(a);
       a.click();
       a.remove();
+      // The game tells the player where the picture went.
+      if (Module['calledRun']) Module['ccall']('wobblix_web_downloaded', null, ['string'], [name]);
       setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
     }
     var file;
