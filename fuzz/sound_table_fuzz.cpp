@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, clip] : table.clips()) {
     if (++made > 4) break;
     const std::vector<float> s = renderClip(clip, table.levelDb(), table.peakDb());
-    if (static_cast<double>(s.size()) > (kMaxClipSeconds + 0.01) * kRate) wobblix::fuzz::fail("a clip too long");
+    if (static_cast<double>(s.size()) > (kMaxClipSeconds + 0.01) * kRate)
+      wobblix::fuzz::fail("a clip too long");
     for (float v : s) {
-      if (!std::isfinite(v) || std::fabs(v) > 1.0f) wobblix::fuzz::fail("a clip past full scale or not a number");
+      if (!std::isfinite(v) || std::fabs(v) > 1.0f)
+        wobblix::fuzz::fail("a clip past full scale or not a number");
     }
   }
   return 0;

@@ -232,12 +232,12 @@ TEST_F(ArtFiles, ACellPictureIsItsPlaceAndACloseUpItsThingOverItsPlaceDimmed) {
   const Rgba dimmed = near.at(5, 175);
   EXPECT_LT(dimmed.g + 40, green.g) << "the place, darker";
   EXPECT_GT(dimmed.g, dimmed.r + 40) << "and still its hue";
-  EXPECT_GT(near.at(160, 126).r, 200) << "the thing large below the caption";
-  EXPECT_LT(near.at(160, 126).g, 90);
+  EXPECT_GT(near.at(160, 102).r, 200) << "the thing large below the caption";
+  EXPECT_LT(near.at(160, 102).g, 90);
 
   const sdl::Canvas frame = cell("003");
   EXPECT_GT(frame.at(160, 170).b, 200) << "the boy where the room shows him";
-  EXPECT_GT(frame.at(122, 126).r, 200) << "the object beside him";
+  EXPECT_GT(frame.at(122, 112).r, 200) << "the object beside him";
 
   // Without its backdrop the cell is the flat placeholder again, which
   // tells its place.

@@ -154,7 +154,7 @@ class Host final : public tools::ConsoleHost {
 };
 
 // The fonts, and the names placeholder pictures carry, as the desktop game has them.
-class ShippedScreens : public ::testing::Test {
+class ShippedScreens : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
     fonts_ = new sdl::FontSet();
@@ -201,13 +201,14 @@ std::string faultsOf(const ScreenWords& plan) {
 
 // Every screen the shortest way into each cell and the shortest win pass
 // through, in every language.
-TEST_F(ShippedScreens, NoWordIsCoveredOnAnyScreenOfAnyLevelInAnyLanguage) {
+TEST_P(ShippedScreens, NoWordIsCoveredOnAnyScreenOfTheLevelInAnyLanguage) {
   ASSERT_TRUE(fonts_->ok()) << fonts_->error();
   ASSERT_NE(renderer_, nullptr);
   sdl::WordFitter fitter(*fonts_);
   std::vector<std::string> faults;
   std::size_t screens = 0;
-  for (int level = 1; level <= 4; ++level) {
+  const int level = GetParam();
+  {
     tools::SolveOptions options;
     options.hints = false;
     options.restoreChecks = 0;
@@ -239,9 +240,9 @@ TEST_F(ShippedScreens, NoWordIsCoveredOnAnyScreenOfAnyLevelInAnyLanguage) {
       const SceneTexts english{scene->texts()->caption(level, cell, holds),
                                scene->texts()->place(level, cell)};
       std::string key = cell + "|" + english.caption;
-      for (const PlacedWord& w : planScreenWords(*scene, english, nameOf, fitter).words) key += "|" + w.text;
-      for (const KeepClear& k : planScreenWords(*scene, english, nameOf, fitter).keepClear)
-        key += "|" + describe(k.box);
+      const ScreenWords plan = planScreenWords(*scene, english, nameOf, fitter);
+      for (const PlacedWord& w : plan.words) key += "|" + w.text;
+      for (const KeepClear& k : plan.keepClear) key += "|" + describe(k.box);
       if (!seen.insert(key).second) return;
       ++screens;
       for (const std::string& language : scene->texts()->languages()) {
@@ -271,11 +272,20 @@ TEST_F(ShippedScreens, NoWordIsCoveredOnAnyScreenOfAnyLevelInAnyLanguage) {
       }
     }
   }
-  EXPECT_GT(screens, 300u);
+  EXPECT_GT(screens, 40u);
   std::string list;
   for (std::size_t i = 0; i < faults.size() && i < 40; ++i) list += "\n  " + faults[i];
   EXPECT_TRUE(faults.empty()) << faults.size() << " screens with covered words:" << list;
 }
+
+// Under the sanitizers the solver takes minutes over the two larger levels.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLevels[] = {1, 2};
+#else
+constexpr int kLevels[] = {1, 2, 3, 4};
+#endif
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedScreens, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace wobblix::engine

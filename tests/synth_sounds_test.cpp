@@ -194,6 +194,9 @@ TEST(Scores, AFaultIsRefusedInOneLineThatSaysWhere) {
            "[\"A\"]}",
        "beats long, part"},
       {"{\"tempo\": 120, " + parts, "not JSON"},
+      // A name read from the file with a line break in it is shown escaped.
+      {R"({"tempo": 120, "c\nter": 1, "parts": {}, "sections": {}, "form": ["A"]})",
+       R"(unknown key "c\nter")"},
   };
   for (const Case& c : cases) {
     Score s;

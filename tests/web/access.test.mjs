@@ -93,6 +93,40 @@ describe('the web build with a screen reader', () => {
     await context.close();
   });
 
+  it('a gamepad moves the ring and taps, through the browser\'s gamepads', async () => {
+    const context = await suite.browser.createBrowserContext();
+    // Chromium has no pad of its own to plug in: the page's list of gamepads
+    // holds one in the standard layout, whose buttons the test presses.
+    const page = await phonePage(context, {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+        navigator.getGamepads = () => [pad, null, null, null];
+        window.testPad = (button, down) => {
+          pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+          pad.timestamp += 1;
+        };
+      }),
+    });
+    await open(page, suite.url);
+    await settle(page);
+    // Standard layout: 0 is A, 13 the D-pad's down.
+    const press = async (button) => {
+      for (const down of [true, false]) {
+        await page.evaluate((b, d) => window.testPad(b, d), button, down);
+        await new Promise((r) => setTimeout(r, 150));
+      }
+    };
+    await press(13);
+    await until('the ring on the first button', async () => (await state(page)).focus === 'press BtnPlay');
+    await press(13);
+    await until('the ring one down', async () => (await state(page)).focus === 'press BtnCredits');
+    await press(0);
+    await until('the credits', async () => (await state(page)).shown.includes('CreditsObj'));
+    assert.deepEqual(page.faults, []);
+    await context.close();
+  });
+
   it('lets the browser zoom, and keeps a pinch off the game', async () => {
     const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context);

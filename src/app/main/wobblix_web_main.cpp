@@ -94,8 +94,10 @@ bool WebHost::start(std::string* error) {
 // game says it next needs a frame (a level's stuck timer running out).
 void WebHost::tick() {
   const double now = web::nowMs();
-  if (!due_ && !game_->inputArrived() && now < wakeAtMs_) {
-    web::sleepLoop((wakeAtMs_ - now) / 1000);
+  if (!due_ && !game_->pollPads() && now < wakeAtMs_) {
+    // A plugged-in pad's buttons are read only by asking: the loop goes on
+    // turning for it.
+    if (game_->pads().count() == 0) web::sleepLoop((wakeAtMs_ - now) / 1000);
     return;
   }
   due_ = false;
@@ -103,7 +105,7 @@ void WebHost::tick() {
   web::countFrame(web::nowMs() - now);
   wakeAtMs_ = now + wait * 1000;
   afterFrame();
-  if (wait > 0 && !due_ && !game_->system().quitRequested()) web::sleepLoop(wait);
+  if (wait > 0 && !due_ && !game_->system().quitRequested() && game_->pads().count() == 0) web::sleepLoop(wait);
 }
 
 void WebHost::afterFrame() {

@@ -99,8 +99,9 @@ bool PlaceholderArt::composeCell(Canvas& c, std::string_view key) const {
     }
   };
   if (closeUp) {
-    // Below the caption, which keeps the upper middle.
-    thing(look->closeUp, fw / 2, fh * 0.70f, fh * 0.42f);
+    // Between the caption, which keeps the upper middle, and the next
+    // button at the bottom.
+    thing(look->closeUp, fw / 2, fh * 0.565f, fh * 0.32f);
     return true;
   }
   if (look == nullptr) return true;
@@ -114,7 +115,8 @@ bool PlaceholderArt::composeCell(Canvas& c, std::string_view key) const {
       c.draw(costume(look->boy, bw, h), (w - bw) / 2, 0);
     }
   }
-  if (!look->object.empty()) thing(look->object, fw * 0.38f, fh * 0.70f, fh * 0.34f);
+  // Left of the next button, at the height of his hands.
+  if (!look->object.empty()) thing(look->object, fw * 0.38f, fh * 0.62f, fh * 0.30f);
   return true;
 }
 

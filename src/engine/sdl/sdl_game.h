@@ -141,6 +141,11 @@ class SdlGame {
   // With immediate input: whether any input arrived since the last frame
   // step, which then must draw what it changed. Cleared by frame().
   [[nodiscard]] bool inputArrived() const { return inputArrived_; }
+  // A gamepad's buttons are read only when SDL gathers its events: a host
+  // whose loop idles without doing so (the browser's) calls this each turn
+  // of its loop. Gathers them while a pad is plugged in, and says whether
+  // any input arrived.
+  bool pollPads();
 
   static constexpr float kMaxFrameSeconds = 0.1f;
   // How many large textures the first frame makes (see

@@ -139,6 +139,11 @@ void SdlGame::handle(const SDL_Event& ev) {
   }
 }
 
+bool SdlGame::pollPads() {
+  if (pads_ && pads_->count() > 0) SDL_PumpEvents();
+  return inputArrived_;
+}
+
 int SdlGame::watchEvent(void* self, SDL_Event* event) {
   auto* g = static_cast<SdlGame*>(self);
   g->inputArrived_ = true;

@@ -21,6 +21,23 @@ GamePads::GamePads() {
   // SDL's default keeps a pad on the desk from playing while the window is
   // in the background.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // The pads plugged in already: their "added" events may reach an event
+  // watch while this object is still being made, before anyone can hand
+  // them on.
+  for (int i = 0; started_ && i < SDL_NumJoysticks(); ++i) {
+    if (SDL_IsGameController(i)) add(i);
+  }
+}
+
+void GamePads::add(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (c == nullptr) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (find(id) != nullptr) {
+    SDL_GameControllerClose(c);  // opened twice, counted once
+  } else {
+    pads_.push_back({c, id});
+  }
 }
 
 GamePads::~GamePads() {
@@ -53,17 +70,9 @@ void GamePads::lean(int value, int* lean, Key less, Key more, GameHost& host) {
 
 bool GamePads::handle(const SDL_Event& ev, GameHost& host) {
   switch (ev.type) {
-    case SDL_CONTROLLERDEVICEADDED: {
-      SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which);
-      if (c == nullptr) return true;
-      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-      if (find(id) != nullptr) {
-        SDL_GameControllerClose(c);  // opened twice, counted once
-      } else {
-        pads_.push_back({c, id});
-      }
+    case SDL_CONTROLLERDEVICEADDED:
+      add(ev.cdevice.which);
       return true;
-    }
     case SDL_CONTROLLERDEVICEREMOVED:
       close(ev.cdevice.which, host);
       return true;

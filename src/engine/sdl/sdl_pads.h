@@ -42,6 +42,7 @@ class GamePads {
     int shoulders = 0;  // shoulder buttons held
   };
   Pad* find(SDL_JoystickID id);
+  void add(int deviceIndex);
   void close(SDL_JoystickID id, GameHost& host);
   static void lean(int value, int* lean, Key less, Key more, GameHost& host);
 

@@ -42,19 +42,19 @@ Layer readLayer(const json& j, const std::string& where, bool inline_) {
       if (!v.is_string()) throw Fault{where + ": \"" + k + "\" must be a string"};
       (k == "notes" ? l.notes : l.voice) = v.get<std::string>();
     } else {
-      const ParamSpec* spec = nullptr;
-      for (const ParamSpec& p : info->params) {
-        if (k == p.name) spec = &p;
+      const ParamRange* range = nullptr;
+      for (const ParamRange& p : info->params) {
+        if (k == p.name) range = &p;
       }
-      if (spec == nullptr) {
+      if (range == nullptr) {
         std::string known;
-        for (const ParamSpec& p : info->params) known += (known.empty() ? "" : ", ") + std::string(p.name);
+        for (const ParamRange& p : info->params) known += (known.empty() ? "" : ", ") + std::string(p.name);
         throw Fault{where + ": a " + l.kind + " has no \"" + k + "\" (it has " + known + ")"};
       }
       const double x = number(v, where + ": \"" + k + "\"");
-      if (!(x >= spec->lo && x <= spec->hi)) {
-        throw Fault{where + ": \"" + k + "\" must lie between " + numberText(spec->lo) + " and " +
-                    numberText(spec->hi)};
+      if (!(x >= range->lo && x <= range->hi)) {
+        throw Fault{where + ": \"" + k + "\" must lie between " + numberText(range->lo) + " and " +
+                    numberText(range->hi)};
       }
       l.numbers[k] = x;
     }
@@ -73,7 +73,7 @@ Layer readLayer(const json& j, const std::string& where, bool inline_) {
 }
 
 // A looped radio repeats its phrase: the loop must hold it a whole number of times.
-void checkLoop(const ClipSpec& c, const std::string& where) {
+void checkLoop(const ClipRecipe& c, const std::string& where) {
   for (const Layer& l : c.layers) {
     if (l.kind != "radio") continue;
     const double tempo = l.numbers.contains("tempo") ? l.numbers.at("tempo") : 120;
@@ -97,7 +97,7 @@ bool SoundTable::load(std::string_view src, const std::string& file, std::string
     if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_object()) {
       throw Fault{"the table needs \"clips\", an object of clip names"};
     }
-    std::map<std::string, ClipSpec, std::less<>> clips;
+    std::map<std::string, ClipRecipe, std::less<>> clips;
     float level = -16, peak = -1;
     if (doc.contains("level")) level = static_cast<float>(number(doc["level"], "\"level\""));
     if (doc.contains("peak")) peak = static_cast<float>(number(doc["peak"], "\"peak\""));
@@ -107,7 +107,7 @@ bool SoundTable::load(std::string_view src, const std::string& file, std::string
     for (const auto& [name, e] : doc["clips"].items()) {
       const std::string where = "clip \"" + name + "\"";
       if (!e.is_object()) throw Fault{where + " must be an object"};
-      ClipSpec c;
+      ClipRecipe c;
       c.name = name;
       if (e.contains("loop")) {
         c.loop = number(e["loop"], where + ": \"loop\"");
@@ -144,14 +144,14 @@ bool SoundTable::load(std::string_view src, const std::string& file, std::string
     peakDb_ = peak;
     return true;
   } catch (const json::exception& e) {
-    *error = file + ": not JSON (" + e.what() + ")";
+    *error = oneLine(file + ": not JSON (" + e.what() + ")");
   } catch (const Fault& f) {
-    *error = file + ": " + f.what;
+    *error = oneLine(file + ": " + f.what);
   }
   return false;
 }
 
-const ClipSpec* SoundTable::find(std::string_view name) const {
+const ClipRecipe* SoundTable::find(std::string_view name) const {
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : &it->second;
 }

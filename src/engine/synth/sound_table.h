@@ -20,7 +20,7 @@ struct Layer {
   std::string voice;
 };
 
-struct ClipSpec {
+struct ClipRecipe {
   std::string name;
   std::vector<Layer> layers;
   double loop = 0;    // seconds of a loop; 0 for a one-shot
@@ -37,15 +37,15 @@ class SoundTable {
   // that starts with `file` and names the clip and setting at fault.
   [[nodiscard]] bool load(std::string_view text, const std::string& file, std::string* error);
 
-  [[nodiscard]] const ClipSpec* find(std::string_view name) const;
-  [[nodiscard]] const std::map<std::string, ClipSpec, std::less<>>& clips() const { return clips_; }
+  [[nodiscard]] const ClipRecipe* find(std::string_view name) const;
+  [[nodiscard]] const std::map<std::string, ClipRecipe, std::less<>>& clips() const { return clips_; }
   // Every clip is brought to this level (the RMS of its loudest 0.3 s, in
   // dBFS), its peak never above peakDb.
   [[nodiscard]] float levelDb() const { return levelDb_; }
   [[nodiscard]] float peakDb() const { return peakDb_; }
 
  private:
-  std::map<std::string, ClipSpec, std::less<>> clips_;
+  std::map<std::string, ClipRecipe, std::less<>> clips_;
   float levelDb_ = -16;
   float peakDb_ = -1;
 };

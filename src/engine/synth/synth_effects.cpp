@@ -12,7 +12,7 @@ KindContext::KindContext(const Layer& layer, const KindInfo& info, std::uint32_t
 
 double KindContext::num(std::string_view name) const {
   if (auto it = layer_.numbers.find(name); it != layer_.numbers.end()) return it->second;
-  for (const ParamSpec& p : info_.params) {
+  for (const ParamRange& p : info_.params) {
     if (name == p.name) return p.dflt;
   }
   return 0;
@@ -33,7 +33,7 @@ float KindContext::noise(std::int64_t i) const {
   return noiseAt(seed_, period_ > 0 ? i % period_ : i);
 }
 
-std::string ClipSpec::kindLabel() const {
+std::string ClipRecipe::kindLabel() const {
   if (layers.empty()) return "";
   for (const Layer& l : layers) {
     if (l.kind != layers.front().kind) return "mix";
@@ -41,7 +41,7 @@ std::string ClipSpec::kindLabel() const {
   return layers.front().kind;
 }
 
-std::vector<float> renderRaw(const ClipSpec& clip) {
+std::vector<float> renderRaw(const ClipRecipe& clip) {
   const std::uint32_t seed = nameSeed(clip.name);
   const auto period = static_cast<std::int64_t>(std::llround(clip.loop * kRate));
   std::vector<float> out(static_cast<std::size_t>(std::max<std::int64_t>(period, 0)), 0.0f);
@@ -84,7 +84,7 @@ std::vector<float> renderRaw(const ClipSpec& clip) {
   return out;
 }
 
-std::vector<float> renderClip(const ClipSpec& clip, float levelDb, float peakDb) {
+std::vector<float> renderClip(const ClipRecipe& clip, float levelDb, float peakDb) {
   std::vector<float> out = renderRaw(clip);
   normalize(out, levelDb + static_cast<float>(clip.gainDb), peakDb);
   return out;

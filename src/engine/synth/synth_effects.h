@@ -12,7 +12,7 @@
 
 namespace wobblix::engine::synth {
 
-struct ParamSpec {
+struct ParamRange {
   const char* name;
   double dflt, lo, hi;
 };
@@ -23,7 +23,7 @@ using KindFn = std::vector<float> (*)(KindContext&);
 
 struct KindInfo {
   const char* name;
-  std::vector<ParamSpec> params;
+  std::vector<ParamRange> params;
   KindFn render;
   // A steady sound (a hum, a radio) rather than events: in a loop it runs
   // the whole length and repeats exactly, instead of being folded round.
@@ -40,10 +40,10 @@ inline constexpr double kMaxClipSeconds = 1.45;
 
 // The clip made whole and brought to the table's level. A one-shot that
 // would ring past kMaxClipSeconds fades out by then.
-[[nodiscard]] std::vector<float> renderClip(const ClipSpec& clip, float levelDb, float peakDb);
+[[nodiscard]] std::vector<float> renderClip(const ClipRecipe& clip, float levelDb, float peakDb);
 
 // The same before the level is set, as the kinds make it.
-[[nodiscard]] std::vector<float> renderRaw(const ClipSpec& clip);
+[[nodiscard]] std::vector<float> renderRaw(const ClipRecipe& clip);
 
 // What a kind reads while it renders.
 class KindContext {

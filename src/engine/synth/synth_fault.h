@@ -19,4 +19,23 @@ inline std::string numberText(double v) {
   return s.str();
 }
 
+// The message as one line: a name read from the file may hold a line break
+// or another control character, shown escaped ("c\\nter").
+inline std::string oneLine(const std::string& message) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : message) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace wobblix::engine::synth

@@ -518,9 +518,9 @@ bool parseScore(std::string_view text, const std::string& file, Score* out, std:
     *out = Builder(doc).build();
     return true;
   } catch (const json::exception& e) {
-    *error = file + ": not JSON (" + e.what() + ")";
+    *error = oneLine(file + ": not JSON (" + e.what() + ")");
   } catch (const Fault& f) {
-    *error = file + ": " + f.what;
+    *error = oneLine(file + ": " + f.what);
   }
   return false;
 }

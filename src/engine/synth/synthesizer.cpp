@@ -47,7 +47,7 @@ const SoundTable* Synthesizer::table() {
 
 std::vector<float> Synthesizer::effect(std::string_view name) {
   if (const SoundTable* t = table()) {
-    if (const ClipSpec* c = t->find(name)) return renderClip(*c, t->levelDb(), t->peakDb());
+    if (const ClipRecipe* c = t->find(name)) return renderClip(*c, t->levelDb(), t->peakDb());
   }
   return fallbackTone(name);
 }

@@ -220,7 +220,7 @@
   };
   ['pointerdown', 'pointerup', 'pointermove', 'pointercancel', 'touchstart', 'touchend', 'touchmove',
    'touchcancel', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'keydown', 'keyup', 'resize',
-   'orientationchange', 'focus', 'blur'].forEach(function (type) {
+   'orientationchange', 'focus', 'blur', 'gamepadconnected'].forEach(function (type) {
     window.addEventListener(type, wake, { capture: true, passive: true });
   });
 
