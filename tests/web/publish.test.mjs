@@ -231,7 +231,6 @@ describe('a crashed page', () => {
     const url = `http://127.0.0.1:${server.port}/`;
     const profile = tempDir('wobblix-crash-');
     const browser = await launch(profile);
-    const flushMs = [];
     try {
       const start = async () => {
         const page = await phonePage(browser);
@@ -295,10 +294,8 @@ describe('a crashed page', () => {
         assert.ok([from, to].includes(at), `continued at ${at}, neither ${from} nor ${to}`);
         assert.ok(!page.logLines.some((l) => /corrupt/.test(l)), page.logLines.join('\n'));
         await until('saved', () => page.evaluate(() => window.wobblix.status().saved));
-        flushMs.push((await page.evaluate(() => window.wobblix.status())).lastFlushMs);
         await page.close();
       }
-      console.log(`# flushes took ${flushMs.map((m) => m.toFixed(1)).join(', ')} ms`);
     } finally {
       await browser.close();
       await server.close();
