@@ -98,7 +98,7 @@ TEST(ArtSvg, TheRootElementSaysItsSizeAndWhetherItMayBeDrawn) {
 
 // Where a stand-in for a missing object picture is drawn: the content's
 // place and size for a drawing, but never turned, mirrored or stretched,
-// and wholly on the 1280 x 720 screen.
+// at most a third of the screen high, and wholly on the 1280 x 720 screen.
 TEST(ArtPlacement, AStandInIsUprightUnstretchedAndWhollyOnScreen) {
   struct Case {
     const char* what;
@@ -111,8 +111,9 @@ TEST(ArtPlacement, AStandInIsUprightUnstretchedAndWhollyOnScreen) {
       {"as placed", {100, -50, 0}, 0, {1, 1, 1}, 1, 100, -50},
       {"turned, half above the screen", {22.57f, 286.09f, 0}, 134, {1, 1, 1}, 1, 22.57f, 260},
       {"a wall six times as tall", {360.2f, 74.53f, 0}, 0, {0.87f, 6, 1}, 0.87f, 360.2f, 74.53f},
-      {"mirrored, past the right edge", {700, 0, 0}, 0, {-1.5f, 1.5f, 1}, 1.5f, 490, 0},
-      {"larger than the screen", {50, 50, 0}, 0, {8, 8, 1}, 3.6f, 50, 0},
+      {"mirrored, past the right edge", {700, 0, 0}, 0, {-1.1f, 1.1f, 1}, 1.1f, 530, 0},
+      {"a slab over half the scene", {197.7f, 77.6f, 0}, 0, {3.6f, 2.9f, 1}, 1.2f, 197.7f, 77.6f},
+      {"larger than the screen, at its corner", {-600, 300, 0}, 0, {8, 8, 1}, 1.2f, -520, 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,8 +207,8 @@ TEST_F(ArtFiles, ACellPictureIsItsPlaceAndACloseUpItsThingOverItsPlaceDimmed) {
   std::string error;
   ASSERT_TRUE(texts.loadFile(kAssets + "/localization.json", &error)) << error;
   ASSERT_TRUE(texts.content().loadScenesText(R"({
-      "places": {"p": {"English": "The room"}},
-      "levels": {"1": {"001": {"place": "p"},
+      "places": {"p": {"English": "The room"}, "q": {"English": "The other room"}},
+      "levels": {"1": {"001": {"place": "p"}, "004": {"place": "q"},
                        "002": {"place": "p", "caption": {"English": "A closer look."}},
                        "003": {"place": "p", "caption": {"English": "He has it."}}}},
       "pictures": {"1": {"002": {"closeUp": "1-ключ"}, "003": {"boy": "Boy", "object": "1-ключ"}}}})",
@@ -239,10 +240,8 @@ TEST_F(ArtFiles, ACellPictureIsItsPlaceAndACloseUpItsThingOverItsPlaceDimmed) {
   EXPECT_GT(frame.at(160, 170).b, 200) << "the boy where the room shows him";
   EXPECT_GT(frame.at(122, 112).r, 200) << "the object beside him";
 
-  // Without its backdrop the cell is the flat placeholder again, which
-  // tells its place.
-  fs::remove(dir.file("art/places/p.svg"));
-  EXPECT_EQ(cell("001").at(5, 5), cellPalette("001").wall);
+  // A place without a backdrop: the flat placeholder.
+  EXPECT_EQ(cell("004").at(5, 5), cellPalette("004").wall);
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -298,14 +297,20 @@ TEST(ShippedArt, EverySvgLoadsAtItsDrawnSize) {
       }
       const int w = static_cast<int>(size->width);
       const int h = static_cast<int>(size->height);
-      sdl::SurfacePtr s = std::string(folder) == "art/places" ? loader.placeBackdrop(name, w, h)
-                                                              : loader.pictureFile(name, w, h);
+      sdl::SurfacePtr own;
+      const SDL_Surface* s = nullptr;
+      if (std::string(folder) == "art/places") {
+        s = loader.placeBackdrop(name, w, h);
+      } else {
+        own = loader.pictureFile(name, w, h);
+        s = own.get();
+      }
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->w, w);
       EXPECT_EQ(s->h, h);
       int shown = 0;
       for (int y = 0; y < h; y += 8) {
-        for (int x = 0; x < w; x += 8) shown += pixel(s.get(), x, y).a > 0 ? 1 : 0;
+        for (int x = 0; x < w; x += 8) shown += pixel(s, x, y).a > 0 ? 1 : 0;
       }
       EXPECT_GT(shown, 0) << "an empty picture";
       ++seen;

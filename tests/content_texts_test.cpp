@@ -207,7 +207,6 @@ TEST_P(ShippedLevel, EveryCellHasItsPlaceAndEveryFrameWithoutTheBoyItsCaption) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
-  registerShippedLevels();
   levelSection(lvl)->cells(w);
   ASSERT_FALSE(cells.empty());
   std::vector<std::string> faults;
@@ -234,7 +233,6 @@ TEST_P(ShippedLevel, EveryItemAndSceneObjectHasItsNameInEveryLanguage) {
   OrderedDict<Cell> cells;
   OrderedDict<bool> keyPoints;
   LevelWriter w(cells, keyPoints);
-  registerShippedLevels();
   levelSection(lvl)->cells(w);
   std::set<std::string> names;
   const std::string prefix = std::to_string(lvl) + "-";

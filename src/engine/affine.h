@@ -42,11 +42,13 @@ struct Affine2 {
 // (screen: the virtual screen's size; t's origin is its centre, y up). A
 // turn, a stretch or a spot half off the screen suits the drawing it was
 // made for (a wall six times as tall as wide), not a tile or an emoji with
-// its name under it. It keeps the smaller of its two scales, and shrinks
-// further where it would not fit on the screen.
+// its name under it. It keeps the smaller of its two scales, and is never
+// more than a third of the screen's height across: a slab drawn over half
+// the scene would stand as an emoji over the boy and the arrows.
 [[nodiscard]] inline Affine2 uprightOnScreen(const Affine2& t, Vec2 size, Vec2 screen) {
   float k = std::fmin(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
-  if (size.x > 0 && size.y > 0) k = std::fmin(k, std::fmin(screen.x / size.x, screen.y / size.y));
+  const float most = screen.y / 3;
+  if (size.x > 0 && size.y > 0) k = std::fmin(k, std::fmin(most / size.x, most / size.y));
   auto inside = [](float at, float half, float room) {
     if (half >= room) return 0.0f;
     return std::fmax(-(room - half), std::fmin(at, room - half));

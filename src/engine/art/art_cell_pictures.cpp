@@ -24,7 +24,7 @@ constexpr std::uint8_t kCloseUpDim = 120;
 constexpr float kCloseUpZoom = 1.35f;
 
 // Copies an RGBA32 surface of the canvas's size over all of it.
-bool copyWhole(Canvas& c, SDL_Surface* s) {
+bool copyWhole(Canvas& c, const SDL_Surface* s) {
   if (s == nullptr || s->w != c.width() || s->h != c.height() || s->format->format != SDL_PIXELFORMAT_RGBA32)
     return false;
   for (int y = 0; y < s->h; ++y) {
@@ -39,15 +39,19 @@ bool copyWhole(Canvas& c, SDL_Surface* s) {
 
 // The middle of the backdrop, enlarged to fill the canvas: the place seen
 // from nearer.
-bool copyNear(Canvas& c, SDL_Surface* s, float zoom) {
+bool copyNear(Canvas& c, const SDL_Surface* s, float zoom) {
   if (s == nullptr) return false;
   SurfacePtr near(SDL_CreateRGBSurfaceWithFormat(0, c.width(), c.height(), 32, SDL_PIXELFORMAT_RGBA32));
   if (!near) return false;
   const int cw = static_cast<int>(static_cast<float>(s->w) / zoom);
   const int ch = static_cast<int>(static_cast<float>(s->h) / zoom);
   SDL_Rect middle{(s->w - cw) / 2, (s->h - ch) / 2, cw, ch};
-  SurfacePtr from(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
-  if (!from || SDL_SoftStretchLinear(from.get(), &middle, near.get(), nullptr) != 0) return false;
+  // SDL reads the source without changing it, but its signature wants one
+  // it may change.
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32 ||
+      SDL_SoftStretchLinear(const_cast<SDL_Surface*>(s), &middle, near.get(), nullptr) != 0) {
+    return false;
+  }
   return copyWhole(c, near.get());
 }
 
@@ -73,12 +77,11 @@ bool PlaceholderArt::composeCell(Canvas& c, std::string_view key) const {
       look != nullptr && !look->place.empty() ? look->place : content.placeKey(level_, key);
   const int w = c.width();
   const int h = c.height();
-  SurfacePtr backdrop = source_->placeBackdrop(place, w, h);
-  if (!backdrop) return false;
+  const SDL_Surface* backdrop = source_->placeBackdrop(place, w, h);
+  if (backdrop == nullptr) return false;
   const bool frame = !content.captionLanguages(level_, key).empty();
   const bool closeUp = look != nullptr && !look->closeUp.empty();
-  if (closeUp ? !copyNear(c, backdrop.get(), kCloseUpZoom) : !copyWhole(c, backdrop.get())) return false;
-  backdrop.reset();
+  if (closeUp ? !copyNear(c, backdrop, kCloseUpZoom) : !copyWhole(c, backdrop)) return false;
   if (!frame && look == nullptr) return true;
   c.fillRect(0, 0, w, h, withAlpha(kDim, closeUp ? kCloseUpDim : kFrameDim));
 

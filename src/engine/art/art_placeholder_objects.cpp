@@ -136,7 +136,7 @@ PlaceholderArt::Box PlaceholderArt::itemNameBox(int w, int h) {
   const float pad = std::min(fw, fh) * 0.08f;
   // A wide slot has the picture at its left and the name beside it; a
   // square one (the thought bubble) the picture above the name.
-  if (fw > fh * 1.6f) return {fh * 0.76f, 1, fw - fh * 0.76f - pad * 0.4f, fh - 2};
+  if (fw > fh * 1.6f) return {fh * 0.76f, 1, fw - fh * 0.76f - pad * 1.2f, fh - 2};
   return {pad * 0.5f, fh * 0.44f, fw - pad, fh * 0.56f - pad * 0.3f};
 }
 
