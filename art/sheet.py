@@ -38,25 +38,28 @@ def seen_things(look):
     if "you see: " not in look:
         return []
     part = look.split("you see: ", 1)[1].split(";", 1)[0]
-    return [t.strip() for t in part.split(",") if t.strip() and t.strip() != "nothing"]
+    # The pick-up buttons' anchors ("empty") are marks, not things to see.
+    return [t.strip() for t in part.split(",") if t.strip() and t.strip() != "nothing" and not t.strip().startswith("empty")]
 
 
 def visit(argv, level, plays, at_cell):
-    """Plays each (cell, commands) from the menus and back in one console;
-    at_cell(console, cell) runs where the play reached its cell. Its answers
-    by cell."""
+    """Plays each (key, commands) from the menus and back in one console; the
+    key is the cell the play ends in, or "CELL@COSTUME" for a play that
+    reaches it otherwise dressed. at_cell(console, key, state) runs where the
+    play reached its cell. Its answers by key."""
     out = {}
     c = Console(argv)
     try:
-        for cell, commands in plays:
+        for key, commands in plays:
+            cell = key.split("@")[0]
             for command in start_commands(level) + commands:
                 c.ask(command)
             c.ask("frame 1.5")
             s = json.loads(c.ask("state"))
             if s["CurrentLvl"] == level and s["CurrCell"] == cell:
-                answer = at_cell(c, cell, s)
+                answer = at_cell(c, key, s)
                 if answer is not None:
-                    out[cell] = answer
+                    out[key] = answer
             for command in leave_commands():
                 c.ask(command)
     finally:
@@ -114,8 +117,8 @@ def places_of(level, scenes, found):
 
 def shoot(binary, level, plays, out_dir):
     """Plays each (cell, commands) drawn, and shoots it; the shot files by cell."""
-    def shot(c, cell, s):
-        path = os.path.join(out_dir, "%d-%s.png" % (level, cell))
+    def shot(c, key, s):
+        path = os.path.join(out_dir, "%d-%s.png" % (level, key.replace("@", "-")))
         return path if c.ask("shot " + path) == "ok" else None
     return visit([binary, "console", "--render"], level, plays, shot)
 
@@ -169,8 +172,8 @@ def main():
         # A costume no way ends in: the first room on a way that shows it.
         costumes = {"Boy", "Boy-A", "Boy-B", "Boy-C", "Boy-D", "Boy-E"} - costumes_seen - set(costume_cells)
         for skin, (cell, commands) in costume_ways(a.binary, level, ways, costumes).items():
-            costume_cells[skin] = cell
-            plays.setdefault(cell, commands)
+            costume_cells[skin] = cell + "@" + skin
+            plays[cell + "@" + skin] = commands
         for cell in pictured:
             if cell in ways:
                 plays.setdefault(cell, ways[cell])
@@ -181,7 +184,7 @@ def main():
         for skin, cell in sorted(costume_cells.items()):
             if cell in shots:
                 costumes_seen.add(skin)
-                sheets["costumes"].append(("%s (level %d, %s)" % (skin, level, cell), shots[cell]))
+                sheets["costumes"].append(("%s (level %d, %s)" % (skin, level, cell.split("@")[0]), shots[cell]))
         for thing, cell in sorted(thing_cells.items()):
             if cell in shots:
                 things_seen.add(thing)

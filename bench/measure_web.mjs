@@ -47,7 +47,8 @@ function walk(dir) {
 }
 
 // ---------------------------------------------------------------- size
-const web = gzipTotal(walk(h.PAGE_DIR));
+// The page's files, not their compressed copies.
+const web = gzipTotal(walk(h.PAGE_DIR).filter((f) => !/\.(gz|br)$/.test(f)));
 const fonts = JSON.parse(readFileSync(path.join(root, 'assets/fonts.json'), 'utf8'));
 const fontFiles = [...fonts.text.flatMap((f) => [f.regular, f.bold]), fonts.emoji.regular].filter(
   (f) => f && existsSync(f));

@@ -170,8 +170,10 @@ if [ "$target" = desktop ]; then
 fi
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# Built for size: every byte of them is downloaded by every player.
 CM=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG")
 cmake_build() {  # name srcdir [cmake args...]
   local name=$1 dir=$2
   shift 2
@@ -189,7 +191,7 @@ zdir=$(src_dir zlib)
 mkdir -p "$work/build-zlib" "$prefix/lib" "$prefix/include"
 for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
          trees uncompr zutil; do
-  emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$zdir/$c.c" -o "$work/build-zlib/$c.o"
+  emcc -Oz -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$zdir/$c.c" -o "$work/build-zlib/$c.o"
 done
 emar rcs "$prefix/lib/libz.a" "$work"/build-zlib/*.o
 cp "$zdir/zlib.h" "$zdir/zconf.h" "$prefix/include/"
@@ -198,12 +200,28 @@ ZLIB=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
 cmake_build libpng "$(src_dir libpng1.6)" "${ZLIB[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON
 # freetype's bundled zlib clashes with libpng's at link time, so it takes the
-# shared one; PNG stays on for colour emoji fonts.
+# shared one; PNG stays on for colour emoji fonts. Of its font drivers only
+# those of the game's fonts are registered (TrueType, CFF and the colour
+# bitmaps, which the sfnt module reads), so the linker leaves out Type 1,
+# CID, PFR, BDF, PCF, Windows FNT, the SDF renderers and the auto-hinter.
+cat >"$(src_dir freetype)/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
 cmake_build freetype "$(src_dir freetype)" "${ZLIB[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON \
   -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
+# SDL without what a page of this game never uses: haptics, sensors, the
+# HID drivers (the browser's gamepads come through its own driver), the
+# offscreen video driver.
 cmake_build sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_PTHREADS=OFF
+  -DSDL_PTHREADS=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF -DSDL_POWER=OFF
 cmake_build sdl2_image "$(src_dir libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON

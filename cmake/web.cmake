@@ -26,6 +26,16 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
   "${D}/lib/libfreetype.a" "${D}/lib/libpng16.a" "${D}/lib/libz.a")
 set(SDL2_FOUND ON)
 
+# Built for size, every file of it: each player downloads it whole on a
+# phone's network. -Oz with link-time optimization over the game's own code
+# (the libraries come from build-deps.sh built -Oz), then one more pass of
+# binaryen's optimizer over the linked module (see docs/performance.md for
+# what each step saves).
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto)
+
 set(WOBBLIX_TESTS OFF)
 set(WOBBLIX_BENCH OFF)
 set(WOBBLIX_FUZZ OFF)
@@ -39,60 +49,89 @@ function(wobblix_add_web_page)
 
   # The fonts are the ones assets/fonts.json lists; each is cut to the
   # characters of the game's texts and placed in the page's file system at
-  # the path the list names, where the game opens it as on the desktop.
+  # the path the list names, where the game opens it as on the desktop. The
+  # later text faces (the CJK one) come in two cuts: the letters any
+  # language shows (the names of the languages in their own scripts) in the
+  # first download, and all of them in a file of its own that the page
+  # fetches only for a language that needs them, and puts at the same path.
   set(font_list "${src}/assets/fonts.json")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_list}")
   file(READ "${font_list}" fonts_json)
-  set(listed "")
+  set(first "")
+  set(later "")
   string(JSON faces LENGTH "${fonts_json}" text)
   math(EXPR last "${faces} - 1")
   foreach(i RANGE ${last})
     foreach(weight regular bold)
       string(JSON f ERROR_VARIABLE no GET "${fonts_json}" text ${i} ${weight})
       if(NOT f MATCHES "NOTFOUND$" AND NOT f STREQUAL "")
-        list(APPEND listed "${f}")
+        if(i EQUAL 0)
+          list(APPEND first "${f}")
+        else()
+          list(APPEND later "${f}")
+        endif()
       endif()
     endforeach()
   endforeach()
   string(JSON f ERROR_VARIABLE no GET "${fonts_json}" emoji regular)
+  set(emoji "")
   if(NOT f MATCHES "NOTFOUND$" AND NOT f STREQUAL "")
-    list(APPEND listed "${f}")
+    set(emoji "${f}")
   endif()
   set(fonts "")
-  foreach(font ${listed})
+  set(installed_first "")
+  set(installed_later "")
+  foreach(font ${first} ${emoji} ${later})
     if(EXISTS "${font}")
       list(APPEND fonts "${font}")
+      if(font IN_LIST first)
+        list(APPEND installed_first "${font}")
+      elseif(font IN_LIST later)
+        list(APPEND installed_later "${font}")
+      endif()
     else()
       message(WARNING "the font ${font} is not installed; the web build goes without it")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES fonts)
+  list(REMOVE_DUPLICATES installed_later)
   set(cut_dir "${CMAKE_BINARY_DIR}/web-fonts")
   set(cut_fonts "")
+  set(fetched_cuts "")
   set(preload "")
+  set(fetched "")
   foreach(font ${fonts})
     get_filename_component(name "${font}" NAME)
     list(APPEND cut_fonts "${cut_dir}/${name}")
     list(APPEND preload "SHELL:--preload-file ${cut_dir}/${name}@${font}")
+    if(font IN_LIST installed_later)
+      list(APPEND fetched_cuts "${cut_dir}/fetched/${name}")
+      list(APPEND fetched "${cut_dir}/fetched/${name}=${font}")
+    endif()
   endforeach()
+  set(font_report "${cut_dir}/languages.json")
   file(GLOB_RECURSE text_files CONFIGURE_DEPENDS "${src}/assets/*.json" "${src}/src/content/*.cpp"
        "${src}/src/shell/*.cpp" "${src}/src/game/*.cpp" "${src}/src/engine/sdl/*.cpp"
        "${src}/src/engine/art/*.cpp")
-  add_custom_command(OUTPUT ${cut_fonts}
+  add_custom_command(OUTPUT ${cut_fonts} ${fetched_cuts} "${font_report}"
     COMMAND /usr/bin/python3 "${src}/web/subset_fonts.py" --out "${cut_dir}"
             --texts "${src}/assets" "${src}/src/content" "${src}/src/shell" "${src}/src/game" "${src}/src/engine/sdl"
                     "${src}/src/engine/art"
-            --fonts ${fonts}
+            --fonts ${fonts} --first ${installed_first} --later ${installed_later}
+            --report "${font_report}" --tables "${src}/assets/localization.json"
     DEPENDS "${src}/web/subset_fonts.py" ${fonts} ${text_files}
     COMMENT "Cutting the fonts to the characters of the game's texts" VERBATIM)
-  add_custom_target(wobblix_web_fonts DEPENDS ${cut_fonts})
+  add_custom_target(wobblix_web_fonts DEPENDS ${cut_fonts} ${fetched_cuts} "${font_report}")
 
   file(GLOB WEB_SOURCES CONFIGURE_DEPENDS "${src}/src/engine/web/*.cpp")
   add_executable(wobblix_web "${src}/src/app/main/wobblix_web_main.cpp" ${WEB_SOURCES})
   add_dependencies(wobblix_web wobblix_web_fonts)
   target_link_libraries(wobblix_web PRIVATE wobblix_app)
+  # Linked into a folder of its own; web/finish_page.mjs makes the page
+  # from it.
+  set(linked "${CMAKE_BINARY_DIR}/linked")
   set_target_properties(wobblix_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-                        RUNTIME_OUTPUT_DIRECTORY "${out}")
+                        RUNTIME_OUTPUT_DIRECTORY "${linked}")
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${src}/assets/*")
   set(page_inputs "${src}/web/shell.html" "${src}/src/engine/web/web_library.js"
                   "${src}/src/engine/web/web_pre.js" "${src}/src/engine/web/web_access_library.js"
@@ -111,17 +150,38 @@ function(wobblix_add_web_page)
     -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     -sMINIFY_HTML=0
-    -sEXPORTED_FUNCTIONS=_main,_wobblix_web_console,_wobblix_web_back,_wobblix_web_downloaded,_wobblix_web_frames,_wobblix_web_frame_ms,_wobblix_web_access_tap,_wobblix_web_access_focus
+    -sEXPORTED_FUNCTIONS=_main,_wobblix_web_console,_wobblix_web_back,_wobblix_web_downloaded,_wobblix_web_frames,_wobblix_web_frame_ms,_wobblix_web_wake,_wobblix_web_fonts_arrived,_wobblix_web_access_tap,_wobblix_web_access_focus
     -sEXPORTED_RUNTIME_METHODS=ccall
-    -O2)
+    -Oz)
 
-  # The manifest, the icons and the service worker, whose file list and
-  # version follow every file of the page.
+  # The page: content-hashed file names, the files compressed ahead
+  # (gzip and brotli), the manifest, the icons and the service worker,
+  # whose file list and version follow every file of the page.
   file(GLOB icons CONFIGURE_DEPENDS "${src}/web/icons/*.png")
   find_program(WOBBLIX_NODE node REQUIRED)
-  add_custom_command(OUTPUT "${out}/service-worker.js" "${out}/manifest.webmanifest"
-    COMMAND "${WOBBLIX_NODE}" "${src}/web/finish_page.mjs" "${out}"
-    DEPENDS "$<TARGET_FILE:wobblix_web>" "${src}/web/finish_page.mjs" "${src}/web/service-worker.js" ${icons}
-    COMMENT "Writing the manifest and the service worker" VERBATIM)
+  find_program(WOBBLIX_WASM_OPT wasm-opt REQUIRED)
+  find_program(WOBBLIX_BROTLI brotli REQUIRED)
+  set(fetched_args "")
+  foreach(f ${fetched})
+    list(APPEND fetched_args --fetched "${f}")
+  endforeach()
+  add_custom_command(OUTPUT "${out}/service-worker.js" "${out}/index.html"
+    COMMAND "${WOBBLIX_WASM_OPT}" -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
+            --enable-nontrapping-float-to-int "${linked}/index.wasm" -o "${linked}/index.opt.wasm"
+    COMMAND "${WOBBLIX_NODE}" "${src}/web/finish_page.mjs" --linked "${linked}" --out "${out}"
+            --wasm index.opt.wasm --languages "${font_report}" --tables "${src}/assets/localization.json"
+            --brotli "${WOBBLIX_BROTLI}" ${fetched_args}
+    DEPENDS "$<TARGET_FILE:wobblix_web>" "${src}/web/finish_page.mjs" "${src}/web/service-worker.js"
+            "${src}/assets/localization.json" "${font_report}" ${fetched_cuts} ${icons}
+    COMMENT "Writing the page: hashed names, compressed files, the manifest and the service worker" VERBATIM)
   add_custom_target(wobblix_web_page ALL DEPENDS "${out}/service-worker.js")
+
+  # The floor of the start-up benchmark (bench/measure_publish.mjs): a blank
+  # SDL page with the same flags and libraries; not part of the page.
+  add_executable(wobblix_web_floor "${src}/bench/floor/web_first_frame.cpp")
+  target_link_libraries(wobblix_web_floor PRIVATE PkgConfig::SDL2)
+  set_target_properties(wobblix_web_floor PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/floor")
+  target_link_options(wobblix_web_floor PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+                      -sMINIFY_HTML=0 -Oz)
 endfunction()

@@ -257,7 +257,16 @@ TEST(StopAndContinue, AKillAtAnyMomentLeavesASaveThatContinuesToTheWin) {
     ::signal(SIGPIPE, SIG_IGN);
     // Each command waits for the answer to the one before, so that the kill
     // falls among the moves, not into the start-up.
-    const std::size_t killAt = std::uniform_int_distribution<std::size_t>(1, script.size())(random);
+    // Saves reach the disk on a thread of their own, and on a busy disk a
+    // whole run can be answered before the first one lands. So the first
+    // round falls in the middle of the level and waits for a save to be
+    // there before it kills: at least one round continues, however slow
+    // the disk.
+    const bool waitForSave = round == 0;
+    const std::size_t killAt =
+        waitForSave
+            ? std::uniform_int_distribution<std::size_t>(script.size() / 4, (3 * script.size()) / 4)(random)
+            : std::uniform_int_distribution<std::size_t>(1, script.size())(random);
     for (std::size_t i = 0; i < killAt; ++i) {
       const std::string line = script[i] + "\n";
       if (::write(in[1], line.data(), line.size()) < 0) break;
@@ -266,6 +275,8 @@ TEST(StopAndContinue, AKillAtAnyMomentLeavesASaveThatContinuesToTheWin) {
       while (::read(out[0], &c, 1) == 1 && c != '\n') {
       }
     }
+    for (int wait = 0; waitForSave && wait < 30000 && !fs::exists(dir.file("resume.json")); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
     ::kill(child, SIGKILL);

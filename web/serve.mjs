@@ -1,4 +1,8 @@
-// serve.mjs -- serves a built page folder on 127.0.0.1 only.
+// serve.mjs -- serves a built page folder on 127.0.0.1 only, as a static
+// host should (docs/publishing.md): a file's compressed copy (NAME.br,
+// NAME.gz) with its Content-Encoding when the browser takes it, a year's
+// cache for the files whose names carry a hash of their bytes, and a
+// revalidation at every start for the rest (index.html, the service worker).
 //
 //   node web/serve.mjs DIR [PORT]     (PORT 0 or absent: 8080)
 //
@@ -19,7 +23,22 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.css': 'text/css; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8',
+  '.ttf': 'font/ttf',
+  '.ttc': 'font/collection',
+  '.otf': 'font/otf',
 };
+// index.1a2b3c4d5e6f.wasm: web/finish_page.mjs names a file so when its
+// name changes with every change of its bytes.
+const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+export const LONG_CACHE = 'public, max-age=31536000, immutable';
+
+// The encodings the request accepts, best first, of those the folder has.
+function encodings(req) {
+  const accepted = String(req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';'));
+  const takes = (name) => accepted.some(([n, ...params]) => n === name && !params.some((p) => /^q=0(\.0*)?$/.test(p.trim())));
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => takes(name));
+}
 
 // Resolves to { server, port, close() } once listening.
 export function serve(dir, port = 0) {
@@ -37,14 +56,31 @@ export function serve(dir, port = 0) {
     try {
       const st = await fs.stat(file);
       if (!st.isFile()) throw new Error('not a file');
-      res.writeHead(200, {
+      let sent = file;
+      let size = st.size;
+      let encoding = null;
+      for (const [name, suffix] of encodings(req)) {
+        const packed = await fs.stat(file + suffix).catch(() => null);
+        if (packed && packed.isFile()) {
+          sent = file + suffix;
+          size = packed.size;
+          encoding = name;
+          break;
+        }
+      }
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        // Always asked again, so a new build is seen on the next start.
-        'Cache-Control': 'no-cache',
-      });
+        'Content-Length': size,
+        // A hashed name never changes its bytes; any other file is asked
+        // again, so a new build is seen on the next start.
+        'Cache-Control': HASHED.test(file) ? LONG_CACHE : 'no-cache',
+        'Vary': 'Accept-Encoding',
+        'X-Content-Type-Options': 'nosniff',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') res.end();
-      else createReadStream(file).pipe(res);
+      else createReadStream(sent).pipe(res);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }

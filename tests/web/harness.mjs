@@ -73,6 +73,17 @@ export async function launch(userDataDir) {
                             protocolTimeout: 60000 });
 }
 
+// For evaluateOnNewDocument: window.rafCallbacks counts the animation-frame
+// callbacks the page runs.
+export function countAnimationFrames() {
+  window.rafCallbacks = 0;
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => ask((t) => {
+    window.rafCallbacks++;
+    cb(t);
+  });
+}
+
 // A page emulating the phone, with every page error and console error kept
 // in page.faults.
 export async function phonePage(browser, { before } = {}) {

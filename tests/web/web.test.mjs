@@ -1,9 +1,7 @@
 // web.test.mjs -- the web build played as on a phone, in headless Chromium
 import assert from 'node:assert/strict';
-import { cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import { cpSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { describe, it } from 'node:test';
 
 import {
@@ -12,7 +10,6 @@ import {
 } from './harness.mjs';
 
 requirePage();
-const FINISH_PAGE = fileURLToPath(new URL('../../web/finish_page.mjs', import.meta.url));
 
 // Whether the screen shows the element a controller field names.
 async function shows(page, field) {
@@ -234,12 +231,18 @@ describe('the offline copy', () => {
       assert.ok(await shows(page, 'GUI_Sprite_Menu'));
       assert.equal(await page.evaluate(() => document.documentElement.dataset.build), undefined);
 
-      // The next build, served where the first was.
+      // The next build, served where the first was: a changed page,
       cpSync(PAGE_DIR, newer, { recursive: true });
       const index = path.join(newer, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('<html lang="en">',
                                                                  '<html lang="en" data-build="next">'));
-      execFileSync(process.execPath, [FINISH_PAGE, newer]);
+      // and a service worker of another version.
+      const worker = path.join(newer, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/,
+                                                                   "const VERSION = 'next'"));
+      for (const f of ['index.html', 'service-worker.js']) {
+        for (const packed of ['.gz', '.br']) rmSync(path.join(newer, f + packed), { force: true });
+      }
       server = await startServer(newer, port);
       await page.reload({ waitUntil: 'load' });
       await ready(page);

@@ -1,5 +1,6 @@
 // wobblix_web_main.cpp -- the game in a browser page: the desktop backend in
-// the page's canvas, stepped once per animation frame that has work to do
+// the page's canvas, stepped once per animation frame while it has work to
+// do, with the frame loop stopped while it has none
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,6 +38,12 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   void back() {
     game_->pressBack();
     due_ = true;
+    web::wakeLoop();
+  }
+  void fontsArrived() {
+    game_->fontsArrived();
+    due_ = true;
+    web::wakeLoop();
   }
   // Where a shared picture the browser could not share went, in the
   // player's language.
@@ -46,6 +53,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
     if (const std::size_t at = text.find("{file}"); at != std::string::npos) text.replace(at, 6, name);
     game_->showNotice(text);
     due_ = true;
+    web::wakeLoop();
   }
   static constexpr char kDownloadedKey[] = "SHARE_DOWNLOADED";
 
@@ -68,25 +76,36 @@ bool WebHost::start(std::string* error) {
   o.dataDir = web::kDataFolder;
   o.cacheDir = web::kCacheFolder;
   o.immediateInput = true;
+  o.language = web::askedLanguage();
   o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
   o.shareSheet = &share_;
   game_ = SdlGame::create(o, error);
   if (game_ == nullptr) return false;
-  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] { due_ = true; });
+  access_ = std::make_unique<web::PageAccess>(game_->host(), [this] {
+    due_ = true;
+    web::wakeLoop();
+  });
   return true;
 }
 
-// Idle like the desktop: while nothing moves and no input came, an
-// animation frame draws nothing, until the game says it needs a frame (a
-// level's stuck timer running out).
+// Idle like the desktop: while nothing moves and no input came, the page
+// asks for no animation frame at all (a phone that wakes sixty times a
+// second never sleeps), until input, the page shown again, or the time the
+// game says it next needs a frame (a level's stuck timer running out).
 void WebHost::tick() {
   const double now = web::nowMs();
-  if (!due_ && !game_->pollPads() && now < wakeAtMs_) return;
+  if (!due_ && !game_->pollPads() && now < wakeAtMs_) {
+    // A plugged-in pad's buttons are read only by asking: the loop goes on
+    // turning for it.
+    if (game_->pads().count() == 0) web::sleepLoop((wakeAtMs_ - now) / 1000);
+    return;
+  }
   due_ = false;
   const double wait = game_->loopStep();
   web::countFrame(web::nowMs() - now);
   wakeAtMs_ = now + wait * 1000;
   afterFrame();
+  if (wait > 0 && !due_ && !game_->system().quitRequested() && game_->pads().count() == 0) web::sleepLoop(wait);
 }
 
 void WebHost::afterFrame() {
@@ -108,6 +127,7 @@ void WebHost::afterFrame() {
   const auto& texts = game_->core().texts;
   if (texts.language() != language_) {
     language_ = texts.language();
+    web::languageChosen(language_);
     web::setPageTexts(texts.text(kTurnPhoneKey), texts.text(kCloseTabKey), texts.text(kPlayAgainKey));
   }
 }
@@ -118,6 +138,7 @@ std::string WebHost::command(const std::string& line) {
   // A command may change the screen without any input: it is drawn at the
   // next animation frame.
   due_ = true;
+  web::wakeLoop();
   if (line.starts_with("frame") || line.starts_with("back")) afterFrame();
   return answer;
 }
@@ -139,6 +160,7 @@ int main() {
   web::setBackHandler([] { host().back(); });
   web::setDownloadHandler([](const std::string& name) { host().downloaded(name); });
   web::setConsoleHandler([](const std::string& line) { return host().command(line); });
+  web::setFontsHandler([] { host().fontsArrived(); });
   web::runLoop([] { host().tick(); });
   return 0;
 }

@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kOutChannels = 2;
+#ifdef __EMSCRIPTEN__
+// A browser mixes on the page's main thread, in float: mixed in float, the
+// samples need no conversion there, and a longer buffer calls the mixer a
+// quarter as often (its latency, 85 ms, is not felt in a point-and-click).
+constexpr Uint16 kFormat = AUDIO_F32SYS;
+constexpr int kChunkSamples = 4096;
+#else
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kChunkSamples = 1024;
+#endif
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -333,7 +343,7 @@ SdlAudio::SdlAudio(const std::string& assetsDir, LogFn log)
     return;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutChannels, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, kFormat, kOutChannels, kChunkSamples) != 0) {
     log_(std::string("no audio device (") + Mix_GetError() + "); the game plays silent");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

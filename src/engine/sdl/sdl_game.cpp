@@ -59,6 +59,13 @@ void SdlGame::readContentTexts() {
   art_->setTexts(&core_.texts);
 }
 
+void SdlGame::fontsArrived() {
+  fonts_->reopen();
+  textures_->forgetTexts();
+  art_->setTexts(&core_.texts);
+  redrawOwed_ = true;
+}
+
 void SdlGame::drawScene() {
   readContentTextsBeforeDrawing();
   // The words over a level's scene: what happens there, as the level

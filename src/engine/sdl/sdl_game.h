@@ -112,6 +112,13 @@ class SdlGame {
   // Where an element's origin is drawn, in window pixels.
   [[nodiscard]] std::optional<SDL_Point> windowPointOf(const platform::Element* element) const;
 
+  // A font file the font list names is replaced while the game runs (the
+  // browser fetches the whole faces of some languages only when one is
+  // chosen): the faces are closed, and once the caller has put the new
+  // files in place (before the next frame) every text and placeholder is
+  // drawn again from them.
+  void fontsArrived();
+
   // The current screen as a player sees it (drawn afresh, not presented).
   platform::Image capture();
   // That picture as a PNG file. False with *error on failure.

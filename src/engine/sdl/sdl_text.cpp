@@ -118,6 +118,12 @@ bool FontSet::covers(std::string_view text) {
   return false;
 }
 
+void FontSet::reopen() {
+  fonts_.clear();
+  std::fill(faceOk_.begin(), faceOk_.end(), true);
+  std::fill(boldOk_.begin(), boldOk_.end(), true);
+}
+
 SurfacePtr FontSet::renderEmoji(std::string_view glyphs) {
   if (!ttfStarted_ || glyphs.empty() || list_.emoji.regular.empty()) return nullptr;
   if (!emojiTried_) {

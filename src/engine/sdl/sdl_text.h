@@ -39,6 +39,10 @@ class FontSet {
   // Whether some face has every letter of the text (spaces and line breaks
   // need none).
   [[nodiscard]] bool covers(std::string_view text);
+  // Closes every open text face, and forgets which could not be opened:
+  // the next use opens each file again. A host that replaces a listed font
+  // file while the game runs calls this first.
+  void reopen();
 
   // The colour pictures of the emoji face, side by side at the face's own
   // size (its bitmaps come in one size; callers scale them). nullptr when

@@ -99,6 +99,9 @@ class TextureCache {
   // pictures, not both at once.
   void setAskingOnly(bool on) { askingOnly_ = on; }
   void releaseUnasked();
+  // Drops every text made so far, so the next frames draw them afresh (a
+  // face they lacked has arrived).
+  void forgetTexts() { texts_.clear(); }
 
   // While above 0, a frame makes at most this many textures larger than
   // kSmallTexturePixels that it has not got yet: the rest it asks for are

@@ -28,4 +28,15 @@ mergeInto(LibraryManager.library, {
   wobblix_web_log: function (line) {
     Module['wobblixPage'].log(UTF8ToString(line));
   },
+  wobblix_web_language_chosen: function (name) {
+    Module['wobblixPage'].languageChosen(UTF8ToString(name));
+  },
+  wobblix_web_sleep_for: function (ms) {
+    Module['wobblixPage'].sleepFor(ms);
+  },
+  // The language the page's address asks for (?lang=), "" for none, into
+  // the caller's buffer.
+  wobblix_web_asked_language: function (buffer, size) {
+    stringToUTF8(Module['wobblixAskedLanguage'] || '', buffer, size);
+  },
 });

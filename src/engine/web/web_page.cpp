@@ -16,6 +16,9 @@ int wobblix_web_open_url(const char* url);
 void wobblix_web_share(const char* path, const char* subject, const char* text);
 void wobblix_web_log(const char* line);
 void wobblix_web_fault(const char* line);
+void wobblix_web_language_chosen(const char* name);
+void wobblix_web_sleep_for(double ms);
+void wobblix_web_asked_language(char* buffer, int size);
 }
 
 namespace wobblix::engine::web {
@@ -30,6 +33,11 @@ std::function<void()>& backHandler() {
   static std::function<void()> handler;
   return handler;
 }
+std::function<void()>& fontsHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+bool asleep = false;
 std::function<std::string(const std::string&)>& consoleHandler() {
   static std::function<std::string(const std::string&)> handler;
   return handler;
@@ -58,6 +66,35 @@ void runLoop(std::function<void()> body) {
 
 void stopLoop() {
   emscripten_cancel_main_loop();
+}
+
+void sleepLoop(double seconds) {
+  if (!asleep) {
+    asleep = true;
+    emscripten_pause_main_loop();
+  }
+  wobblix_web_sleep_for(seconds * 1000);
+}
+
+bool wakeLoop() {
+  if (!asleep) return false;
+  asleep = false;
+  emscripten_resume_main_loop();
+  return true;
+}
+
+void setFontsHandler(std::function<void()> handler) {
+  fontsHandler() = std::move(handler);
+}
+
+void languageChosen(const std::string& name) {
+  wobblix_web_language_chosen(name.c_str());
+}
+
+std::string askedLanguage() {
+  char asked[64] = {};
+  wobblix_web_asked_language(asked, sizeof asked);
+  return asked;
 }
 
 void countFrame(double ms) {
@@ -120,6 +157,15 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void wobblix_web_back() {
   if (auto& h = wobblix::engine::web::backHandler()) h();
+}
+
+// Input, the page shown again, or the game's timer: 1 when it woke the loop.
+EMSCRIPTEN_KEEPALIVE int wobblix_web_wake() {
+  return wobblix::engine::web::wakeLoop() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void wobblix_web_fonts_arrived() {
+  if (auto& h = wobblix::engine::web::fontsHandler()) h();
 }
 
 EMSCRIPTEN_KEEPALIVE void wobblix_web_downloaded(const char* name) {

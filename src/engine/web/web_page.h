@@ -21,6 +21,15 @@ inline constexpr const char* kCacheFolder = "/tmp/wobblix-cache";
 // stopLoop(); returns at once (the page keeps running after main returns).
 void runLoop(std::function<void()> body);
 void stopLoop();
+// Stops asking for animation frames until wakeLoop(): the page's next
+// input, its coming back into view, or after `seconds` (the game's next
+// timer), whichever is first. Called from the loop body when nothing is due.
+void sleepLoop(double seconds);
+// Asks for animation frames again; false when the loop was not asleep.
+bool wakeLoop();
+// Called when the page puts the fonts of a language into the file system;
+// the host draws again with them.
+void setFontsHandler(std::function<void()> handler);
 // One more frame stepped and drawn, in that many milliseconds (the page's
 // count and the last frames' times, for tests and benchmarks).
 void countFrame(double ms);
@@ -30,6 +39,11 @@ double nowMs();
 // Whether the page has asked to keep the screen awake: while a level is
 // played and the page is shown.
 void setPlaying(bool inLevel);
+// The game's language has changed (or is known at the start): the page
+// keeps it for its loading text and fetches the fonts it needs.
+void languageChosen(const std::string& name);
+// The language the page's address asks for, "" when none.
+std::string askedLanguage();
 // The page's own texts, in the game's language: the "turn your phone"
 // screen and the screen shown after quitting.
 void setPageTexts(const std::string& turnPhone, const std::string& closeTab, const std::string& playAgain);

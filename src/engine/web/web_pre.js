@@ -1,7 +1,8 @@
 // web_pre.js -- the page's side of the game's services. Runs inside the
 // game's module before main: it loads the settings folder from IndexedDB
-// and keeps it flushed, and it answers the page's events (touch, back,
-// hiding, orientation) on the game's behalf.
+// and keeps it flushed, puts the fonts a language needs where the game opens
+// them, wakes the stopped frame loop on input, and it answers the page's
+// events (touch, back, hiding, orientation) on the game's behalf.
 (function () {
   'use strict';
   var dataFolder = '/wobblix-data';
@@ -14,6 +15,10 @@
     quit: false,
     flushes: 0,
     saved: true,          // false while a write waits to reach the storage
+    lastFlushMs: 0,       // from the first unsaved write to the storage holding it, last time
+    persisted: 'not asked', // whether the browser keeps the storage under pressure
+    fonts: 'first face',  // 'fetching', 'all' once the later faces are in, 'failed'
+    loopWakes: 0,         // times input or a timer restarted the stopped frame loop
   };
   Module['wobblixPage'] = page;
   var shown = window['wobblix'] || {};
@@ -34,7 +39,7 @@
   // Every file written in the folder (the settings, anything beside them) is
   // flushed to IndexedDB right after, coalesced; a flush asked for while one
   // runs follows it.
-  var syncing = false, again = false, flushQueued = false, flushFailed = false;
+  var syncing = false, again = false, flushQueued = false, flushFailed = false, unsavedSince = 0;
   function flush() {
     flushQueued = false;
     if (page.storage !== 'persistent') return;
@@ -44,6 +49,10 @@
       syncing = false;
       page.flushes++;
       page.saved = !err && !again && !flushQueued;
+      if (page.saved && unsavedSince) {
+        page.lastFlushMs = performance.now() - unsavedSince;
+        unsavedSince = 0;
+      }
       if (err) {
         if (!flushFailed) log('cannot save the settings in the browser\'s storage (' + describe(err) +
                               '); the game goes on with them in memory');
@@ -55,11 +64,18 @@
     });
   }
   page.flush = flush;
+  // A save is a temporary file written, closed and renamed over the old
+  // one in a single call of the game's: the flush starts right after that
+  // call returns (a microtask, not a later task), so the storage holds the
+  // change a few milliseconds after it was made. Each flush is one
+  // IndexedDB transaction, so a page that dies meanwhile leaves the state of
+  // some moment, the old file or the new one, never a part of one.
   function queueFlush() {
     if (page.storage === 'persistent') page.saved = false;
+    if (!unsavedSince) unsavedSince = performance.now();
     if (flushQueued) return;
     flushQueued = true;
-    setTimeout(flush, 0);
+    Promise.resolve().then(flush);
   }
   function inData(path) {
     return typeof path === 'string' && (path === dataFolder || path.indexOf(dataFolder + '/') === 0);
@@ -113,6 +129,7 @@
         log('no persistent storage in this browser (' + describe(err) + '); settings are kept for this visit only');
       } else {
         page.storage = 'persistent';
+        askToPersist();
       }
       removeRunDependency('wobblix-settings');
     }
@@ -126,7 +143,86 @@
       loaded(e);
     }
   }
-  Module['preRun'] = [].concat(Module['preRun'] || [], [mountStorage]);
+  // Asked once: a browser short of space may otherwise clear the saves
+  // with the rest of the site's data.
+  function askToPersist() {
+    if (!navigator.storage || !navigator.storage.persist) {
+      page.persisted = 'unavailable';
+      return;
+    }
+    navigator.storage.persist().then(function (yes) {
+      page.persisted = yes ? 'yes' : 'no';
+    }, function (e) {
+      page.persisted = 'no';
+      log('persistent storage was not granted (' + describe(e) + ')');
+    });
+  }
+
+  // ---------------------------------------------------------------- fonts
+  // The faces of some languages (the CJK one) are not in the first
+  // download: the page fetches them for such a language, at the start or
+  // when the player picks one, and the game draws with them once they are
+  // at their listed paths.
+  // The first download holds a small cut of those faces (the letters every
+  // language shows) at the same paths: the whole ones take their places,
+  // while no face is open (the game closes them first when it runs).
+  var fontsIn = false;
+  function placeFonts(got, closeFaces) {
+    got.forEach(function (f) {
+      FS.mkdirTree(f.path.substring(0, f.path.lastIndexOf('/')));
+      FS.writeFile(f.path + '.fetched', new Uint8Array(f.bytes));
+    });
+    if (closeFaces) closeFaces();
+    got.forEach(function (f) { FS.rename(f.path + '.fetched', f.path); });
+    fontsIn = true;
+    page.fonts = 'all';
+  }
+  function fetchFonts(then, closeFaces) {
+    page.fonts = 'fetching';
+    Module['wobblixFetchFonts']().then(function (got) {
+      placeFonts(got, closeFaces);
+      if (then) then();
+    }, function (e) {
+      page.fonts = 'failed';
+      log('the fonts of this language could not be fetched (' + describe(e) + '); its letters show as boxes');
+      if (then) then();
+    });
+  }
+  function fontsAtStart() {
+    var needs = Module['wobblixNeedsFonts'];
+    if (!needs || !needs(Module['wobblixLanguage'] || '')) return;
+    addRunDependency('wobblix-fonts');
+    fetchFonts(function () { removeRunDependency('wobblix-fonts'); });
+  }
+  page.languageChosen = function (name) {
+    try { localStorage.setItem('wobblix.language', name); } catch (e) { /* no storage: not kept */ }
+    var codes = { English: 'en', Russian: 'ru', Spain: 'es', French: 'fr', China: 'zh', Japan: 'ja', Korean: 'ko' };
+    if (codes[name]) document.documentElement.lang = codes[name];
+    var needs = Module['wobblixNeedsFonts'];
+    if (fontsIn || !needs || !needs(name) || page.fonts === 'fetching') return;
+    fetchFonts(null, function () { Module['_wobblix_web_fonts_arrived'](); });
+  };
+  Module['preRun'] = [].concat(Module['preRun'] || [], [mountStorage, fontsAtStart]);
+
+  // ---------------------------------------------------------------- the stopped loop
+  // With nothing to draw the game stops its frame loop altogether, so the
+  // page runs no animation-frame callback at all; any input, the page
+  // coming back into view, or the game's own next timer starts it again.
+  var wakeTimer = 0;
+  function wake() {
+    if (wakeTimer) { clearTimeout(wakeTimer); wakeTimer = 0; }
+    if (Module['_wobblix_web_wake'] && Module['_wobblix_web_wake']()) page.loopWakes++;
+  }
+  page.sleepFor = function (ms) {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    // Timers longer than this are clamped by browsers anyway.
+    wakeTimer = setTimeout(function () { wakeTimer = 0; wake(); }, Math.min(ms, 2147483647));
+  };
+  ['pointerdown', 'pointerup', 'pointermove', 'pointercancel', 'touchstart', 'touchend', 'touchmove',
+   'touchcancel', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'keydown', 'keyup', 'resize',
+   'orientationchange', 'focus', 'blur', 'gamepadconnected'].forEach(function (type) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  });
 
   // ---------------------------------------------------------------- screen, sound
   function audioContext() {
@@ -170,6 +266,7 @@
   };
 
   document.addEventListener('visibilitychange', function () {
+    wake();
     var ctx = audioContext();
     if (document.visibilityState === 'hidden') {
       flush();
@@ -180,6 +277,7 @@
     updateWakeLock();
   });
   window.addEventListener('pagehide', flush);
+  document.addEventListener('freeze', flush);
 
   // ---------------------------------------------------------------- the first tap
   // Sound may start only after a gesture; full screen and the landscape lock
