@@ -297,14 +297,9 @@ TEST(ShippedArt, EverySvgLoadsAtItsDrawnSize) {
       }
       const int w = static_cast<int>(size->width);
       const int h = static_cast<int>(size->height);
-      sdl::SurfacePtr own;
-      const SDL_Surface* s = nullptr;
-      if (std::string(folder) == "art/places") {
-        s = loader.placeBackdrop(name, w, h);
-      } else {
-        own = loader.pictureFile(name, w, h);
-        s = own.get();
-      }
+      const sdl::SurfacePtr own = std::string(folder) == "art/places" ? loader.placeBackdrop(name, w, h)
+                                                                       : loader.pictureFile(name, w, h);
+      const SDL_Surface* s = own.get();
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->w, w);
       EXPECT_EQ(s->h, h);

@@ -38,21 +38,23 @@ bool copyWhole(Canvas& c, const SDL_Surface* s) {
 }
 
 // The middle of the backdrop, enlarged to fill the canvas: the place seen
-// from nearer.
+// from nearer. Stretched straight onto the canvas's own pixels, which it
+// covers whole, rather than through a full-size copy of its own.
 bool copyNear(Canvas& c, const SDL_Surface* s, float zoom) {
-  if (s == nullptr) return false;
-  SurfacePtr near(SDL_CreateRGBSurfaceWithFormat(0, c.width(), c.height(), 32, SDL_PIXELFORMAT_RGBA32));
+  if (s == nullptr || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  auto* pixels = const_cast<std::uint8_t*>(c.bytes().data());
+  SurfacePtr near(SDL_CreateRGBSurfaceWithFormatFrom(pixels, c.width(), c.height(), 32, c.width() * 4,
+                                                     SDL_PIXELFORMAT_RGBA32));
   if (!near) return false;
   const int cw = static_cast<int>(static_cast<float>(s->w) / zoom);
   const int ch = static_cast<int>(static_cast<float>(s->h) / zoom);
   SDL_Rect middle{(s->w - cw) / 2, (s->h - ch) / 2, cw, ch};
   // SDL reads the source without changing it, but its signature wants one
   // it may change.
-  if (s->format->format != SDL_PIXELFORMAT_RGBA32 ||
-      SDL_SoftStretchLinear(const_cast<SDL_Surface*>(s), &middle, near.get(), nullptr) != 0) {
-    return false;
-  }
-  return copyWhole(c, near.get());
+  if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(s), &middle, near.get(), nullptr) != 0) return false;
+  const std::size_t n = static_cast<std::size_t>(c.width()) * c.height();
+  for (std::size_t i = 0; i < n; ++i) pixels[i * 4 + 3] = 255;
+  return true;
 }
 
 // A drawing with transparency over the canvas, its top-left corner at (x, y).
@@ -77,11 +79,13 @@ bool PlaceholderArt::composeCell(Canvas& c, std::string_view key) const {
       look != nullptr && !look->place.empty() ? look->place : content.placeKey(level_, key);
   const int w = c.width();
   const int h = c.height();
-  const SDL_Surface* backdrop = source_->placeBackdrop(place, w, h);
+  SurfacePtr backdrop = source_->placeBackdrop(place, w, h);
   if (backdrop == nullptr) return false;
   const bool frame = !content.captionLanguages(level_, key).empty();
   const bool closeUp = look != nullptr && !look->closeUp.empty();
-  if (closeUp ? !copyNear(c, backdrop, kCloseUpZoom) : !copyWhole(c, backdrop)) return false;
+  if (closeUp ? !copyNear(c, backdrop.get(), kCloseUpZoom) : !copyWhole(c, backdrop.get())) return false;
+  // Gone before the boy's costume is rasterized beside it.
+  backdrop.reset();
   if (!frame && look == nullptr) return true;
   c.fillRect(0, 0, w, h, withAlpha(kDim, closeUp ? kCloseUpDim : kFrameDim));
 

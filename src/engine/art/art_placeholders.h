@@ -62,13 +62,13 @@ inline constexpr int kCellPictureHeight = 720;
 
 // Where the drawn art comes from (the asset loader): a place's backdrop and a
 // drawing (costume, object) by name, each at the size asked; nullptr where
-// there is none or its file was refused. The backdrop stays the source's,
-// and good until the next call: a walk through one room's cells draws its
-// place once.
+// there is none or its file was refused. Nothing is kept: a full-size
+// backdrop held for the next cell would sit beside the two pictures of a
+// cross-fade, so the caller lets it go as soon as it has been copied.
 class ArtSource {
  public:
   virtual ~ArtSource() = default;
-  virtual const SDL_Surface* placeBackdrop(std::string_view place, int w, int h) = 0;
+  virtual SurfacePtr placeBackdrop(std::string_view place, int w, int h) = 0;
   virtual SurfacePtr pictureFile(std::string_view name, int w, int h) = 0;
 };
 

@@ -128,16 +128,9 @@ SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
   return loadFile("art/pictures", name, {".svg"}, true, w, h);
 }
 
-const SDL_Surface* AssetLoader::placeBackdrop(std::string_view place, int w, int h) {
+SurfacePtr AssetLoader::placeBackdrop(std::string_view place, int w, int h) {
   if (place.empty()) return nullptr;
-  if (place != backdropPlace_ || w != backdropW_ || h != backdropH_) {
-    backdrop_.reset();  // the old one goes before the new one is drawn
-    backdrop_ = loadFile("art/places", place, {".svg"}, false, w, h);
-    backdropPlace_ = place;
-    backdropW_ = w;
-    backdropH_ = h;
-  }
-  return backdrop_.get();
+  return loadFile("art/places", place, {".svg"}, false, w, h);
 }
 
 SurfacePtr AssetLoader::spriteFile(std::string_view name) {

@@ -41,8 +41,7 @@ class AssetLoader : public art::ArtSource {
   SurfacePtr pictureFile(std::string_view name, int w, int h) override;
   SurfacePtr pictureFile(std::string_view name) { return pictureFile(name, 0, 0); }
   // A place's backdrop at w × h, nullptr when the game has none for it.
-  // Kept until another place or size is asked for (one full-size picture).
-  const SDL_Surface* placeBackdrop(std::string_view place, int w, int h) override;
+  SurfacePtr placeBackdrop(std::string_view place, int w, int h) override;
   // How many SVG files have been rasterized so far.
   [[nodiscard]] std::size_t svgsDrawn() const { return svgsDrawn_; }
   SurfacePtr spriteFile(std::string_view name);
@@ -79,10 +78,6 @@ class AssetLoader : public art::ArtSource {
   std::set<std::string, std::less<>> reported_;
   std::uint64_t pixelBudget_ = kDefaultPicturePixelBudget;
   std::size_t svgsDrawn_ = 0;
-  std::string backdropPlace_;
-  int backdropW_ = 0;
-  int backdropH_ = 0;
-  SurfacePtr backdrop_;
 };
 
 }  // namespace wobblix::engine::sdl
