@@ -35,6 +35,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options(-flto)
 add_link_options(-flto)
+# The readers refuse bad input by throwing inside themselves; without
+# exceptions that can be caught, a broken save would kill the page instead.
+# The browser's own exceptions cost less size than emulating them in JS.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(WOBBLIX_TESTS OFF)
 set(WOBBLIX_BENCH OFF)
@@ -100,9 +105,16 @@ function(wobblix_add_web_page)
   set(fetched_cuts "")
   set(preload "")
   set(fetched "")
+  # The emoji face draws only the placeholder pictures: the page fetches it
+  # right after the first frame, and the game draws them again with it.
+  set(after "")
   foreach(font ${fonts})
     get_filename_component(name "${font}" NAME)
     list(APPEND cut_fonts "${cut_dir}/${name}")
+    if(font STREQUAL "${emoji}")
+      list(APPEND after "${cut_dir}/${name}=${font}")
+      continue()
+    endif()
     list(APPEND preload "SHELL:--preload-file ${cut_dir}/${name}@${font}")
     if(font IN_LIST installed_later)
       list(APPEND fetched_cuts "${cut_dir}/fetched/${name}")
@@ -165,9 +177,13 @@ function(wobblix_add_web_page)
   foreach(f ${fetched})
     list(APPEND fetched_args --fetched "${f}")
   endforeach()
+  foreach(f ${after})
+    list(APPEND fetched_args --after "${f}")
+  endforeach()
   add_custom_command(OUTPUT "${out}/service-worker.js" "${out}/index.html"
     COMMAND "${WOBBLIX_WASM_OPT}" -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
-            --enable-nontrapping-float-to-int "${linked}/index.wasm" -o "${linked}/index.opt.wasm"
+            --enable-nontrapping-float-to-int --enable-exception-handling
+            "${linked}/index.wasm" -o "${linked}/index.opt.wasm"
     COMMAND "${WOBBLIX_NODE}" "${src}/web/finish_page.mjs" --linked "${linked}" --out "${out}"
             --wasm index.opt.wasm --languages "${font_report}" --tables "${src}/assets/localization.json"
             --brotli "${WOBBLIX_BROTLI}" ${fetched_args}

@@ -3,9 +3,10 @@
 //
 //   node web/finish_page.mjs --linked DIR --out DIR [--wasm NAME]
 //        --languages REPORT --tables LOCALIZATION --brotli BROTLI
-//        [--fetched CUT_FONT=PATH_IN_GAME ...]
+//        [--fetched CUT_FONT=PATH_IN_GAME ...] [--after CUT_FONT=PATH_IN_GAME ...]
 //
-// The game's script, module and data, and the fonts fetched on demand, get
+// The game's script, module and data, the fonts fetched on demand, and the
+// ones every start fetches once its first frame is drawn (--after), get
 // names carrying a hash of their bytes, so a host may let browsers keep
 // them for a year; index.html and the service worker keep their names and
 // are asked for again at every start. The page learns the hashed names, the
@@ -23,10 +24,10 @@ import { gzipSync } from 'node:zlib';
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 function parseArgs(argv) {
-  const a = { fetched: [], wasm: 'index.wasm' };
+  const a = { fetched: [], after: [], wasm: 'index.wasm' };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (key === 'fetched') a.fetched.push(argv[i + 1]);
+    if (key === 'fetched' || key === 'after') a[key].push(argv[i + 1]);
     else a[key] = argv[i + 1];
   }
   for (const need of ['linked', 'out', 'languages', 'tables', 'brotli']) {
@@ -62,15 +63,20 @@ for (const [role, file] of [['js', 'index.js'], ['wasm', args.wasm], ['data', 'i
   await write(name, bytes);
   game[role] = { url: name, bytes: bytes.length };
 }
-const fonts = [];
-for (const pair of args.fetched) {
-  const at = pair.indexOf('=');
-  const cut = pair.slice(0, at);
-  const bytes = await fs.readFile(cut);
-  const name = hashedName(path.basename(cut), bytes);
-  await write(name, bytes);
-  fonts.push({ url: name, path: pair.slice(at + 1), bytes: bytes.length });
+async function fontFiles(pairs) {
+  const list = [];
+  for (const pair of pairs) {
+    const at = pair.indexOf('=');
+    const cut = pair.slice(0, at);
+    const bytes = await fs.readFile(cut);
+    const name = hashedName(path.basename(cut), bytes);
+    await write(name, bytes);
+    list.push({ url: name, path: pair.slice(at + 1), bytes: bytes.length });
+  }
+  return list;
 }
+const fonts = await fontFiles(args.fetched);
+const afterFonts = await fontFiles(args.after);
 
 // ---------------------------------------------------------------- index.html
 const tables = JSON.parse(await fs.readFile(args.tables, 'utf8'));
@@ -80,6 +86,7 @@ const page = {
   wasm: game.wasm,
   data: game.data,
   fonts,
+  afterFonts,
   fontLanguages: JSON.parse(await fs.readFile(args.languages, 'utf8')).languages,
   loading,
 };
@@ -116,8 +123,9 @@ await write('manifest.webmanifest', JSON.stringify(manifest, null, 2) + '\n');
 await write('robots.txt', 'User-agent: *\nAllow: /\n');
 
 // ---------------------------------------------------------------- the service worker
-// It keeps every file a start needs; the fetched fonts it keeps once a
-// language has needed them.
+// It keeps every file a start needs (the fonts fetched after the first
+// frame too: every start draws with them); the fonts of some languages it
+// keeps once a language has needed them.
 const kept = written.filter((f) => !fonts.some((font) => font.url === f) && f !== 'robots.txt').sort();
 const version = createHash('sha256');
 for (const f of kept) {

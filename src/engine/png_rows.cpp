@@ -73,6 +73,18 @@ struct PngRows::Reader {
   static void warning(png_structp, png_const_charp) {}
 };
 
+// libpng's work, with its long jump back on a fault: false then. Out of line
+// and holding nothing with a destructor, because the browser build's
+// exceptions allow no cleanup in a function that calls setjmp.
+namespace {
+template <class Work>
+[[gnu::noinline]] bool guarded(png_structp png, Work work) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  work();
+  return true;
+}
+}  // namespace
+
 PngRows::~PngRows() = default;
 
 PngRows::Opened PngRows::open(const std::string& path, std::uint64_t pixelBudget,
@@ -107,11 +119,10 @@ PngRows::Opened PngRows::open(const std::string& path, std::uint64_t pixelBudget
     return Opened::Refused;
   }
   png_set_read_fn(r.png, &r, &Reader::read);
-  if (setjmp(png_jmpbuf(r.png)) != 0) {
+  if (!guarded(r.png, [&r] { png_read_info(r.png, r.info); })) {
     *why = r.fault;
     return Opened::Refused;
   }
-  png_read_info(r.png, r.info);
   const int type = png_get_color_type(r.png, r.info);
   if ((type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0)
     return Opened::NotOpaquePng;
@@ -127,25 +138,29 @@ bool PngRows::decodeInto(std::uint8_t* out, int pitch, Order order, std::string*
     *why = "nothing to decode";
     return false;
   }
-  if (setjmp(png_jmpbuf(r.png)) != 0) {
+  const int width = width_;
+  const int height = height_;
+  const bool decoded = guarded(r.png, [&r, out, pitch, order, width, height] {
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    if (order == Order::Bgrx) png_set_bgr(r.png);
+    png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
+    // An interlaced picture comes in passes over the same rows, each adding
+    // to what the last left there.
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<png_size_t>(width) * 4)
+      png_error(r.png, "unexpected row size");
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = 0; y < height; ++y)
+        png_read_row(r.png, out + static_cast<std::ptrdiff_t>(y) * pitch, nullptr);
+    }
+  });
+  if (!decoded) {
     *why = r.fault;
     png_destroy_read_struct(&r.png, &r.info, nullptr);
     return false;
-  }
-  png_set_expand(r.png);
-  png_set_strip_16(r.png);
-  png_set_gray_to_rgb(r.png);
-  if (order == Order::Bgrx) png_set_bgr(r.png);
-  png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
-  // An interlaced picture comes in passes over the same rows, each adding
-  // to what the last left there.
-  const int passes = png_set_interlace_handling(r.png);
-  png_read_update_info(r.png, r.info);
-  if (png_get_rowbytes(r.png, r.info) != static_cast<png_size_t>(width_) * 4)
-    png_error(r.png, "unexpected row size");
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < height_; ++y)
-      png_read_row(r.png, out + static_cast<std::ptrdiff_t>(y) * pitch, nullptr);
   }
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   return true;

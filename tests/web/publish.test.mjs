@@ -18,6 +18,8 @@ requirePage();
 const FILES = readdirSync(PAGE_DIR);
 const CJK = FILES.filter((f) => /^NotoSansCJK.*\.tt[cf]$/.test(f));
 const isCjk = (url) => CJK.some((f) => url.endsWith('/' + f));
+const EMOJI = FILES.filter((f) => /^NotoColorEmoji.*\.ttf$/.test(f));
+const isEmoji = (url) => EMOJI.some((f) => url.endsWith('/' + f));
 
 function noFaults(page) {
   assert.deepEqual(page.faults, [], 'the page had errors');
@@ -48,6 +50,25 @@ async function playLabel(page) {
   const p = await pagePoint(page, 'BtnPlay');
   return page.screenshot({ clip: { x: p.x - 70, y: p.y - 16, width: 140, height: 32 } });
 }
+
+// Level 1's bedroom where the key lies, whose placeholder is an emoji,
+// from the main menu of a first start; and its pixels there.
+async function toTheKey(page) {
+  await consoleLine(page, 'press BtnPlay');
+  await consoleLine(page, 'press BtnStartLvl1');
+  await until('level 1', async () => (await state(page)).CurrentLvl === 1);
+  await consoleLine(page, 'frame 5');
+  // Past the opening's five pages, each once its button is shown again.
+  for (let i = 0; i < 5; i++) await until('the next page', async () => (await consoleLine(page, 'tap BtnNext')) === 'ok');
+  await until('the bedroom', async () => (await consoleLine(page, 'tap Btns[1]')) === 'ok');
+  await until('the key', async () => (await state(page)).CurrCell === '005');
+}
+async function theKey(page) {
+  await settle(page);
+  const p = await pagePoint(page, 'BtnPickUp');
+  return page.screenshot({ clip: { x: p.x - 60, y: p.y - 60, width: 120, height: 120 } });
+}
+const emojiState = async (page) => (await page.evaluate(() => window.wobblix.status())).emoji;
 
 // Japanese, from the flag's language panel.
 async function pickJapanese(page) {
@@ -174,6 +195,76 @@ describe('the CJK face', () => {
       assert.equal((await page.evaluate(() => window.wobblix.status())).fonts, 'all');
       assert.ok((await playLabel(page)).equals(drawn), 'offline, the label is not drawn in its face');
       noFaults(page);
+    } finally {
+      await browser.close();
+      if (online) await server.close();
+    }
+  });
+});
+
+describe('the emoji face', () => {
+  it('comes after the first frame, the placeholders are drawn again with it, and it is kept offline', async () => {
+    assert.equal(EMOJI.length, 1, 'the page has no emoji face of its own');
+    const server = await startServer();
+    const url = `http://127.0.0.1:${server.port}/`;
+    const browser = await launch();
+    let online = true;
+    try {
+      const ref = await phonePage(await browser.createBrowserContext());
+      await open(ref, url);
+      await until('the face', async () => (await emojiState(ref)) === 'in');
+      await toTheKey(ref);
+      const drawn = await theKey(ref);
+
+      // Held back (past the service worker) until the key was drawn
+      // without it; asked for only once the first menu frame was there.
+      const context = await browser.createBrowserContext();
+      const page = await phonePage(context);
+      await page.setBypassServiceWorker(true);
+      let release;
+      const held = new Promise((r) => { release = r; });
+      const askedAfter = [];
+      const hold = async (req) => {
+        if (isEmoji(req.url())) {
+          askedAfter.push(await page.evaluate(() => typeof window.wobblix.firstFrameAt === 'number'));
+          await held;
+        }
+        req.continue();
+      };
+      await page.setRequestInterception(true);
+      page.on('request', hold);
+      await open(page, url);
+      await until('the face asked for', async () => askedAfter.length > 0);
+      assert.deepEqual(askedAfter, [true], 'the face was asked for before the first menu frame');
+      assert.equal(await emojiState(page), 'fetching');
+      await toTheKey(page);
+      assert.ok(!(await theKey(page)).equals(drawn), 'the key looked the same without its face');
+      release();
+      await until('the face', async () => (await emojiState(page)) === 'in');
+      assert.ok((await theKey(page)).equals(drawn), 'the key is not drawn again with its face');
+      page.off('request', hold);
+      await page.setRequestInterception(false);
+      await page.setBypassServiceWorker(false);
+
+      // The offline copy holds it from its making: a start with no network
+      // draws the key with it.
+      await until('the face in the offline copy', () => page.evaluate(async (names) => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        if (!reg || !reg.active) return false;
+        const keys = await caches.keys();
+        const c = await caches.open(keys[0]);
+        return (await Promise.all(names.map((n) => c.match(n)))).every(Boolean);
+      }, EMOJI), 20000);
+      await server.close();
+      online = false;
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      await until('the face offline', async () => (await emojiState(page)) === 'in');
+      await consoleLine(page, 'press BtnContinue');
+      await until('the key', async () => (await state(page)).CurrCell === '005');
+      assert.ok((await theKey(page)).equals(drawn), 'offline, the key is not drawn with its face');
+      noFaults(page);
+      noFaults(ref);
     } finally {
       await browser.close();
       if (online) await server.close();

@@ -19,6 +19,7 @@ async function shows(page, field) {
 function noFaults(page) {
   assert.deepEqual(page.faults, [], 'the page had errors');
 }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function toLevelOne(page) {
   await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
@@ -260,4 +261,56 @@ describe('the offline copy', () => {
       removeDir(newer);
     }
   });
+});
+
+// A save that parses but holds a field of the wrong kind: the reader refuses
+// it by throwing inside itself, which a build that cannot catch would turn
+// into a dead page.
+describe('a broken level in progress in the browser', () => {
+  const suite = servedBrowser();
+  const cases = [
+    ['a string for a number', 'level', '1', 'is not an integer'],
+    ['a number for a string', 'cell', 7, 'is not a string'],
+    ['a number for an object', 'lift', 5, 'is not an object'],
+  ];
+  for (const [name, key, value, why] of cases) {
+    it(`is refused with one line and the game starts to its menu: ${name}`, async () => {
+      const context = await suite.browser.createBrowserContext();
+      const page = await phonePage(context);
+      await open(page, suite.url);
+      await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+      await consoleLine(page, 'press BtnPlay');
+      await consoleLine(page, 'press BtnStartLvl1');
+      await consoleLine(page, 'frame 5');
+      assert.equal(await consoleLine(page, 'tap BtnNext'), 'ok');
+      assert.equal((await state(page)).resume, true);
+      const had = await page.evaluate((k, v) => {
+        const file = '/wobblix-data/resume.json';
+        const doc = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+        const was = k in doc;
+        doc[k] = v;
+        FS.writeFile(file, JSON.stringify(doc));
+        return was;
+      }, key, value);
+      assert.ok(had, `the save holds no "${key}"`);
+      await until('saved', () => page.evaluate(() => window.wobblix.status().saved));
+
+      page.logLines.length = 0;
+      await page.reload({ waitUntil: 'load' });
+      // A page that dies on the way never becomes ready: its fault ends the wait.
+      const started = new Promise((resolve) => page.evaluate(() => window.wobblix.ready).then(resolve, resolve));
+      await until('the menu, or a fault', () => page.faults.length > 0 || Promise.race([started.then(() => true),
+                                                                                         sleep(50)]), 30000);
+      noFaults(page);
+      await until('the main menu', () => shows(page, 'GUI_Sprite_Menu'));
+      const lines = page.logLines.filter((l) => l.includes('resume.json'));
+      assert.equal(lines.length, 1, page.logLines.join('\n'));
+      assert.ok(lines[0].includes(why), lines[0]);
+      assert.equal((await state(page)).resume, false, 'a broken save is offered to continue');
+      await consoleLine(page, 'press BtnContinue');
+      assert.equal((await state(page)).CurrentLvl, 0);
+      noFaults(page);
+      await context.close();
+    });
+  }
 });

@@ -45,7 +45,8 @@ void PlaceholderArt::setScene(int level, std::string cellKey, std::string cellPi
 }
 
 std::string PlaceholderArt::words() const {
-  return (texts_ == nullptr ? std::string() : texts_->language()) + "#" + std::to_string(textsSet_);
+  return (texts_ == nullptr ? std::string() : texts_->language()) + "#" + std::to_string(textsSet_) + "#" +
+         std::to_string(facesSet_);
 }
 
 std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, PictureRole role) const {
@@ -60,8 +61,10 @@ std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, P
       return std::to_string(level_) + "|" + cell_ + "|" + std::to_string(textsSet_);
     case PictureRole::Object:
       // The words are drawn by the label, the picture is the same in every
-      // language, except a tile, which writes its name.
-      return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::string() : words();
+      // language (though not before its face is there), except a tile,
+      // which writes its name.
+      return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::to_string(facesSet_)
+                                                                                  : words();
     case PictureRole::Costume:
     case PictureRole::Panel:
       break;

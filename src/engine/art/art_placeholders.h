@@ -88,6 +88,9 @@ class PlaceholderArt {
     texts_ = texts;
     ++textsSet_;
   }
+  // Called when a face was added or replaced (the emoji face, fetched after
+  // the first frame on the web): what was drawn without it is drawn again.
+  void facesChanged() { ++facesSet_; }
   // Which emoji an item or object shows (loaded by the owner).
   PlaceholderGlyphs& glyphs() { return glyphs_; }
   [[nodiscard]] const PlaceholderGlyphs& glyphs() const { return glyphs_; }
@@ -170,7 +173,8 @@ class PlaceholderArt {
   void text(Canvas& c, std::string_view s, float x, float y, float w, float h, Rgba color, int maxSize,
             bool bold, bool wrap) const;
 
-  // What the words drawn now depend on: the language, and which tables.
+  // What the words drawn now depend on: the language, which tables, and
+  // which faces.
   [[nodiscard]] std::string words() const;
 
   FontSet* fonts_;
@@ -180,6 +184,7 @@ class PlaceholderArt {
   std::string cellPicture_;
   const Localization* texts_ = nullptr;
   int textsSet_ = 0;
+  int facesSet_ = 0;
   PlaceholderGlyphs glyphs_;
 };
 

@@ -63,6 +63,7 @@ void SdlGame::fontsArrived() {
   fonts_->reopen();
   textures_->forgetTexts();
   art_->setTexts(&core_.texts);
+  art_->facesChanged();
   redrawOwed_ = true;
 }
 

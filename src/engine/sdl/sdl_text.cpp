@@ -120,6 +120,8 @@ bool FontSet::covers(std::string_view text) {
 
 void FontSet::reopen() {
   fonts_.clear();
+  emoji_.reset();
+  emojiTried_ = false;
   std::fill(faceOk_.begin(), faceOk_.end(), true);
   std::fill(boldOk_.begin(), boldOk_.end(), true);
 }

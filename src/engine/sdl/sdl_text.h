@@ -39,9 +39,9 @@ class FontSet {
   // Whether some face has every letter of the text (spaces and line breaks
   // need none).
   [[nodiscard]] bool covers(std::string_view text);
-  // Closes every open text face, and forgets which could not be opened:
-  // the next use opens each file again. A host that replaces a listed font
-  // file while the game runs calls this first.
+  // Closes every open face, the emoji one too, and forgets which could not
+  // be opened: the next use opens each file again. A host that replaces or
+  // adds a listed font file while the game runs calls this first.
   void reopen();
 
   // The colour pictures of the emoji face, side by side at the face's own

@@ -18,6 +18,7 @@
     lastFlushMs: 0,       // from the first unsaved write to the storage holding it, last time
     persisted: 'not asked', // whether the browser keeps the storage under pressure
     fonts: 'first face',  // 'fetching', 'all' once the later faces are in, 'failed'
+    emoji: 'after the first frame', // 'fetching', 'in', 'failed': the face of the placeholder pictures
     loopWakes: 0,         // times input or a timer restarted the stopped frame loop
   };
   Module['wobblixPage'] = page;
@@ -202,6 +203,30 @@
     if (fontsIn || !needs || !needs(name) || page.fonts === 'fetching') return;
     fetchFonts(null, function () { Module['_wobblix_web_fonts_arrived'](); });
   };
+  // The emoji face draws only the placeholder pictures, which can wait a
+  // moment: it is fetched once the first frame is up, off the start's path,
+  // and what was drawn without it is drawn again with it.
+  function fetchAfterFirstFrame() {
+    var list = (Module['wobblixFiles'] || {}).afterFonts || [];
+    if (!list.length || page.emoji !== 'after the first frame') return;
+    page.emoji = 'fetching';
+    Promise.all(list.map(function (f) {
+      return fetch(f.url).then(function (r) {
+        if (!r.ok) throw new Error(f.url + ': ' + r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }).then(function (b) { return { path: f.path, bytes: b }; });
+    })).then(function (got) {
+      got.forEach(function (f) {
+        FS.mkdirTree(f.path.substring(0, f.path.lastIndexOf('/')));
+        FS.writeFile(f.path, new Uint8Array(f.bytes));
+      });
+      page.emoji = 'in';
+      Module['_wobblix_web_fonts_arrived']();
+    }, function (e) {
+      page.emoji = 'failed';
+      log('the emoji face could not be fetched (' + describe(e) + '); the placeholders show their names only');
+    });
+  }
   Module['preRun'] = [].concat(Module['preRun'] || [], [mountStorage, fontsAtStart]);
 
   // ---------------------------------------------------------------- the stopped loop
@@ -370,6 +395,8 @@
     shown['firstFrameAt'] = performance.now();
     document.documentElement.classList.add('wobblix-running');
     if (shown['_ready']) shown['_ready']();
+    // After this frame's task: the frame is on the screen first.
+    setTimeout(fetchAfterFirstFrame, 0);
   };
   page.fault = function (text) {
     document.getElementById('wobblix-error-text').textContent = text;
