@@ -24,6 +24,7 @@ class ConsoleTestHost final : public tools::ConsoleHost {
   void frame(float seconds) override { game_->frame(seconds); }
   void pressBack() override { game_->pressBack(); }
   engine::GameHost* gameHost() override { return &game_->host(); }
+  host::HeadlessGame& headless() { return *game_; }
 
   // Runs the commands in order; a command that answers an error fails the
   // test (fatally, so the caller checks HasFatalFailure).

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console_host.h"
 #include "engine/art/art_placeholders.h"
 #include "engine/localization.h"
 #include "engine/scene.h"
@@ -136,22 +137,7 @@ TEST(ScreenWordsPlan, AWordWithNoRoomLeftIsMarkedAndStillShown) {
 
 // ---------------------------------------------------------------- the shipped game
 
-class Host final : public tools::ConsoleHost {
- public:
-  Host() {
-    std::string error;
-    game_ = host::HeadlessGame::create({}, &error);
-    EXPECT_TRUE(game_) << error;
-  }
-  MainScript& game() override { return game_->game(); }
-  void frame(float seconds) override { game_->frame(seconds); }
-  void pressBack() override { game_->pressBack(); }
-  engine::GameHost* gameHost() override { return &game_->host(); }
-  host::HeadlessGame& headless() { return *game_; }
-
- private:
-  std::unique_ptr<host::HeadlessGame> game_;
-};
+using Host = wobblix::testing::ConsoleTestHost;
 
 // The fonts, and the names placeholder pictures carry, as the desktop game has them.
 class ShippedScreens : public ::testing::TestWithParam<int> {
