@@ -11,20 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/sdl/sdl_canvas.h"
-#include "engine/sdl/sdl_handles.h"
-
-namespace wobblix::engine::sdl {
-class FontSet;
-}
+#include "engine/art/art_placeholders.h"
 
 namespace wobblix::engine::art {
-
-using sdl::Canvas;
-using sdl::FontSet;
-using sdl::Point;
-using sdl::Rgba;
-using sdl::SurfacePtr;
 
 namespace kit {
 
