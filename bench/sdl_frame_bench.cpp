@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/sdl_game.h"
@@ -195,6 +196,11 @@ void BM_LevelFirstFrame(benchmark::State& state) {
     for (const char* key : {"Lvl1", "Lvl2", "Lvl3"}) g->system().store().setInt(key, 1);
     g->game().BtnPlay();
     g->runFor(2);
+    // The frames above run unpaced; a player looks at the level select a
+    // moment at least before tapping, which the pictures made ahead use (a
+    // second at most here).
+    for (int i = 0; i < 100 && !g->readAhead().settled(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SceneElement* button = buttonFor(*g, handler);
     const auto at = button ? g->windowPointOf(button) : std::nullopt;
     if (!at || !button->shownInTree()) {

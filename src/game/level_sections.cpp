@@ -22,6 +22,10 @@ LevelSection* levelSection(int lvl) {
   return &sections()[static_cast<std::size_t>(lvl - 1)];
 }
 
+platform::SoonShown firstScreenOf(int lvl, const LevelSection& section) {
+  return {lvl, section.firstCell, section.boy == BoyAtStart::Shown ? section.costume : std::string()};
+}
+
 void registerLevelSection(int lvl, LevelSection section) {
   if (LevelSection* slot = levelSection(lvl)) *slot = std::move(section);
 }

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace wobblix {
 
 class FlagsWriter;
@@ -61,6 +63,10 @@ struct LevelSection {
 
 // The section of level lvl (1 to 4), or nullptr for any other number.
 LevelSection* levelSection(int lvl);
+
+// What a start of the level shows first: its first cell, and the boy's
+// costume when he stands there from the start.
+platform::SoonShown firstScreenOf(int lvl, const LevelSection& section);
 
 // The first section, level 1 up, that `wanted` picks, or nullptr. The
 // rules a level's section names (its thoughts, toggle sounds, spent items,

@@ -88,6 +88,9 @@ void MainScript::StartLevel(int lvl) {
   }
   const LevelSection& start = *section;
   const std::string first = section->firstCell;
+  // What was made ready for the other levels is let go; this one's is
+  // still wanted, for the frame about to show it.
+  sys.expectPictures({firstScreenOf(lvl, start)});
 
   CurrentLvl = lvl;
   fillPictures(*this, LvlTexturesDic, LvlTextures[static_cast<std::size_t>(lvl - 1)], lvl);

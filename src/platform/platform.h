@@ -265,6 +265,16 @@ class ShareSheet {
 
 // ---------------------------------------------------------------- system
 
+// A level's first screen, which the player may ask for next: its level, its
+// first cell (whose picture fills the screen) and the boy's costume when he
+// stands there from the start (empty: he does not).
+struct SoonShown {
+  int level = 0;
+  std::string cell;
+  std::string costume;
+  friend bool operator==(const SoonShown&, const SoonShown&) = default;
+};
+
 struct Image {
   int width = 0;
   int height = 0;
@@ -291,6 +301,11 @@ class System {
   virtual void cancelInvokes() = 0;
   // Runs after the current frame has been drawn, before the next frame step.
   virtual void atEndOfFrame(std::function<void()> routine) = 0;
+  // What the player will likely see next, the likeliest first; it replaces
+  // the last such list (empty: nothing). A backend may get those pictures
+  // ready while the screen idles, so the frame that shows them only puts
+  // them up; none has to.
+  virtual void expectPictures(const std::vector<SoonShown>& soon) { (void)soon; }
 
   // The screen.
   [[nodiscard]] virtual int screenWidth() const = 0;

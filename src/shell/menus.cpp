@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/level_reset.h"
+#include "game/level_sections.h"
 #include "game/main_script.h"
 #include "game/screen_ops.h"
 
@@ -38,12 +39,22 @@ void MainScript::UpdateLevelSelectButtons() {
       {"Lvl3", GUI_BtnLvl4Obj, GUI_Level_Sprite_4lock, GUI_Level_Sprite_4},
   };
   platform::Store& store = sys.store();
+  std::vector<int> open{1};
+  int level = 1;
   for (const Gate& g : gates) {
-    const bool open = store.hasKey(g.previousKey) && store.getInt(g.previousKey) == 1;
-    if (g.startButton) g.startButton->setShown(open);
-    if (g.lock) g.lock->setShown(!open);
-    if (g.picture) g.picture->setShown(open);
+    ++level;
+    const bool isOpen = store.hasKey(g.previousKey) && store.getInt(g.previousKey) == 1;
+    if (g.startButton) g.startButton->setShown(isOpen);
+    if (g.lock) g.lock->setShown(!isOpen);
+    if (g.picture) g.picture->setShown(isOpen);
+    if (isOpen) open.push_back(level);
   }
+  // The level the player has come furthest to is the likeliest next.
+  std::vector<platform::SoonShown> soon;
+  for (auto lvl = open.rbegin(); lvl != open.rend(); ++lvl) {
+    if (const LevelSection* s = levelSection(*lvl)) soon.push_back(firstScreenOf(*lvl, *s));
+  }
+  sys.expectPictures(soon);
 }
 
 void MainScript::GoToLevelSelectMenu() {
@@ -66,6 +77,7 @@ void MainScript::BtnCredits() {
 }
 
 void MainScript::BtnBack() {
+  sys.expectPictures({});
   hide({GUI_Sprite_LevelSelect, CreditsObj});
   scroll = false;
   show({GUI_Sprite_Menu});

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/placeholder_glyphs.h"
 #include "engine/sdl/sdl_canvas.h"
@@ -70,6 +71,37 @@ class ArtSource {
   virtual ~ArtSource() = default;
   virtual SurfacePtr placeBackdrop(std::string_view place, int w, int h) = 0;
   virtual SurfacePtr pictureFile(std::string_view name, int w, int h) = 0;
+  // A drawing pictureFile() gave, handed back once it has been copied: the
+  // same picture asked again in this frame (the boy composed into a cell and
+  // standing in it) need not be drawn twice. A source may drop it.
+  virtual void handBack(std::string_view name, int w, int h, SurfacePtr drawn) {
+    (void)name, (void)w, (void)h, (void)drawn;
+  }
+};
+
+// A drawing laid over a cell's backdrop: its picture (a costume or a thing)
+// at x, y, w × h, and where it stands on a soft light disc, the disc.
+struct CellLayer {
+  std::string name;
+  PictureRole role = PictureRole::Object;  // which placeholder stands in for a missing file
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool disc = false;
+  float cx = 0;
+  float cy = 0;
+  float r = 0;
+};
+
+// What a cell's drawn picture is made of, read from the content: its
+// place's backdrop, whole or seen nearer, dimmed for a frame, and the
+// drawings over it, bottom first.
+struct CellPlan {
+  std::string place;
+  bool near = false;
+  std::uint8_t dim = 0;  // 0: the place as it is
+  std::vector<CellLayer> layers;
 };
 
 // Draws the placeholders. fonts may be nullptr or unusable: shapes are then
@@ -106,6 +138,24 @@ class PlaceholderArt {
   // std::nullopt: any drawing of it will do (a cell picture still fading
   // out after the player has moved on keeps what it said).
   [[nodiscard]] std::optional<std::string> pictureStamp(std::string_view name, PictureRole role) const;
+  // The level setScene gave, and how many times the texts were set: what a
+  // cell's drawn picture depends on besides its key and size.
+  [[nodiscard]] int level() const { return level_; }
+  [[nodiscard]] int textsVersion() const { return textsSet_; }
+
+  // The plan of a level's cell picture of w × h when it is drawn from its
+  // place (nullopt: no texts, no source or no place), the same for every
+  // caller: a cell composed ahead of its frame is the one composed in it.
+  [[nodiscard]] std::optional<CellPlan> planCell(int level, std::string_view key, int w, int h) const;
+  // The backdrop over the whole canvas as the plan sees it (whole or
+  // nearer, dimmed); false, with nothing drawn, when it is not a full RGBA32
+  // picture. Neither this nor paintLayer needs the fonts or the content,
+  // so any thread may paint.
+  static bool paintPlace(Canvas& c, const CellPlan& plan, const SDL_Surface* backdrop);
+  // A layer's drawing (RGBA32) over the canvas.
+  static void paintLayer(Canvas& c, const CellLayer& layer, const SDL_Surface* drawing);
+  // The placeholder of a layer whose picture has no file.
+  [[nodiscard]] Canvas layerPlaceholder(const CellLayer& layer) const;
   [[nodiscard]] std::string spriteStamp(std::string_view name) const;
   // The name a placeholder picture shows upright under itself, where no
   // button covers it (a scene object's display name); "" for none.

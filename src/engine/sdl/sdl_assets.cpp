@@ -26,6 +26,15 @@ std::string findFile(const std::string& dir, std::string_view folder, std::strin
   return {};
 }
 
+// The formats an artist's picture may come in, in the order looked for;
+// the game's own are SVG.
+constexpr std::initializer_list<const char*> kPictureExtensions = {".png", ".jpg", ".svg"};
+constexpr std::initializer_list<const char*> kOurs = {".svg"};
+
+std::string shownAs(std::string_view folder, const std::string& path) {
+  return std::string(folder) + "/" + std::filesystem::path(path).filename().string();
+}
+
 // Everything the renderer meets is RGBA32, whatever the file held, except
 // where the caller takes a picture without transparency as plain RGB.
 SurfacePtr asRgba(SurfacePtr s, bool rgbWhenOpaque) {
@@ -68,7 +77,7 @@ SurfacePtr AssetLoader::loadFile(std::string_view folder, std::string_view name,
 
 SurfacePtr AssetLoader::loadPath(const std::string& path, std::string_view folder, bool rgbWhenOpaque, int w,
                                  int h) {
-  const std::string shown = std::string(folder) + "/" + std::filesystem::path(path).filename().string();
+  const std::string shown = shownAs(folder, path);
   auto refuse = [&](const std::string& why) -> SurfacePtr {
     this->refuse(shown, why);
     return nullptr;
@@ -88,32 +97,50 @@ SurfacePtr AssetLoader::loadPath(const std::string& path, std::string_view folde
   return s;
 }
 
-SurfacePtr AssetLoader::rasterize(const std::string& bytes, const std::string& shown, int w, int h) {
-  auto refuse = [&](const std::string& why) -> SurfacePtr {
-    this->refuse(shown, why);
-    return nullptr;
-  };
+SurfacePtr AssetLoader::rasterizeSvg(const std::string& bytes, std::uint64_t pixelBudget, int w, int h,
+                                     std::string* why) {
   // Checked first: the rasterizer would draw a cut-off file without a word,
   // and allocates whatever size the file declares.
-  const std::string why = art::svgRefusal(bytes, pixelBudget_, w, h);
-  if (!why.empty()) return refuse(why);
+  *why = art::svgRefusal(bytes, pixelBudget, w, h);
+  if (!why->empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw == nullptr) return refuse(SDL_GetError());
+  if (rw == nullptr) {
+    *why = SDL_GetError();
+    return nullptr;
+  }
   SurfacePtr s(IMG_LoadSizedSVG_RW(rw, std::max(w, 0), std::max(h, 0)));
   SDL_RWclose(rw);
-  if (!s) return refuse(IMG_GetError());
-  ++svgsDrawn_;
+  if (!s) {
+    *why = IMG_GetError();
+    return nullptr;
+  }
   // The rasterizer keeps the file's shape and rounds up: the drawn size is
   // what was asked for, the picture centred in it.
   if (w > 0 && h > 0 && (s->w != w || s->h != h)) {
     SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!sized) return nullptr;
+    if (!sized) {
+      *why = "out of memory";
+      return nullptr;
+    }
     SDL_Rect to{(w - s->w) / 2, (h - s->h) / 2, s->w, s->h};
     SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(s.get(), nullptr, sized.get(), &to);
     s = std::move(sized);
   }
-  return asRgba(std::move(s), false);
+  s = asRgba(std::move(s), false);
+  if (!s) *why = "out of memory";
+  return s;
+}
+
+SurfacePtr AssetLoader::rasterize(const std::string& bytes, const std::string& shown, int w, int h) {
+  std::string why;
+  SurfacePtr s = rasterizeSvg(bytes, pixelBudget_, w, h, &why);
+  if (!s) {
+    refuse(shown, why);
+    return nullptr;
+  }
+  ++svgsDrawn_;
+  return s;
 }
 
 SurfacePtr AssetLoader::picture(std::string_view name, art::PictureRole role, int w, int h) {
@@ -122,10 +149,34 @@ SurfacePtr AssetLoader::picture(std::string_view name, art::PictureRole role, in
 }
 
 SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
+  if (handedBack_ && handedBack_->key == std::tuple<std::string_view, int, int>(name, w, h)) {
+    SurfacePtr s = std::move(handedBack_->drawn);
+    handedBack_.reset();
+    return s;
+  }
   // A player's or artist's file of the name, in any of the formats, comes
   // before the game's own drawing of it.
-  if (SurfacePtr s = loadFile("pictures", name, {".png", ".jpg", ".svg"}, true, w, h)) return s;
+  if (SurfacePtr s = loadFile("pictures", name, kPictureExtensions, true, w, h)) return s;
   return loadFile("art/pictures", name, {".svg"}, true, w, h);
+}
+
+void AssetLoader::handBack(std::string_view name, int w, int h, SurfacePtr drawn) {
+  if (drawn) handedBack_ = HandedBack{{std::string(name), w, h}, std::move(drawn)};
+}
+
+std::vector<AssetLoader::Candidate> AssetLoader::pictureCandidates(std::string_view name) const {
+  std::vector<Candidate> out;
+  for (auto [folder, exts] : {std::pair{"pictures", kPictureExtensions}, std::pair{"art/pictures", kOurs}}) {
+    const std::string path = findFile(dir_, folder, name, exts);
+    if (!path.empty()) out.push_back({path, shownAs(folder, path)});
+  }
+  return out;
+}
+
+std::vector<AssetLoader::Candidate> AssetLoader::placeCandidates(std::string_view place) const {
+  const std::string path = place.empty() ? std::string() : findFile(dir_, "art/places", place, kOurs);
+  if (path.empty()) return {};
+  return {{path, shownAs("art/places", path)}};
 }
 
 SurfacePtr AssetLoader::placeBackdrop(std::string_view place, int w, int h) {
@@ -143,7 +194,7 @@ SurfacePtr AssetLoader::sprite(std::string_view name, int w, int h) {
 }
 
 bool AssetLoader::hasPictureFile(std::string_view name) const {
-  return !findFile(dir_, "pictures", name, {".png", ".jpg", ".svg"}).empty() ||
+  return !findFile(dir_, "pictures", name, kPictureExtensions).empty() ||
          !findFile(dir_, "art/pictures", name, {".svg"}).empty();
 }
 

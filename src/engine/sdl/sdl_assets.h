@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "engine/art/art_placeholders.h"
 #include "engine/picture_header.h"
@@ -42,8 +45,30 @@ class AssetLoader : public art::ArtSource {
   SurfacePtr pictureFile(std::string_view name) { return pictureFile(name, 0, 0); }
   // A place's backdrop at w × h, nullptr when the game has none for it.
   SurfacePtr placeBackdrop(std::string_view place, int w, int h) override;
-  // How many SVG files have been rasterized so far.
+  // Kept for one ask of the same picture at the same size until the frame
+  // ends (forgetHandedBack), so a drawing used twice in a frame is drawn once.
+  void handBack(std::string_view name, int w, int h, SurfacePtr drawn) override;
+  void forgetHandedBack() { handedBack_.reset(); }
+  // How many SVG files have been rasterized so far, here or ahead of time.
   [[nodiscard]] std::size_t svgsDrawn() const { return svgsDrawn_; }
+  void countSvgsDrawn(std::size_t n) { svgsDrawn_ += n; }
+
+  // A file that may hold a picture: its path, and how the log names it.
+  struct Candidate {
+    std::string path;
+    std::string shown;
+  };
+  // The files pictureFile() and placeBackdrop() would try, in their order.
+  [[nodiscard]] std::vector<Candidate> pictureCandidates(std::string_view name) const;
+  [[nodiscard]] std::vector<Candidate> placeCandidates(std::string_view place) const;
+  // An SVG document rasterized at w × h (0 × 0: its own size), the
+  // picture's shape centred in it, as RGBA32; nullptr with the reason in
+  // *why. Touches nothing shared: any thread may call it.
+  static SurfacePtr rasterizeSvg(const std::string& bytes, std::uint64_t pixelBudget, int w, int h,
+                                 std::string* why);
+  // Says once in the log that the file cannot be read and what stands in.
+  void refuse(const std::string& shown, const std::string& why);
+  [[nodiscard]] std::uint64_t pixelBudget() const { return pixelBudget_; }
   SurfacePtr spriteFile(std::string_view name);
   // The picture's file opened for decoding straight into a texture, when it
   // is a PNG without transparency (Yes, in *out). NotOpaquePng: there is no
@@ -65,8 +90,6 @@ class AssetLoader : public art::ArtSource {
 
  private:
   // The decoded file, or nullptr when there is none or it is unreadable.
-  // Logs once that the file cannot be read and is drawn as its placeholder.
-  void refuse(const std::string& shown, const std::string& why);
   SurfacePtr loadFile(std::string_view folder, std::string_view name, std::initializer_list<const char*> exts,
                       bool rgbWhenOpaque, int w = 0, int h = 0);
   SurfacePtr loadPath(const std::string& path, std::string_view folder, bool rgbWhenOpaque, int w, int h);
@@ -78,6 +101,11 @@ class AssetLoader : public art::ArtSource {
   std::set<std::string, std::less<>> reported_;
   std::uint64_t pixelBudget_ = kDefaultPicturePixelBudget;
   std::size_t svgsDrawn_ = 0;
+  struct HandedBack {
+    std::tuple<std::string, int, int> key;
+    SurfacePtr drawn;
+  };
+  std::optional<HandedBack> handedBack_;
 };
 
 }  // namespace wobblix::engine::sdl

@@ -65,6 +65,18 @@ Canvas::Canvas(int width, int height, Rgba fill)
   this->fill(fill);
 }
 
+Canvas::Canvas(SurfacePtr surface) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->pitch != surface->w * 4 ||
+      SDL_MUSTLOCK(surface.get())) {
+    *this = Canvas(1, 1);
+    return;
+  }
+  width_ = surface->w;
+  height_ = surface->h;
+  px_ = static_cast<std::uint8_t*>(surface->pixels);
+  surface_ = std::move(surface);
+}
+
 Canvas::Canvas(int width, int height, std::uint8_t* pixels)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), px_(pixels) {
   std::memset(px_, 0, static_cast<std::size_t>(width_) * height_ * 4);
@@ -157,11 +169,24 @@ void Canvas::fillRect(int x, int y, int w, int h, Rgba c) {
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_);
   const int y1 = std::min(y + h, height_);
+  if (c.a == 0) return;
+  const int a = c.a;
   for (int py = y0; py < y1; ++py) {
     if (c.a == 255 && x1 > x0) {
       putRow(x0, x1, py, c);
-    } else {
-      for (int px = x0; px < x1; ++px) blend(px, py, c, 1);
+      continue;
+    }
+    // A veil over a whole picture: over solid pixels, blendPartly's whole
+    // numbers inline.
+    std::uint8_t* d = &px_[(static_cast<std::size_t>(py) * width_ + x0) * 4];
+    for (int px = x0; px < x1; ++px, d += 4) {
+      if (d[3] != 255) {
+        blendPartly(px, py, c, 1);
+        continue;
+      }
+      d[0] = static_cast<std::uint8_t>((c.r * a + d[0] * (255 - a) + 127) / 255);
+      d[1] = static_cast<std::uint8_t>((c.g * a + d[1] * (255 - a) + 127) / 255);
+      d[2] = static_cast<std::uint8_t>((c.b * a + d[2] * (255 - a) + 127) / 255);
     }
   }
 }

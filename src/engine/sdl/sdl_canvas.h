@@ -33,6 +33,9 @@ class Canvas {
   // cleared first; they must outlive the canvas. A full-screen placeholder
   // drawn so needs no second buffer of its size.
   Canvas(int width, int height, std::uint8_t* pixels);
+  // Takes over an RGBA32 surface's pixels as they are (rows of exactly
+  // width × 4 bytes; else a canvas of one transparent pixel).
+  explicit Canvas(SurfacePtr surface);
   // A copy owns its pixels.
   Canvas(const Canvas& other);
   Canvas& operator=(const Canvas& other);

@@ -164,7 +164,12 @@ void SdlGame::frame(float seconds) {
   // What is under a resting pointer changes as the screen does.
   if (mouse_) hoverAt(mouse_);
   if (preload_) preloadLevel();
+  readAhead_->pump();
   drawAndPresent();
+  // A level's first frame has taken what was made for it; anything left
+  // (a level resumed at another cell) would only hold memory.
+  if (game().level() > 0) readAhead_->expect({}, 0, 0, 0, 0);
+  readAhead_->afterFrame();
 }
 
 void SdlGame::runFor(float seconds) {

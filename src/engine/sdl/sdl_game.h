@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_focus_overlay.h"
 #include "engine/sdl/sdl_pads.h"
+#include "engine/sdl/sdl_read_ahead.h"
 #include "engine/sdl/sdl_scene_renderer.h"
 #include "engine/sdl/sdl_startup_trace.h"
 #include "engine/sdl/sdl_system.h"
@@ -53,6 +54,9 @@ struct SdlGameOptions {
   // figures, never for play. WOBBLIX_PRELOAD_PICTURES=1 in the environment
   // sets it too.
   bool preloadLevelPictures = false;
+  // false: the pictures of a level's first screen are made in its first
+  // frame, not ahead of it while the level select idles.
+  bool readAhead = true;
   // Taps handled the moment SDL receives them rather than at the next frame
   // step, so what they start (opening an address, sharing) runs inside the
   // input event itself: browsers allow pop-ups and share sheets only there.
@@ -131,6 +135,7 @@ class SdlGame {
   SdlSystem& system() { return *system_; }
   SdlAudio& audio() { return *audio_; }
   TextureCache& textures() { return *textures_; }
+  PictureReadAhead& readAhead() { return *readAhead_; }
   GameWindow& window() { return *window_; }
   EngineCore& core() { return core_; }
   // The gamepads, looked for once the first frame is presented.
@@ -212,6 +217,8 @@ class SdlGame {
   std::unique_ptr<art::PlaceholderArt> art_;
   std::unique_ptr<AssetLoader> loader_;
   std::unique_ptr<TextureCache> textures_;
+  // After the loader and the cache, so its worker is stopped before they go.
+  std::unique_ptr<PictureReadAhead> readAhead_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<FocusOverlay> overlay_;
   TexturePtr noticeTexture_;

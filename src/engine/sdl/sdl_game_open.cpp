@@ -1,5 +1,6 @@
 // sdl_game_open.cpp -- the desktop game's start: the display and driver
 // checks, the window, the services and the game, in the order they are made
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,9 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
   g->art_->setSource(g->loader_.get());
   g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
+  g->readAhead_ = std::make_unique<PictureReadAhead>(*g->loader_, *g->art_, g->textures_->opaqueFormat(),
+                                                     g->textures_->alphaFormat());
+  g->textures_->setReadAhead(g->readAhead_.get());
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
@@ -157,6 +161,19 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
   if (o.urlOpener) g->system_->setUrlOpener(o.urlOpener);
   g->system_->setShareSheet(o.shareSheet);
+  if (o.readAhead)
+    g->system_->setExpect([self = g.get()](const std::vector<platform::SoonShown>& soon) {
+      // At the sizes the level's screen draws them.
+      auto size = [self](const char* field) {
+        const SceneElement* e = self->host_ ? self->host_->boundElement(field) : nullptr;
+        return e != nullptr ? e->size() : Vec2{};
+      };
+      const Vec2 cell = size("T1obj");
+      const Vec2 boy = size("TBoy");
+      self->readAhead_->expect(soon, static_cast<int>(std::lround(cell.x)),
+                               static_cast<int>(std::lround(cell.y)), static_cast<int>(std::lround(boy.x)),
+                               static_cast<int>(std::lround(boy.y)));
+    });
   if (!o.memoryStore) {
     std::string why;
     const std::string folder = settingsFolder(o.dataDir, &why);

@@ -37,6 +37,9 @@ class SdlSystem final : public BasicSystem {
   void quit() override { quitRequested_ = true; }
   platform::ShareSheet* shareSheet() override { return shareSheet_; }
   void log(std::string_view line) override;
+  void expectPictures(const std::vector<platform::SoonShown>& soon) override {
+    if (expect_) expect_(soon);
+  }
 
   // ---------------------------------------------------------------- for the loop
   // Reads the drawn, not yet presented frame (SDL_RenderReadPixels): after
@@ -50,6 +53,10 @@ class SdlSystem final : public BasicSystem {
   void setUrlOpener(std::function<bool(const std::string& url)> opener) { urlOpener_ = std::move(opener); }
   // A host's share sheet, which outlives this system; nullptr: none.
   void setShareSheet(platform::ShareSheet* sheet) { shareSheet_ = sheet; }
+  // Who makes ready the pictures the game expects to show next.
+  void setExpect(std::function<void(const std::vector<platform::SoonShown>&)> expect) {
+    expect_ = std::move(expect);
+  }
   [[nodiscard]] const std::vector<std::string>& openedUrls() const { return urls_; }
 
  private:
@@ -62,6 +69,7 @@ class SdlSystem final : public BasicSystem {
   LogSink sink_;
   std::function<bool(const std::string& url)> urlOpener_;
   platform::ShareSheet* shareSheet_ = nullptr;
+  std::function<void(const std::vector<platform::SoonShown>&)> expect_;
   std::optional<platform::Image> captured_;
   std::vector<std::string> urls_;
 };

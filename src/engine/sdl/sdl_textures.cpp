@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/sdl/sdl_read_ahead.h"
 #include "engine/sdl/sdl_text.h"
 
 namespace wobblix::engine::sdl {
@@ -20,27 +21,6 @@ bool looksLikeCellKey(std::string_view name) {
   return name.size() >= 3 &&
          std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
          (name.size() == 3 || name[3] == '-' || name[3] == '_');
-}
-
-// The smallest rectangle holding every pixel that is not fully transparent
-// (w 0 when there is none).
-// s has four bytes a pixel and an alpha channel.
-SDL_Rect visiblePart(const SDL_Surface* s) {
-  const int shift = s->format->Ashift / 8;
-  const int alpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      if (row[x * 4 + alpha] == 0) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
-  }
-  if (x1 < 0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 // The canvas's pixels seen as a surface, without a copy; it must outlive
@@ -63,18 +43,6 @@ SurfacePtr resized(SDL_Surface* s, Uint32 format, int w, int h) {
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
   if (!out || SDL_SoftStretchLinear(s, nullptr, out.get(), nullptr) != 0) return nullptr;
   return out;
-}
-
-bool allOpaque(const SDL_Surface* s) {
-  if (s->format->format == SDL_PIXELFORMAT_RGB24) return true;
-  if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      if (row[x * 4 + 3] != 255) return false;
-    }
-  }
-  return true;
 }
 
 int sizeOr(float v, int fallback) {
@@ -144,6 +112,36 @@ TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet&
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SDL_Rect visiblePart(const SDL_Surface* s) {
+  const int shift = s->format->Ashift / 8;
+  const int alpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + alpha] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool allOpaque(const SDL_Surface* s) {
+  if (s->format->format == SDL_PIXELFORMAT_RGB24) return true;
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
+
 art::PictureRole TextureCache::role(std::string_view name) const {
   if (auto it = roles_.find(name); it != roles_.end()) return it->second;
   if (looksLikeCellKey(name)) return art::PictureRole::Cell;
@@ -206,6 +204,39 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
   }
   e.draw.texture = e.owned.get();
   SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void TextureCache::holds(Entry& e, int width, int height, SDL_Rect kept, bool opaque) {
+  e.draw.width = width;
+  e.draw.height = height;
+  e.draw.kept = kept;
+  e.draw.opaque = opaque;
+  e.draw.texture = e.owned.get();
+  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+}
+
+bool TextureCache::fillMade(Entry& e, SDL_Surface& pixels, Uint32 format, int width, int height,
+                            SDL_Rect kept, bool opaque) {
+  if (SDL_MUSTLOCK(&pixels)) return false;
+  e.owned.reset(SDL_CreateTexture(
+      renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kept.w, kept.h));
+  if (!e.owned) return false;
+  if (software_) {
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
+    const std::size_t row = static_cast<std::size_t>(kept.w) * 4;
+    for (int y = 0; y < kept.h; ++y) {
+      std::memcpy(
+          static_cast<std::uint8_t*>(to) + static_cast<std::size_t>(y) * pitch,
+          static_cast<const std::uint8_t*>(pixels.pixels) + static_cast<std::size_t>(y) * pixels.pitch, row);
+    }
+    SDL_UnlockTexture(e.owned.get());
+  } else if (SDL_UpdateTexture(e.owned.get(), nullptr, pixels.pixels, pixels.pitch) != 0) {
+    return false;
+  }
+  holds(e, width, height, kept, opaque);
   return true;
 }
 
@@ -309,12 +340,7 @@ bool TextureCache::drawIntoTexture(Entry& e, int w, int h, bool opaque, std::uin
     texture = std::move(cut);
   }
   e.owned = std::move(texture);
-  e.draw.width = w;
-  e.draw.height = h;
-  e.draw.kept = part;
-  e.draw.opaque = opaque;
-  e.draw.texture = e.owned.get();
-  SDL_SetTextureBlendMode(e.draw.texture, SDL_BLENDMODE_BLEND);
+  holds(e, w, h, part, opaque);
   return true;
 }
 
@@ -393,16 +419,24 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
   e.lastUsed = frame_;
   e.pinned = pinned;
   bool made = false;
-  // The cell pictures, the largest files, go straight into their textures;
-  // the others through a decoded copy.
-  const PngRows::Opened direct = fillFromPng(e, name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
-  SurfacePtr file = direct == PngRows::Opened::NotOpaquePng
-                        ? loader_.pictureFile(name, size.x >= 1 ? w : 0, size.y >= 1 ? h : 0)
-                        : nullptr;
-  if (direct == PngRows::Opened::Yes) {
+  const int drawnW = size.x >= 1 ? w : 0;
+  const int drawnH = size.y >= 1 ? h : 0;
+  // Made ahead (the boy where a level starts), else the cell pictures, the
+  // largest files, go straight into their textures, the others through a
+  // decoded copy.
+  auto ahead = readAhead_ && r != art::PictureRole::Cell ? readAhead_->takePicture(name, drawnW, drawnH)
+                                                         : std::nullopt;
+  const PngRows::Opened direct = ahead ? PngRows::Opened::NotOpaquePng : fillFromPng(e, name, drawnW, drawnH);
+  SurfacePtr file =
+      !ahead && direct == PngRows::Opened::NotOpaquePng ? loader_.pictureFile(name, drawnW, drawnH) : nullptr;
+  if (ahead) {
+    made =
+        fillMade(e, *ahead->pixels, ahead->format, ahead->width, ahead->height, ahead->kept, ahead->opaque);
+    readAhead_->letGo(std::move(ahead->pixels));
+  } else if (direct == PngRows::Opened::Yes) {
     made = true;
   } else if (file) {
-    made = fill(e, std::move(file), size.x >= 1 ? w : 0, size.y >= 1 ? h : 0);
+    made = fill(e, std::move(file), drawnW, drawnH);
   } else {
     e.placeholder = true;
     // Backdrops among the objects fill what they are given.
@@ -413,6 +447,12 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
     // all; other large placeholders are drawn where their texture keeps its
     // pixels; the rest on a canvas of their own.
     if (art::PlaceholderArt::isBackdrop(name, r)) made = fillBackdrop(e, name, w, h, repeatable);
+    if (!made && r == art::PictureRole::Cell && readAhead_) {
+      if (auto cell = readAhead_->takeCell(name, w, h)) {
+        made = fillMade(e, *cell->pixels, cell->format, cell->width, cell->height, cell->kept, cell->opaque);
+        readAhead_->letGo(std::move(cell->pixels));
+      }
+    }
     if (!made) {
       made = drawIntoTexture(e, w, h, true, 255,
                              [&](Canvas& c) { return loader_.art().pictureInto(c, name, r); });
@@ -558,6 +598,7 @@ void TextureCache::releaseUnasked() {
 }
 
 void TextureCache::endFrame() {
+  loader_.forgetHandedBack();
   // Drawing a large placeholder or decoding a picture leaves the heap
   // holes its working buffers came from, as dropping textures does.
   const std::size_t made = madeLarge_ ? kTrimBytes : 0;

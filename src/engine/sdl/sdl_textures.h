@@ -16,6 +16,13 @@
 namespace wobblix::engine::sdl {
 
 class FontSet;
+class PictureReadAhead;
+
+// The smallest rectangle holding every pixel that is not fully transparent
+// (w 0 when there is none); s has four bytes a pixel and an alpha channel.
+[[nodiscard]] SDL_Rect visiblePart(const SDL_Surface* s);
+// Whether every pixel is fully opaque (RGB24 always, RGBA32 by its pixels).
+[[nodiscard]] bool allOpaque(const SDL_Surface* s);
 
 struct DrawTexture {
   SDL_Texture* texture = nullptr;
@@ -82,6 +89,12 @@ class TextureCache {
   const DrawTexture* text(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
                           bool outline, bool bold = false);
   [[nodiscard]] FontSet& fonts() { return fonts_; }
+  // The formats textures are made in, without and with transparency.
+  [[nodiscard]] Uint32 opaqueFormat() const { return opaqueFormat_; }
+  [[nodiscard]] Uint32 alphaFormat() const { return alphaFormat_; }
+  // Where pictures made ahead of their frame are taken from (nullptr: none);
+  // it outlives the cache's use of it.
+  void setReadAhead(PictureReadAhead* readAhead) { readAhead_ = readAhead; }
 
   // The name a picture drawn as a placeholder shows under itself (see
   // PlaceholderArt::label); "" for a picture from a file.
@@ -146,6 +159,12 @@ class TextureCache {
   // drawnWidth × drawnHeight: the size the picture is drawn at, which the
   // software renderer gets it at (0 × 0: its own).
   bool fill(Entry& e, SurfacePtr surface, int drawnWidth = 0, int drawnHeight = 0);
+  // The entry draws its texture, e.owned, as a width × height picture of
+  // which it holds the part kept.
+  static void holds(Entry& e, int width, int height, SDL_Rect kept, bool opaque);
+  // Pixels made ahead, copied into a texture of their own.
+  bool fillMade(Entry& e, SDL_Surface& pixels, Uint32 format, int width, int height, SDL_Rect kept,
+                bool opaque);
   // A picture file that is a PNG without transparency, decoded straight
   // into the software renderer's texture: Yes (made), NotOpaquePng (make it
   // from pictureFile()), Refused (drawn as its placeholder).
@@ -175,6 +194,7 @@ class TextureCache {
   bool software_ = false;  // a streaming texture is the renderer's own surface, written in place
   AssetLoader& loader_;
   FontSet& fonts_;
+  PictureReadAhead* readAhead_ = nullptr;
   std::uint64_t frame_ = 0;  // frames drawn so far
   bool askingOnly_ = false;
   std::size_t largeLimit_ = 0;
