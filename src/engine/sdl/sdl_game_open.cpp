@@ -146,7 +146,17 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
   g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
   trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
+#ifdef __EMSCRIPTEN__
+  // A page brings its own (SDL's browser audio would mix on the page's main
+  // thread), and SDL_mixer is left out of its download.
+  g->audio_ = o.audioDevice(o.assetsDir, log);
+#else
+  if (o.audioDevice) {
+    g->audio_ = o.audioDevice(o.assetsDir, log);
+  } else {
+    g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
+  }
+#endif
   g->audio_->hold();
   trace.step("audio device");
 
