@@ -39,6 +39,9 @@ namespace {
 // A tune's slice stays well under a frame, even on a slow phone: the page
 // goes on answering taps and drawing while a tune is made.
 constexpr double kSliceMs = 3;
+// Samples made at a time within a slice: half the desktop's streaming
+// block, a millisecond or two here.
+constexpr std::size_t kStep = synth::WavStream::kBlock / 2;
 
 WebAudio* theAudio = nullptr;  // the page has one device; its callbacks find it here
 
@@ -85,11 +88,11 @@ void WebSound::makePlaceholder() {
     state_ = State::Making;
     wobblix_web_audio_tune(id_, static_cast<int>(tune_->samples()));
     bytes_ = tune_->samples() * sizeof(float);
-    // The first slice now, so the tune can start with its play.
-    if (makeSlice()) {
-      audio_.making_ = this;
-      audio_.scheduleSlices();
-    }
+    // Even the first slice waits for the page's timer: a tune asked for
+    // while the page starts a level then begins once that work is done,
+    // instead of running dry in the middle of it.
+    audio_.making_ = this;
+    audio_.scheduleSlices();
     return;
   }
   std::vector<float> samples = audio_.synth_.effect(name_);
@@ -120,17 +123,23 @@ void WebSound::decoded(std::int64_t bytes, std::string_view why) {
 bool WebSound::makeSlice() {
   if (!tune_) return false;
   const double began = emscripten_get_now();
-  const double until = began + kSliceMs;
-  std::vector<float> block;
   const std::size_t total = tune_->samples();
+  std::vector<float> slice;
+  double now = began;
+  double blockMs = 0;
+  // Blocks while the next is likely to end within the slice; at least one.
   do {
-    const std::size_t n = std::min(synth::WavStream::kBlock, total - made_);
-    block.assign(n, 0.0f);
-    tune_->render(made_, n, block.data());
-    clip(block);
-    wobblix_web_audio_tune_part(id_, block.data(), static_cast<int>(n));
+    const std::size_t n = std::min(kStep, total - made_);
+    const std::size_t at = slice.size();
+    slice.resize(at + n, 0.0f);
+    tune_->render(made_, n, slice.data() + at);
     made_ += n;
-  } while (made_ < total && emscripten_get_now() < until);
+    const double then = now;
+    now = emscripten_get_now();
+    blockMs = now - then;
+  } while (made_ < total && now + blockMs < began + kSliceMs);
+  clip(slice);
+  wobblix_web_audio_tune_part(id_, slice.data(), static_cast<int>(slice.size()));
   wobblix_web_audio_slice_took(emscripten_get_now() - began);
   if (made_ < total) return true;
   // The page holds the whole tune now and loops it by itself.

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     shots: 0,         // one-shots ringing now, every source's
     started: 0,       // voices started since the page opened, for tests
     parts: 0,
+    late: 0,          // parts that came after their time, each a gap in the tune
     slices: { count: 0, ms: 0, longestMs: 0 },  // the main thread's time making tunes
     // A voice: { source, nodes: [], ended, tune (sound id), t0, upTo, loop }
 
@@ -75,6 +76,9 @@ mergeInto(LibraryManager.library, {
       var whole = t.filled === t.total;
       var end = whole ? t.total : t.filled - 1;
       if (end <= v.upTo) return;
+      // The tune's time is set by its first part: a page busy when the tune
+      // was asked for starts it late rather than with a gap after its start.
+      if (v.t0 === null) v.t0 = a.soon();
       var all = t.data.getChannelData(0);
       var part = a.ctx.createBuffer(1, end - v.upTo + 1, a.rate);
       var samples = part.getChannelData(0);
@@ -87,6 +91,7 @@ mergeInto(LibraryManager.library, {
         var now = a.soon();
         v.t0 += now - when;
         when = now;
+        a.late++;
       }
       var n = a.node(v, part, when);
       n.stop(v.t0 + end / a.rate);
@@ -132,6 +137,7 @@ mergeInto(LibraryManager.library, {
           state: a.ctx.state,
           started: a.started,  // voices, every kind
           parts: a.parts,      // parts of tunes played as they were made
+          late: a.late,
           slices: a.slices,
           playing: playing.length,
           oneShots: a.shots,
@@ -246,6 +252,7 @@ mergeInto(LibraryManager.library, {
     var t = a.tunes[id];
     if (t) v.tune = id;
     if (t && t.filled < t.total) {
+      v.t0 = null;
       a.feed(v);
       return;
     }
