@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     rate: 22050,      // the game's own samples
     lead: 0.05,       // seconds between asking for a tune and its first part
+    ahead: 2,         // seconds of a tune's parts played ahead of the audio clock
     clips: {},        // sound id -> AudioBuffer (made-up effects, decoded files)
     tunes: {},        // sound id -> { data: AudioBuffer, filled, total }
     decoding: {},     // sound id -> its last request to the browser's decoder
@@ -41,12 +42,12 @@ mergeInto(LibraryManager.library, {
       });
       v.nodes = [];
     },
-    node: function (v, buffer, when) {
+    node: function (v, buffer, when, offset) {
       var a = WobblixAudio;
       var n = a.ctx.createBufferSource();
       n.buffer = buffer;
       n.connect(a.source(v.source).gain);
-      n.start(when);
+      n.start(when, offset || 0);
       v.nodes.push(n);
       n.onended = function () {
         n.disconnect();
@@ -65,25 +66,24 @@ mergeInto(LibraryManager.library, {
       var c = WobblixAudio.ctx;
       return Math.round((c.currentTime + WobblixAudio.lead) * c.sampleRate) / c.sampleRate;
     },
-    // Plays what the tune holds beyond what the voice has played. The last
-    // sample made is held back: it ends the part before it too, so that the
-    // browser's resampling between the game's rate and its own runs across
-    // the join as across any two samples.
+    // Plays what the tune holds beyond what the voice has played, up to a
+    // little ahead of the audio clock, and once the tune is whole the rest
+    // of it from the whole buffer, looping there: the parts that wait hold
+    // a second or two of samples, not a second copy of the tune. A part
+    // ends with the sample after it, so that the browser's resampling
+    // between the game's rate and its own runs across the join as across
+    // any two samples.
     feed: function (v) {
       var a = WobblixAudio;
       var t = a.tunes[v.tune];
-      if (!t || v.ended) return;
+      if (!t || v.ended || v.upTo >= t.total) return;
       var whole = t.filled === t.total;
-      var end = whole ? t.total : t.filled - 1;
-      if (end <= v.upTo) return;
       // The tune's time is set by its first part: a page busy when the tune
       // was asked for starts it late rather than with a gap after its start.
-      if (v.t0 === null) v.t0 = a.soon();
-      var all = t.data.getChannelData(0);
-      var part = a.ctx.createBuffer(1, end - v.upTo + 1, a.rate);
-      var samples = part.getChannelData(0);
-      samples.set(all.subarray(v.upTo, end));
-      samples[end - v.upTo] = end < t.total ? all[end] : (v.loop ? all[0] : 0);
+      if (v.t0 === null) {
+        if (t.filled < 2 && !whole) return;
+        v.t0 = a.soon();
+      }
       var when = v.t0 + v.upTo / a.rate;
       // A part that comes late (the page was busy past the end of the one
       // before) leaves a gap rather than cutting into what plays.
@@ -93,14 +93,22 @@ mergeInto(LibraryManager.library, {
         when = now;
         a.late++;
       }
-      var n = a.node(v, part, when);
-      n.stop(v.t0 + end / a.rate);
+      if (whole) {
+        var rest = a.node(v, t.data, when, v.upTo / a.rate);
+        rest.loop = v.loop;
+        v.upTo = t.total;
+        return;
+      }
+      var ahead = Math.floor((a.ctx.currentTime + a.ahead - v.t0) * a.rate);
+      var end = Math.min(t.filled - 1, ahead);
+      if (end <= v.upTo) return;
+      var all = t.data.getChannelData(0);
+      var part = a.ctx.createBuffer(1, end - v.upTo + 1, a.rate);
+      var samples = part.getChannelData(0);
+      samples.set(all.subarray(v.upTo, end + 1));
+      a.node(v, part, when).stop(v.t0 + end / a.rate);
       a.parts++;
       v.upTo = end;
-      if (whole && v.loop) {
-        var loop = a.node(v, t.data, v.t0 + t.total / a.rate);
-        loop.loop = true;
-      }
     },
   },
 
