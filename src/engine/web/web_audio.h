@@ -154,7 +154,6 @@ class WebAudio final : public AudioDevice {
   // One-shots asked for while their sound was decoding.
   std::vector<std::pair<WebAudioSource*, WebSound*>> waitingShots_;
   WebSound* making_ = nullptr;            // the tune being made
-  const WebAudioSource* musicOwner_ = nullptr;
   int nextSource_ = 0;
 };
 
