@@ -2,10 +2,13 @@
 // the page's canvas, stepped once per animation frame while it has work to
 // do, with the frame loop stopped while it has none
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/web/web_access.h"
+#include "engine/web/web_audio.h"
 #include "engine/web/web_page.h"
 #include "host/sdl_game.h"
 #include "tools/console.h"
@@ -85,6 +88,11 @@ bool WebHost::startStep() {
     o.language = web::askedLanguage();
     o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
     o.shareSheet = &share_;
+    // The browser's own audio nodes: SDL's browser audio would mix on the
+    // page's main thread for as long as music plays, idle or not.
+    o.audioDevice = [](const std::string& assetsDir, std::function<void(std::string_view)> log) {
+      return std::make_unique<web::WebAudio>(assetsDir, std::move(log));
+    };
     start_ = SdlGame::start(o);
   }
   return start_->step();

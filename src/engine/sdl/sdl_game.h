@@ -68,6 +68,11 @@ struct SdlGameOptions {
   // What the focus of the keys and the pad follows, made by a host that
   // knows the game once it is there; empty: the focus reaches nothing.
   FocusSourceMaker focusSource;
+  // The sound output a host makes its own way (a browser page's); empty:
+  // SDL_mixer's. It gets the assets folder and the game's log.
+  std::function<std::unique_ptr<AudioDevice>(const std::string& assetsDir,
+                                             std::function<void(std::string_view)> log)>
+      audioDevice;
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -161,7 +166,7 @@ class SdlGame {
   GameHost& host() { return *host_; }
   Scene& scene() { return host_->scene(); }
   SdlSystem& system() { return *system_; }
-  SdlAudio& audio() { return *audio_; }
+  AudioDevice& audio() { return *audio_; }
   TextureCache& textures() { return *textures_; }
   GameWindow& window() { return *window_; }
   EngineCore& core() { return core_; }
@@ -247,7 +252,7 @@ class SdlGame {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<FocusOverlay> overlay_;
   TexturePtr noticeTexture_;
-  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<AudioDevice> audio_;
   EngineCore core_;
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<GameHost> host_;

@@ -203,7 +203,18 @@ bool SdlGame::Start::pictures() {
 
 bool SdlGame::Start::sound() {
   SdlGame& g = *g_;
-  g.audio_ = std::make_unique<SdlAudio>(o_.assetsDir, [&g](std::string_view line) { g.logLine(line); });
+  auto log = [&g](std::string_view line) { g.logLine(line); };
+#ifdef __EMSCRIPTEN__
+  // A page brings its own (SDL's browser audio would mix on the page's main
+  // thread), and SDL_mixer is left out of its download.
+  g.audio_ = o_.audioDevice(o_.assetsDir, log);
+#else
+  if (o_.audioDevice) {
+    g.audio_ = o_.audioDevice(o_.assetsDir, log);
+  } else {
+    g.audio_ = std::make_unique<SdlAudio>(o_.assetsDir, log);
+  }
+#endif
   g.audio_->hold();
   g.trace_.step("audio device");
   return true;
