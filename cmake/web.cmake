@@ -164,6 +164,9 @@ function(wobblix_add_web_page)
     -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     -sMINIFY_HTML=0
+    # SDL's renderer draws with WebGL 1 as it stands: no extension is
+    # enabled one by one while the context is made.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_FUNCTIONS=_main,_wobblix_web_console,_wobblix_web_back,_wobblix_web_downloaded,_wobblix_web_frames,_wobblix_web_frame_ms,_wobblix_web_wake,_wobblix_web_fonts_arrived,_wobblix_web_access_tap,_wobblix_web_access_focus,_wobblix_web_audio_decoded
     -sEXPORTED_RUNTIME_METHODS=ccall
     -Oz)
