@@ -1,7 +1,7 @@
 // measure_web.mjs -- the web build's figures beside the desktop build's, in
 // one run on one machine: transfer size, start to the first menu frame, idle
 // processor in a level, a cross-fade frame's time, and the slices a tune is
-// mixed in.
+// made in.
 //
 //   node bench/measure_web.mjs [--desktop build/release/wobblix] [--runs 5]
 //
@@ -102,6 +102,12 @@ for (const l of ['press BtnPlay', 'frame 1', 'press BtnStartLvl1', 'frame 1', 't
   await h.consoleLine(page, l);
 }
 await h.settle(page);
+// The level's tune is made in its first second or so (measured below);
+// idle starts once it loops by itself.
+await h.until('the level tune made whole', async () => {
+  const a = (await page.evaluate(() => window.wobblix.status())).audio;
+  return !a || !a.music || a.music.made === 1;
+}, 30000);
 const cdp = await page.createCDPSession();
 await cdp.send('Performance.enable');
 const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
@@ -125,37 +131,29 @@ console.log(`web:     median ${median(fade.slice(1)).toFixed(2)} ms over ${fade.
             `(first ${fade[0].toFixed(2)} ms), game step + drawing, as timed inside the page`);
 await context.close();
 
-// ---------------------------------------------------------------- the tune, mixed in slices
-// A real touch starts the page's sound; in level 1 the tune is mixed as the
-// audio callback asks for it, between frames. Each call's time is one slice.
+// ---------------------------------------------------------------- the tune, made in slices
+// A real touch starts the page's sound; level 1's tune is made from its
+// score in slices on the page's timer, then loops in the browser's audio
+// thread. Each slice's time is the main thread's share.
 {
   const ctx2 = await browser.createBrowserContext();
   const p2 = await h.phonePage(ctx2);
   await h.open(p2, url);
   await h.touch(p2, 'BtnPlay');
   await h.settle(p2);
+  const audio = () => p2.evaluate(() => window.wobblix.status().audio);
+  const was = await audio();
   await h.consoleLine(p2, 'press BtnStartLvl1');
-  await sleep(1500);
-  const a = await p2.evaluate(async () => {
-    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
-    if (!node) return null;
-    const orig = node.onaudioprocess;
-    const times = [];
-    node.onaudioprocess = function (e) {
-      const t0 = performance.now();
-      orig.call(this, e);
-      times.push(performance.now() - t0);
-    };
-    await new Promise((r) => setTimeout(r, 8000));
-    node.onaudioprocess = orig;
-    times.sort((x, y) => x - y);
-    return { calls: times.length, frames: node.bufferSize, median: times[times.length >> 1],
-             p99: times[Math.floor(times.length * 0.99)], max: times[times.length - 1] };
-  });
-  console.log('== the level 1 tune mixed in the audio callback, 8 s');
-  console.log(a ? `web:     ${a.calls} calls of ${a.frames} frames: median ${a.median.toFixed(2)} ms, ` +
-                  `99th percentile ${a.p99.toFixed(2)} ms, longest ${a.max.toFixed(2)} ms`
-                : 'web:     no audio output in this browser');
+  await h.until('level 1\'s tune made whole', async () => {
+    const a = await audio();
+    return a && a.parts > was.parts && a.music && a.music.made === 1;
+  }, 30000);
+  const a = await audio();
+  const count = a.slices.count - was.slices.count;
+  console.log('== the level 1 tune made in slices on the page\'s timer');
+  console.log(`web:     ${a.music.seconds.toFixed(1)} s of tune in ${count} slices, ` +
+              `${(a.slices.ms - was.slices.ms).toFixed(0)} ms in all (longest slice of the page ` +
+              `${a.slices.longestMs.toFixed(2)} ms), ${a.late - was.late} parts late`);
   await ctx2.close();
 }
 await browser.close();

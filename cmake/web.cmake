@@ -147,13 +147,15 @@ function(wobblix_add_web_page)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${src}/assets/*")
   set(page_inputs "${src}/web/shell.html" "${src}/src/engine/web/web_library.js"
                   "${src}/src/engine/web/web_pre.js" "${src}/src/engine/web/web_access_library.js"
-                  "${src}/src/engine/web/web_access_pre.js" ${asset_files} ${cut_fonts})
+                  "${src}/src/engine/web/web_access_pre.js" "${src}/src/engine/web/web_audio_library.js"
+                  ${asset_files} ${cut_fonts})
   set_target_properties(wobblix_web PROPERTIES LINK_DEPENDS "${page_inputs}")
   target_link_options(wobblix_web PRIVATE
     "SHELL:--shell-file ${src}/web/shell.html"
     "SHELL:--js-library ${src}/src/engine/web/web_library.js"
     "SHELL:--pre-js ${src}/src/engine/web/web_pre.js"
     "SHELL:--js-library ${src}/src/engine/web/web_access_library.js"
+    "SHELL:--js-library ${src}/src/engine/web/web_audio_library.js"
     "SHELL:--pre-js ${src}/src/engine/web/web_access_pre.js"
     "SHELL:--preload-file ${src}/assets@/assets"
     ${preload}
@@ -162,7 +164,10 @@ function(wobblix_add_web_page)
     -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     -sMINIFY_HTML=0
-    -sEXPORTED_FUNCTIONS=_main,_wobblix_web_console,_wobblix_web_back,_wobblix_web_downloaded,_wobblix_web_frames,_wobblix_web_frame_ms,_wobblix_web_wake,_wobblix_web_fonts_arrived,_wobblix_web_access_tap,_wobblix_web_access_focus
+    # SDL's renderer draws with WebGL 1 as it stands: no extension is
+    # enabled one by one while the context is made.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sEXPORTED_FUNCTIONS=_main,_wobblix_web_console,_wobblix_web_back,_wobblix_web_downloaded,_wobblix_web_frames,_wobblix_web_frame_ms,_wobblix_web_wake,_wobblix_web_fonts_arrived,_wobblix_web_access_tap,_wobblix_web_access_focus,_wobblix_web_audio_decoded
     -sEXPORTED_RUNTIME_METHODS=ccall
     -Oz)
 

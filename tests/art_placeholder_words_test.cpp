@@ -216,6 +216,12 @@ TEST_F(Words, ACellPictureLeavesItsWordsToTheScreen) {
   texts_->setLanguage("Spain");
   EXPECT_NE(art.spriteStamp("1-ключ"), french) << "an item tile writes its name";
   EXPECT_EQ(art.spriteStamp("0-Up"), "") << "an arrow is the same in every language";
+  // The menu's backdrop is drawn from its name: made once, not again when
+  // the texts or the faces arrive after the first frame.
+  const auto backdrop = art.pictureStamp("TBIG-GUI", PictureRole::Object);
+  texts_->setLanguage("French");
+  art.facesChanged();
+  EXPECT_EQ(art.pictureStamp("TBIG-GUI", PictureRole::Object), backdrop) << "a backdrop has no words";
   texts_->setLanguage("English");
 }
 

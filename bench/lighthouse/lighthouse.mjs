@@ -6,11 +6,17 @@
 // move with the machine.
 //
 //   (cd bench/lighthouse && npm ci) && node bench/lighthouse/lighthouse.mjs [--page build/web] [--runs 3]
+//       [--keep DIR] [--no-write]
+//
+// --keep writes each run's whole report (lighthouse-N.json) and trace
+// (trace-N.json, for DevTools' performance panel) into DIR: which element
+// was the largest paint, which tasks blocked; --no-write leaves
+// docs/performance.md alone.
 //
 // After ./dev web and its browser tests' client (tests/web/node_modules).
 //
 // Chromium from WOBBLIX_CHROMIUM or PATH, as the browser tests take it.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -29,6 +35,8 @@ const arg = (name, dflt) => {
 const pageDir = path.resolve(arg('--page', path.join(root, 'build/web')));
 const runs = Number(arg('--runs', 3));
 const doc = path.join(root, 'docs/performance.md');
+const keep = arg('--keep', '');
+const write = !process.argv.includes('--no-write');
 
 const CATEGORIES = ['performance', 'accessibility', 'best-practices', 'seo'];
 const METRICS = [
@@ -54,6 +62,11 @@ try {
       const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error',
                                              onlyCategories: CATEGORIES });
       reports.push(result.lhr);
+      if (keep) {
+        mkdirSync(keep, { recursive: true });
+        writeFileSync(path.join(keep, `lighthouse-${i + 1}.json`), JSON.stringify(result.lhr, null, 1));
+        writeFileSync(path.join(keep, `trace-${i + 1}.json`), JSON.stringify(result.artifacts.Trace));
+      }
       const s = CATEGORIES.map((c) => `${c} ${Math.round(result.lhr.categories[c].score * 100)}`).join(', ');
       console.log(`run ${i + 1}: ${s}`);
     } finally {
@@ -91,8 +104,14 @@ const lines = [
   ...METRICS.map(([id, name]) => `| ${name} | ${lhr.audits[id].displayValue} |`),
   '<!-- /lighthouse -->',
 ];
-const text = readFileSync(doc, 'utf8');
-const block = /<!-- lighthouse:[\s\S]*?<!-- \/lighthouse -->/;
-writeFileSync(doc, block.test(text) ? text.replace(block, lines.join('\n'))
-  : `${text.trimEnd()}\n\n## Lighthouse\n\n${lines.join('\n')}\n`);
-console.log(`lighthouse: ${CATEGORIES.map((c) => `${c} ${score(c)}`).join(', ')}; written into ${path.relative(root, doc)}`);
+const summary = CATEGORIES.map((c) => `${c} ${score(c)}`).join(', ');
+const metrics = METRICS.slice(0, 6).map(([id, name]) => `${name} ${lhr.audits[id].displayValue}`).join(', ');
+if (write) {
+  const text = readFileSync(doc, 'utf8');
+  const block = /<!-- lighthouse:[\s\S]*?<!-- \/lighthouse -->/;
+  writeFileSync(doc, block.test(text) ? text.replace(block, lines.join('\n'))
+    : `${text.trimEnd()}\n\n## Lighthouse\n\n${lines.join('\n')}\n`);
+  console.log(`lighthouse: ${summary}; ${metrics}; written into ${path.relative(root, doc)}`);
+} else {
+  console.log(`lighthouse: ${summary}; ${metrics}`);
+}

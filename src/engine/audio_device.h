@@ -49,6 +49,14 @@ class AudioDevice {
   // name: the element path or the free-standing source's name in the layout.
   virtual std::unique_ptr<platform::AudioSource> createSource(const std::string& name,
                                                               const AudioSettings& settings) = 0;
+  // While held, a play() that would first have to make its sound is
+  // remembered instead (the host holds sounds until its first frame is on
+  // the screen, since making up the menu music takes longer than drawing the
+  // menu); the source reports it as playing meanwhile. release() starts what
+  // was asked for, in the order asked. A device that makes nothing up front
+  // may ignore both.
+  virtual void hold() {}
+  virtual void release() {}
 };
 
 }  // namespace wobblix::engine

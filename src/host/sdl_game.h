@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/sdl/sdl_game.h"
 #include "game/main_script.h"
@@ -22,6 +23,17 @@ class SdlGame final : public engine::sdl::SdlGame {
     std::unique_ptr<engine::sdl::SdlGame> g =
         open(std::unique_ptr<engine::sdl::SdlGame>(new SdlGame()), wobblixGame(), options, error, failure);
     return std::unique_ptr<SdlGame>(static_cast<SdlGame*>(g.release()));
+  }
+
+  // As engine::sdl::SdlGame::Start, with MainScript as the game; started()
+  // takes the game from it once its steps ran.
+  static std::unique_ptr<Start> start(Options options) {
+    if (!options.focusSource) options.focusSource = makeGameFocus;
+    return std::make_unique<Start>(std::unique_ptr<engine::sdl::SdlGame>(new SdlGame()), wobblixGame(),
+                                   std::move(options));
+  }
+  static std::unique_ptr<SdlGame> started(Start& start, std::string* error, Failure* failure = nullptr) {
+    return std::unique_ptr<SdlGame>(static_cast<SdlGame*>(start.finish(error, failure).release()));
   }
 
   MainScript& game() { return static_cast<MainScript&>(engine::sdl::SdlGame::game()); }

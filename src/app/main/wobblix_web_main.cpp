@@ -2,10 +2,13 @@
 // the page's canvas, stepped once per animation frame while it has work to
 // do, with the frame loop stopped while it has none
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/web/web_access.h"
+#include "engine/web/web_audio.h"
 #include "engine/web/web_page.h"
 #include "host/sdl_game.h"
 #include "tools/console.h"
@@ -23,7 +26,10 @@ constexpr const char* kPlayAgainKey = "WEB_PLAY_AGAIN";
 
 class WebHost final : public wobblix::tools::ConsoleHost {
  public:
-  bool start(std::string* error);
+  // The game's start, one step per call (each in a task of its own, see
+  // main): true while more are left; then started() says whether it is up.
+  bool startStep();
+  bool started(std::string* error);
   void tick();
 
   // ConsoleHost: the page's console steps the same running game.
@@ -61,6 +67,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   void afterFrame();
 
   web::WebShareSheet share_;
+  std::unique_ptr<SdlGame::Start> start_;
   std::unique_ptr<SdlGame> game_;
   std::unique_ptr<web::PageAccess> access_;
   double wakeAtMs_ = 0;
@@ -70,16 +77,30 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   std::string language_;
 };
 
-bool WebHost::start(std::string* error) {
-  wobblix::engine::sdl::SdlGameOptions o;
-  o.assetsDir = web::kAssetsFolder;
-  o.dataDir = web::kDataFolder;
-  o.cacheDir = web::kCacheFolder;
-  o.immediateInput = true;
-  o.language = web::askedLanguage();
-  o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
-  o.shareSheet = &share_;
-  game_ = SdlGame::create(o, error);
+bool WebHost::startStep() {
+  if (!start_) {
+    wobblix::engine::sdl::SdlGameOptions o;
+    o.assetsDir = web::kAssetsFolder;
+    o.dataDir = web::kDataFolder;
+    o.cacheDir = web::kCacheFolder;
+    o.immediateInput = true;
+    o.spreadOpening = true;
+    o.language = web::askedLanguage();
+    o.urlOpener = [](const std::string& url) { return web::openUrl(url); };
+    o.shareSheet = &share_;
+    // The browser's own audio nodes: SDL's browser audio would mix on the
+    // page's main thread for as long as music plays, idle or not.
+    o.audioDevice = [](const std::string& assetsDir, std::function<void(std::string_view)> log) {
+      return std::make_unique<web::WebAudio>(assetsDir, std::move(log));
+    };
+    start_ = SdlGame::start(o);
+  }
+  return start_->step();
+}
+
+bool WebHost::started(std::string* error) {
+  game_ = SdlGame::started(*start_, error);
+  start_.reset();
   if (game_ == nullptr) return false;
   access_ = std::make_unique<web::PageAccess>(game_->host(), [this] {
     due_ = true;
@@ -148,19 +169,29 @@ WebHost& host() {
   return h;
 }
 
-}  // namespace
-
-int main() {
+// The start's steps take a phone tens of milliseconds each: one task each
+// keeps the page answering (and its loading view painted) between them.
+void startStep() {
+  if (host().startStep()) {
+    web::inNextTask(startStep);
+    return;
+  }
   std::string error;
-  if (!host().start(&error)) {
+  if (!host().started(&error)) {
     std::fprintf(stderr, "wobblix: %s\n", error.c_str());
     web::showFault("The game cannot start: " + error);
-    return 1;
+    return;
   }
   web::setBackHandler([] { host().back(); });
   web::setDownloadHandler([](const std::string& name) { host().downloaded(name); });
   web::setConsoleHandler([](const std::string& line) { return host().command(line); });
   web::setFontsHandler([] { host().fontsArrived(); });
   web::runLoop([] { host().tick(); });
+}
+
+}  // namespace
+
+int main() {
+  startStep();
   return 0;
 }

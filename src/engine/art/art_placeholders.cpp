@@ -62,7 +62,8 @@ std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, P
     case PictureRole::Object:
       // The words are drawn by the label, the picture is the same in every
       // language (though not before its face is there), except a tile,
-      // which writes its name.
+      // which writes its name. A backdrop is drawn from its name alone.
+      if (isBackdrop(name, role)) return std::string();
       return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::to_string(facesSet_)
                                                                                   : words();
     case PictureRole::Costume:

@@ -111,14 +111,9 @@ class SdlAudio final : public AudioDevice {
 
   [[nodiscard]] bool hasDevice() const { return device_; }
 
-  // While held, play() of a sound that is not decoded yet is remembered
-  // instead of decoded: the desktop game holds sounds until its first frame
-  // is on the screen, since making up the menu music takes longer than
-  // drawing the menu. The source reports it as playing meanwhile.
-  // release() starts what was asked for, in the order asked.
-  void hold() { holding_ = true; }
-  void release();
-  // Bytes of decoded effects held now.
+  // Holding (AudioDevice::hold) applies to sounds not decoded yet.
+  void hold() override { holding_ = true; }
+  void release() override;
 
   // The sound of that clip name, made on first request; it lives as long as
   // this object.

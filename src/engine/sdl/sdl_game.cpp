@@ -89,7 +89,8 @@ void SdlGame::drawAndPresent() {
   const double drawStart = first ? trace_.now() : 0;
   // The window shows the screen's first pictures as soon as they are made;
   // what the limit leaves comes with the next frame, a few milliseconds on.
-  textures_->setLargeMakingLimit(first ? kFirstFrameLargeTextures : 0);
+  const bool limited = first || (spreadOpening_ && opening_ != Opening::Complete);
+  textures_->setLargeMakingLimit(limited ? kFirstFrameLargeTextures : 0);
   if (opening_ == Opening::Unread) opening_ = Opening::Drawing;
   drawScene();
   textures_->setLargeMakingLimit(0);

@@ -61,12 +61,22 @@ struct SdlGameOptions {
   // step, so what they start (opening an address, sharing) runs inside the
   // input event itself: browsers allow pop-ups and share sheets only there.
   bool immediateInput = false;
+  // Every frame until the screen is complete makes at most as many large
+  // textures as the first (kFirstFrameLargeTextures), not only the first:
+  // for a host whose frames hold up its page (a browser's), several short
+  // frames rather than one long one.
+  bool spreadOpening = false;
   // What a host does its own way; empty or nullptr: the desktop's.
   std::function<bool(const std::string& url)> urlOpener;
   platform::ShareSheet* shareSheet = nullptr;  // outlives the game
   // What the focus of the keys and the pad follows, made by a host that
   // knows the game once it is there; empty: the focus reaches nothing.
   FocusSourceMaker focusSource;
+  // The sound output a host makes its own way (a browser page's); empty:
+  // SDL_mixer's. It gets the assets folder and the game's log.
+  std::function<std::unique_ptr<AudioDevice>(const std::string& assetsDir,
+                                             std::function<void(std::string_view)> log)>
+      audioDevice;
 };
 
 // One game on the SDL backend. The engine core, the layout, the controller
@@ -81,6 +91,33 @@ class SdlGame {
   // telling a missing display from a broken layout or window.
   static std::unique_ptr<SdlGame> create(const platform::GameModule& module, const SdlGameOptions& options,
                                          std::string* error, Failure* failure = nullptr);
+
+  // The same start cut into its steps, for a host whose thread must answer
+  // between them: a browser page runs each in a task of its own, so the page
+  // is not held for the whole start at once. step() runs the next one and
+  // says whether any is left (false after a failure too); then finish()
+  // hands over the game, or nullptr with *error and *failure as create
+  // gives them. create() runs them all at once.
+  class Start {
+   public:
+    Start(std::unique_ptr<SdlGame> g, const platform::GameModule& module, SdlGameOptions options);
+    bool step();
+    std::unique_ptr<SdlGame> finish(std::string* error, Failure* failure = nullptr);
+
+   private:
+    bool fail(Failure f, std::string message);
+    bool video();
+    bool pictures();
+    bool sound();
+    bool game();
+
+    std::unique_ptr<SdlGame> g_;
+    const platform::GameModule& module_;
+    SdlGameOptions o_;
+    int next_ = 0;
+    std::string error_;
+    Failure failure_ = Failure::None;
+  };
   virtual ~SdlGame();
   SdlGame(const SdlGame&) = delete;
   SdlGame& operator=(const SdlGame&) = delete;
@@ -133,7 +170,7 @@ class SdlGame {
   GameHost& host() { return *host_; }
   Scene& scene() { return host_->scene(); }
   SdlSystem& system() { return *system_; }
-  SdlAudio& audio() { return *audio_; }
+  AudioDevice& audio() { return *audio_; }
   TextureCache& textures() { return *textures_; }
   PictureReadAhead& readAhead() { return *readAhead_; }
   GameWindow& window() { return *window_; }
@@ -222,7 +259,7 @@ class SdlGame {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<FocusOverlay> overlay_;
   TexturePtr noticeTexture_;
-  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<AudioDevice> audio_;
   EngineCore core_;
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<GameHost> host_;
@@ -231,6 +268,7 @@ class SdlGame {
   bool echo_ = true;
   bool backPending_ = false;
   bool immediateInput_ = false;
+  bool spreadOpening_ = false;
   bool inputArrived_ = false;
   StartupTrace trace_;
   // The stages of the run's first frame. It shows what it can at once (at

@@ -83,15 +83,62 @@ std::unique_ptr<SdlGame> SdlGame::create(const platform::GameModule& module, con
 
 std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platform::GameModule& module,
                                        const SdlGameOptions& o, std::string* error, Failure* failure) {
-  auto fail = [&](Failure f, const std::string& message) -> std::unique_ptr<SdlGame> {
-    if (error) *error = message;
-    if (failure) *failure = f;
-    return nullptr;
-  };
-  if (failure) *failure = Failure::None;
+  Start start(std::move(g), module, o);
+  while (start.step()) {
+  }
+  return start.finish(error, failure);
+}
+
+SdlGame::Start::Start(std::unique_ptr<SdlGame> g, const platform::GameModule& module, SdlGameOptions options)
+    : g_(std::move(g)), module_(module), o_(std::move(options)) {}
+
+bool SdlGame::Start::fail(Failure f, std::string message) {
+  failure_ = f;
+  error_ = std::move(message);
+  g_.reset();
+  return false;
+}
+
+// The steps are cut where one ends that takes a phone's browser tens of
+// milliseconds: the drawing context, the fonts and picture cache, the sound
+// device, then the game itself.
+bool SdlGame::Start::step() {
+  if (!g_) return false;
+  bool ok = true;
+  switch (next_++) {
+    case 0:
+      ok = video();
+      break;
+    case 1:
+      ok = pictures();
+      break;
+    case 2:
+      ok = sound();
+      break;
+    case 3:
+      ok = game();
+      break;
+    default:
+      return false;
+  }
+  return ok && next_ < 4;
+}
+
+std::unique_ptr<SdlGame> SdlGame::Start::finish(std::string* error, Failure* failure) {
+  while (step()) {
+  }
+  if (error && !g_) *error = error_;
+  if (failure) *failure = failure_;
+  return std::move(g_);
+}
+
+bool SdlGame::Start::video() {
+  SdlGame& g = *g_;
+  const SdlGameOptions& o = o_;
   if (auto why = noDisplayBeforeStart(o.offscreen)) return fail(Failure::NoDisplay, *why);
 
-  g->echo_ = o.echoLog;
+  g.echo_ = o.echoLog;
+  g.spreadOpening_ = o.spreadOpening;
 #ifdef __GLIBC__
   // Pictures and their decoding buffers are megabytes that come and go
   // with the screen. glibc would move such blocks from their own mappings
@@ -100,14 +147,14 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   // straight back to the system.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
-  StartupTrace& trace = g->trace_;
+  StartupTrace& trace = g.trace_;
   trace.step("until create");
   const char* preload = std::getenv("WOBBLIX_PRELOAD_PICTURES");
-  g->preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
+  g.preload_ = o.preloadLevelPictures || (preload != nullptr && std::strcmp(preload, "1") == 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     return fail(Failure::NoDisplay, std::string("no display to open a window on (") + SDL_GetError() + ")");
   }
-  g->session_.started = true;
+  g.session_.started = true;
   trace.step("SDL video, events, timer");
   if (auto why = noDisplayAfterStart()) return fail(Failure::NoDisplay, *why);
   // A finger's travel changes nothing on screen, so it wakes nothing; the
@@ -121,12 +168,17 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   wo.fullscreen = o.fullscreen;
   wo.software = o.software;
   std::string fault;
-  g->window_ = GameWindow::open(wo, &fault);
-  if (!g->window_) return fail(Failure::Broken, fault);
+  g.window_ = GameWindow::open(wo, &fault);
+  if (!g.window_) return fail(Failure::Broken, fault);
   trace.step("window and renderer");
+  return true;
+}
 
-  SdlGame& game = *g;
-  auto log = [&game](std::string_view line) { game.logLine(line); };
+bool SdlGame::Start::pictures() {
+  SdlGame& g = *g_;
+  const SdlGameOptions& o = o_;
+  auto log = [&g](std::string_view line) { g.logLine(line); };
+  std::string fault;
   // An assets folder of its own may list its own fonts; else the shipped
   // list (read only when needed: it is most often the same file).
   FontList fonts;
@@ -135,34 +187,56 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
   } else {
     fonts = FontList::shipped();
   }
-  g->fonts_ = std::make_unique<FontSet>(std::move(fonts));
-  if (!g->fonts_->ok()) g->logLine(g->fonts_->error() + "; texts are not drawn");
-  trace.step("font library and font");
-  g->art_ = std::make_unique<art::PlaceholderArt>(g->fonts_.get());
-  if (!g->art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
-  g->art_->setTexts(&g->core_.texts);
-  g->loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g->art_, log);
-  g->art_->setSource(g->loader_.get());
-  g->textures_ = std::make_unique<TextureCache>(g->window_->renderer(), *g->loader_, *g->fonts_);
-  g->readAhead_ = std::make_unique<PictureReadAhead>(*g->loader_, *g->art_, g->textures_->opaqueFormat(),
-                                                     g->textures_->alphaFormat());
-  g->textures_->setReadAhead(g->readAhead_.get());
-  g->renderer_ = std::make_unique<SceneRenderer>(g->window_->renderer(), *g->textures_);
-  g->overlay_ = std::make_unique<FocusOverlay>(g->window_->renderer(), *g->fonts_);
-  trace.step("picture cache");
-  g->audio_ = std::make_unique<SdlAudio>(o.assetsDir, log);
-  g->audio_->hold();
-  trace.step("audio device");
+  g.fonts_ = std::make_unique<FontSet>(std::move(fonts));
+  if (!g.fonts_->ok()) g.logLine(g.fonts_->error() + "; texts are not drawn");
+  g.trace_.step("font library and font");
+  g.art_ = std::make_unique<art::PlaceholderArt>(g.fonts_.get());
+  if (!g.art_->glyphs().loadFolder(o.assetsDir, &fault)) return fail(Failure::Broken, fault);
+  g.art_->setTexts(&g.core_.texts);
+  g.loader_ = std::make_unique<AssetLoader>(o.assetsDir, *g.art_, log);
+  g.art_->setSource(g.loader_.get());
+  g.textures_ = std::make_unique<TextureCache>(g.window_->renderer(), *g.loader_, *g.fonts_);
+  g.readAhead_ = std::make_unique<PictureReadAhead>(*g.loader_, *g.art_, g.textures_->opaqueFormat(),
+                                                    g.textures_->alphaFormat());
+  g.textures_->setReadAhead(g.readAhead_.get());
+  g.renderer_ = std::make_unique<SceneRenderer>(g.window_->renderer(), *g.textures_);
+  g.overlay_ = std::make_unique<FocusOverlay>(g.window_->renderer(), *g.fonts_);
+  g.trace_.step("picture cache");
+  return true;
+}
 
+bool SdlGame::Start::sound() {
+  SdlGame& g = *g_;
+  auto log = [&g](std::string_view line) { g.logLine(line); };
+#ifdef __EMSCRIPTEN__
+  // A page brings its own (SDL's browser audio would mix on the page's main
+  // thread), and SDL_mixer is left out of its download.
+  g.audio_ = o_.audioDevice(o_.assetsDir, log);
+#else
+  if (o_.audioDevice) {
+    g.audio_ = o_.audioDevice(o_.assetsDir, log);
+  } else {
+    g.audio_ = std::make_unique<SdlAudio>(o_.assetsDir, log);
+  }
+#endif
+  g.audio_->hold();
+  g.trace_.step("audio device");
+  return true;
+}
+
+bool SdlGame::Start::game() {
+  SdlGame& g = *g_;
+  const SdlGameOptions& o = o_;
+  StartupTrace& trace = g.trace_;
   const std::string cache = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
-  g->system_ = std::make_unique<SdlSystem>(g->core_, o.assetsDir, cache, g->window_->renderer(), o.openUrls);
-  g->system_->setEcho(o.echoLog);
-  g->system_->setWarningSink(o.warningSink);
-  g->system_->setLogSink([&game](std::string_view line) { game.log_.emplace_back(line); });
-  if (o.urlOpener) g->system_->setUrlOpener(o.urlOpener);
-  g->system_->setShareSheet(o.shareSheet);
+  g.system_ = std::make_unique<SdlSystem>(g.core_, o.assetsDir, cache, g.window_->renderer(), o.openUrls);
+  g.system_->setEcho(o.echoLog);
+  g.system_->setWarningSink(o.warningSink);
+  g.system_->setLogSink([&g](std::string_view line) { g.log_.emplace_back(line); });
+  if (o.urlOpener) g.system_->setUrlOpener(o.urlOpener);
+  g.system_->setShareSheet(o.shareSheet);
   if (o.readAhead)
-    g->system_->setExpect([self = g.get()](const std::vector<platform::SoonShown>& soon) {
+    g.system_->setExpect([self = &g](const std::vector<platform::SoonShown>& soon) {
       // At the sizes the level's screen draws them.
       auto size = [self](const char* field) {
         const SceneElement* e = self->host_ ? self->host_->boundElement(field) : nullptr;
@@ -178,38 +252,39 @@ std::unique_ptr<SdlGame> SdlGame::open(std::unique_ptr<SdlGame> g, const platfor
     std::string why;
     const std::string folder = settingsFolder(o.dataDir, &why);
     if (folder.empty()) {
-      g->logLine(why + "; the settings are kept for this run only");
+      g.logLine(why + "; the settings are kept for this run only");
     } else {
-      SdlSystem& sys = *g->system_;
-      g->system_->setStore(std::make_unique<FileStore>(folder + "/settings.json",
-                                                       [&sys](std::string_view line) { sys.warn(line); }));
-      g->system_->setDocuments(std::make_unique<FileDocuments>(folder));
+      SdlSystem& sys = *g.system_;
+      g.system_->setStore(std::make_unique<FileStore>(folder + "/settings.json",
+                                                      [&sys](std::string_view line) { sys.warn(line); }));
+      g.system_->setDocuments(std::make_unique<FileDocuments>(folder));
     }
   }
   trace.step("system and settings");
-  g->core_.texts.setLanguage(o.language);
-  g->host_ = GameHost::create(module, g->core_, *g->system_, *g->audio_, o.assetsDir, &fault,
-                              /*contentTextsLater=*/true);
-  if (!g->host_) return fail(Failure::Broken, fault);
-  if (o.focusSource) g->host_->setFocusSource(o.focusSource(g->host_->game()));
+  std::string fault;
+  g.core_.texts.setLanguage(o.language);
+  g.host_ = GameHost::create(module_, g.core_, *g.system_, *g.audio_, o.assetsDir, &fault,
+                             /*contentTextsLater=*/true);
+  if (!g.host_) return fail(Failure::Broken, fault);
+  if (o.focusSource) g.host_->setFocusSource(o.focusSource(g.host_->game()));
   trace.step("layout, texts, wake and start");
-  g->loader_->setPixelBudget(g->host_->layout().picturePixelBudget);
-  g->noteRoles();
-  for (const SceneElement* e : g->scene().inLayoutOrder()) {
+  g.loader_->setPixelBudget(g.host_->layout().picturePixelBudget);
+  g.noteRoles();
+  for (const SceneElement* e : g.scene().inLayoutOrder()) {
     for (auto kind :
          {platform::TweenKind::Alpha, platform::TweenKind::Scale, platform::TweenKind::Position}) {
-      if (const ElementTween* t = e->tweenOf(kind)) g->tweens_.emplace_back(t, e);
+      if (const ElementTween* t = e->tweenOf(kind)) g.tweens_.emplace_back(t, e);
     }
-    if (const ButtonWidget* b = e->buttonWidget()) g->buttons_.push_back(b);
+    if (const ButtonWidget* b = e->buttonWidget()) g.buttons_.push_back(b);
   }
   trace.step("roles, tweens and buttons");
   if (o.immediateInput) {
     // Added after the renderer's own watch, so touch positions arrive
     // already in the virtual screen's fractions.
-    g->immediateInput_ = true;
-    SDL_AddEventWatch(&SdlGame::watchEvent, g.get());
+    g.immediateInput_ = true;
+    SDL_AddEventWatch(&SdlGame::watchEvent, &g);
   }
-  return g;
+  return true;
 }
 
 SdlGame::~SdlGame() {

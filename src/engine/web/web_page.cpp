@@ -68,6 +68,10 @@ void stopLoop() {
   emscripten_cancel_main_loop();
 }
 
+void inNextTask(void (*step)()) {
+  emscripten_async_call([](void* f) { reinterpret_cast<void (*)()>(f)(); }, reinterpret_cast<void*>(step), 0);
+}
+
 void sleepLoop(double seconds) {
   if (!asleep) {
     asleep = true;

@@ -21,6 +21,10 @@ inline constexpr const char* kCacheFolder = "/tmp/wobblix-cache";
 // stopLoop(); returns at once (the page keeps running after main returns).
 void runLoop(std::function<void()> body);
 void stopLoop();
+// Runs `step` in a task of its own, after what the page has waiting (input,
+// painting): a long piece of work cut into such steps leaves the page
+// responsive between them.
+void inNextTask(void (*step)());
 // Stops asking for animation frames until wakeLoop(): the page's next
 // input, its coming back into view, or after `seconds` (the game's next
 // timer), whichever is first. Called from the loop body when nothing is due.

@@ -251,8 +251,8 @@
 
   // ---------------------------------------------------------------- screen, sound
   function audioContext() {
-    var sdl = Module['SDL2'];
-    return sdl && sdl.audioContext;
+    var audio = Module['wobblixAudio'];
+    return audio && audio.context;
   }
   var playing = false, lock = null, asking = false;
   function updateWakeLock() {
@@ -482,6 +482,7 @@
   shown['status'] = function () {
     var s = JSON.parse(JSON.stringify(page, function (k, v) { return typeof v === 'function' ? undefined : v; }));
     s.frames = Module['_wobblix_web_frames'] ? Module['_wobblix_web_frames']() : 0;
+    s.audio = Module['wobblixAudio'] ? Module['wobblixAudio'].status() : null;
     // The times of the last frames drawn, oldest first, in milliseconds.
     s.frameMs = [];
     for (var n = Math.max(0, s.frames - 240); n < s.frames; n++) s.frameMs.push(Module['_wobblix_web_frame_ms'](n));
