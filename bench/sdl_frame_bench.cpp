@@ -198,9 +198,12 @@ void BM_LevelFirstFrame(benchmark::State& state) {
     g->runFor(2);
     // The frames above run unpaced; a player looks at the level select a
     // moment at least before tapping, which the pictures made ahead use (a
-    // second at most here).
-    for (int i = 0; i < 100 && !g->readAhead().settled(); ++i)
+    // second at most here), a frame putting each in its texture as the
+    // loop does when the worker wakes it.
+    for (int i = 0; i < 100 && !(g->readAhead().settled() && g->readAhead().held() == 0); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      g->frame(1.0f / 60);
+    }
     SceneElement* button = buttonFor(*g, handler);
     const auto at = button ? g->windowPointOf(button) : std::nullopt;
     if (!at || !button->shownInTree()) {

@@ -67,16 +67,20 @@ class ReadAheadGame : public ::testing::Test {
     g->runFor(0.2f);
     g->game().BtnPlay();
     waited(*g);
+    const std::size_t before = g->textures().placeholdersDrawn();
     g->game().StartFreshLevel(lvl);
     g->frame(1.0f / 60);
-    taken = g->readAhead().taken();
-    EXPECT_EQ(g->readAhead().held(), 0u) << "what the other levels' screens would have shown is let go";
+    drawn = g->textures().placeholdersDrawn() - before;
+    const platform::Image shown = g->capture();
+    g->frame(1.0f / 60);
+    EXPECT_EQ(g->readAhead().held() + g->textures().heldAhead(), 0u)
+        << "what the other levels' screens would have shown is let go";
     EXPECT_TRUE(g->log().empty()) << g->log().front();
-    return g->capture();
+    return shown;
   }
 
   ScratchDir cache{"cache"};
-  std::size_t taken = 0;  // pictures the last first frame took made
+  std::size_t drawn = 0;  // pictures the last first frame drew as placeholders
 };
 
 // Every level's first screen, its cell composed on its place and, where he
@@ -88,14 +92,16 @@ TEST_F(ReadAheadGame, ALevelsFirstFrameIsTheSameMadeAheadAsMadeInTheFrame) {
     SCOPED_TRACE("level " + std::to_string(lvl));
     const platform::Image inFrame = firstFrame(lvl, false, [](SdlGame& g) { g.runFor(0.5f); });
     ASSERT_GT(inFrame.width, 0);
-    EXPECT_EQ(taken, 0u);
+    const std::size_t drawnInFrame = drawn;
     const platform::Image ahead = firstFrame(lvl, true, [](SdlGame& g) {
       g.runFor(0.5f);
       waitUntilSettled(g.readAhead());
+      g.frame(1.0f / 60);
+      // Every open level's first cell, and the boy standing in two of them.
+      EXPECT_EQ(g.textures().heldAhead(), 5u);
     });
     EXPECT_TRUE(ahead.rgb == inFrame.rgb) << "made ahead";
-    // The cell, and the boy where he stands from the start.
-    EXPECT_EQ(taken, lvl == 2 || lvl == 3 ? 2u : 1u);
+    EXPECT_EQ(drawn + 1, drawnInFrame) << "the cell's picture came made";
     for (int ms : {0, 3, 12}) {
       const platform::Image early = firstFrame(lvl, true, [ms](SdlGame& g) {
         g.frame(1.0f / 60);

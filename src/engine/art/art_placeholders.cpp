@@ -58,19 +58,23 @@ std::optional<std::string> PlaceholderArt::pictureStamp(std::string_view name, P
       // still fading out after the player has moved on keeps what it showed.
       if (source_ == nullptr || texts_ == nullptr) return std::string();
       if (name != cellPicture_) return std::nullopt;
-      return std::to_string(level_) + "|" + cell_ + "|" + std::to_string(textsSet_);
+      return cellStamp(level_, cell_);
     case PictureRole::Object:
       // The words are drawn by the label, the picture is the same in every
       // language (though not before its face is there), except a tile,
       // which writes its name. A backdrop is drawn from its name alone.
       if (isBackdrop(name, role)) return std::string();
       return glyphs_.find(name) != nullptr && !glyphs_.find(name)->glyph.empty() ? std::to_string(facesSet_)
-                                                                                  : words();
+                                                                                 : words();
     case PictureRole::Costume:
     case PictureRole::Panel:
       break;
   }
   return std::string();
+}
+
+std::string PlaceholderArt::cellStamp(int level, std::string_view cell) const {
+  return std::to_string(level) + "|" + std::string(cell) + "|" + std::to_string(textsSet_);
 }
 
 std::string PlaceholderArt::spriteStamp(std::string_view name) const {

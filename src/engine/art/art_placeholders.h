@@ -138,6 +138,9 @@ class PlaceholderArt {
   // std::nullopt: any drawing of it will do (a cell picture still fading
   // out after the player has moved on keeps what it said).
   [[nodiscard]] std::optional<std::string> pictureStamp(std::string_view name, PictureRole role) const;
+  // The stamp of a cell picture drawn from its place while the player is in
+  // that level's cell.
+  [[nodiscard]] std::string cellStamp(int level, std::string_view cell) const;
   // The level setScene gave, and how many times the texts were set: what a
   // cell's drawn picture depends on besides its key and size.
   [[nodiscard]] int level() const { return level_; }

@@ -154,6 +154,9 @@ SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
     handedBack_.reset();
     return s;
   }
+  // Only the very next ask may use it: kept longer, it would sit beside
+  // whatever the frame makes next.
+  handedBack_.reset();
   // A player's or artist's file of the name, in any of the formats, comes
   // before the game's own drawing of it.
   if (SurfacePtr s = loadFile("pictures", name, kPictureExtensions, true, w, h)) return s;
@@ -180,6 +183,7 @@ std::vector<AssetLoader::Candidate> AssetLoader::placeCandidates(std::string_vie
 }
 
 SurfacePtr AssetLoader::placeBackdrop(std::string_view place, int w, int h) {
+  handedBack_.reset();
   if (place.empty()) return nullptr;
   return loadFile("art/places", place, {".svg"}, false, w, h);
 }

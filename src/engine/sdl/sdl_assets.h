@@ -45,8 +45,9 @@ class AssetLoader : public art::ArtSource {
   SurfacePtr pictureFile(std::string_view name) { return pictureFile(name, 0, 0); }
   // A place's backdrop at w × h, nullptr when the game has none for it.
   SurfacePtr placeBackdrop(std::string_view place, int w, int h) override;
-  // Kept for one ask of the same picture at the same size until the frame
-  // ends (forgetHandedBack), so a drawing used twice in a frame is drawn once.
+  // Kept for the next ask of a picture, if it is the same one at the same
+  // size, at most till the frame ends (forgetHandedBack): the boy composed
+  // into a cell and standing in it is drawn once.
   void handBack(std::string_view name, int w, int h, SurfacePtr drawn) override;
   void forgetHandedBack() { handedBack_.reset(); }
   // How many SVG files have been rasterized so far, here or ahead of time.

@@ -30,7 +30,7 @@ bool SdlGame::moving() const {
   if (backPending_ || redrawOwed_ || host_->game().idleSeconds() <= 0) return true;
   if (!notice_.empty()) return true;  // its time runs out only with frames
   if (core_.scheduler.pendingInvokes() > 0 || core_.scheduler.pendingEndOfFrame() > 0) return true;
-  if (textures_->postponed() > 0) return true;
+  if (textures_->postponed() > 0 || textures_->aheadToDrop()) return true;
   if (host_->scene().shaking()) return true;
   for (const auto& [t, e] : tweens_) {
     if (t->running() && e->shownInTree()) return true;
@@ -150,6 +150,9 @@ void SdlGame::preloadLevel() {
 }
 
 void SdlGame::frame(float seconds) {
+  // Before the game's step, which may start a level: what that step stops
+  // expecting goes a frame later, not in the level's first.
+  textures_->holdMadeAhead();
   const bool back = backPending_;
   backPending_ = false;
   const bool first = opening_ < Opening::Presented;

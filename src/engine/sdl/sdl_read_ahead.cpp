@@ -129,10 +129,12 @@ void PictureReadAhead::expect(const std::vector<platform::SoonShown>& soon, int 
     if (r->made) letGoLocked(std::move(r->made->pixels));
     r = results_.erase(r);
   }
+  std::erase_if(handedOver_, [this](const Key& k) { return !wanted(k); });
   std::erase_if(jobs, [this](const Job& j) {
     auto same = [&j](const auto& other) { return other.key == j.key; };
     return (busy_ && *busy_ == j.key) || std::any_of(queue_.begin(), queue_.end(), same) ||
-           std::any_of(results_.begin(), results_.end(), same);
+           std::any_of(results_.begin(), results_.end(), same) ||
+           std::find(handedOver_.begin(), handedOver_.end(), j.key) != handedOver_.end();
   });
   if (jobs.empty()) return;
   lock.unlock();
@@ -159,12 +161,12 @@ void PictureReadAhead::work() {
     changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || freeing_; });
     if (stopping_) return;
     if (freeing_) {
-      freeing_ = false;
       std::vector<SurfacePtr> gone;
       gone.swap(freed_);
       lock.unlock();
       gone.clear();
       lock.lock();
+      freeing_ = !freed_.empty();
       continue;
     }
     Job job = std::move(queue_.front());
@@ -177,9 +179,17 @@ void PictureReadAhead::work() {
     lock.lock();
     const Key key = *busy_;
     busy_.reset();
+    const bool wake = made.has_value() && wakeEvent_ != 0;
     if (wanted(key)) results_.push_back(Result{key, std::move(made)});
     if (queue_.empty()) spare.reset();
     changed_.notify_all();
+    if (wake) {
+      // The loop sleeps while the level select stands still: a frame puts
+      // the picture in its texture.
+      SDL_Event ev{};
+      ev.type = wakeEvent_;
+      SDL_PushEvent(&ev);
+    }
   }
 }
 
@@ -309,6 +319,28 @@ std::optional<PictureReadAhead::Made> PictureReadAhead::takePicture(std::string_
   return take(Key{false, 0, std::string(name), w, h, 0});
 }
 
+std::vector<PictureReadAhead::Finished> PictureReadAhead::takeFinished() {
+  std::vector<Finished> out;
+  std::lock_guard lock(mutex_);
+  for (Result& r : results_) {
+    if (!r.made) continue;
+    out.push_back(Finished{r.key.cell, r.key.level, r.key.name, r.key.w, r.key.h, std::move(*r.made)});
+    handedOver_.push_back(r.key);
+    taken_ += 1;
+  }
+  // Those the worker left to the frame are made there all the same.
+  results_.clear();
+  return out;
+}
+
+bool PictureReadAhead::wants(const Finished& f) const {
+  std::lock_guard lock(mutex_);
+  const Key key{f.cell, f.level, f.name, f.w, f.h, 0};
+  return std::any_of(wanted_.begin(), wanted_.end(), [&key](const Key& k) {
+    return k.cell == key.cell && k.level == key.level && k.name == key.name && k.w == key.w && k.h == key.h;
+  });
+}
+
 void PictureReadAhead::pump() {
   if (!soon_.empty() && plannedTexts_ != art_.textsVersion()) {
     const std::vector<platform::SoonShown> soon = soon_;
@@ -353,7 +385,7 @@ void PictureReadAhead::afterFrame() {
 
 bool PictureReadAhead::settled() const {
   std::lock_guard lock(mutex_);
-  return queue_.empty() && !busy_;
+  return queue_.empty() && !busy_ && !freeing_;
 }
 
 std::size_t PictureReadAhead::held() const {

@@ -74,9 +74,23 @@ class PictureReadAhead {
   // own fresh pages wait for it.
   void letGo(SurfacePtr pixels);
   void afterFrame();
+  // What the worker has finished, handed over to be put in textures while
+  // the screen idles (the worker wakes the loop with wakeEvent() for it).
+  struct Finished {
+    bool cell = false;
+    int level = 0;
+    std::string name;
+    int w = 0;
+    int h = 0;
+    Made made;
+  };
+  std::vector<Finished> takeFinished();
+  // Whether a finished picture is still on the list expected.
+  [[nodiscard]] bool wants(const Finished& f) const;
+  [[nodiscard]] Uint32 wakeEvent() const { return wakeEvent_; }
   // Says in the log what the worker refused; once a frame.
   void pump();
-  // Nothing waiting to be made nor being made.
+  // Nothing waiting to be made, being made or being freed.
   [[nodiscard]] bool settled() const;
   // Pictures made and not taken; taken made so far.
   [[nodiscard]] std::size_t held() const;
@@ -140,16 +154,18 @@ class PictureReadAhead {
   std::size_t taken_ = 0;
   const Uint32 opaqueFormat_;
   const Uint32 alphaFormat_;
+  Uint32 wakeEvent_ = 0;  // an SDL event type of its own, which draws a frame
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Key> wanted_;
   std::deque<Job> queue_;
   std::vector<Result> results_;
-  std::optional<Key> busy_;        // the job the worker is making
-  std::vector<SurfacePtr> letGo_;  // to be freed after this frame
-  std::vector<SurfacePtr> freed_;  // for the worker to free now
-  bool freeing_ = false;
+  std::vector<Key> handedOver_;                               // finished and taken, held by the texture cache
+  std::optional<Key> busy_;                                   // the job the worker is making
+  std::vector<SurfacePtr> letGo_;                             // to be freed after this frame
+  std::vector<SurfacePtr> freed_;                             // for the worker to free now
+  bool freeing_ = false;                                      // till the worker has freed them
   std::vector<std::pair<std::string, std::string>> refused_;  // shown, why: for the log
   std::size_t svgsDrawn_ = 0;                                 // not yet counted by the loader
   bool stopping_ = false;

@@ -9,6 +9,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/sdl/sdl_read_ahead.h"
 #include "engine/sdl/sdl_text.h"
@@ -43,6 +47,23 @@ SurfacePtr resized(SDL_Surface* s, Uint32 format, int w, int h) {
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
   if (!out || SDL_SoftStretchLinear(s, nullptr, out.get(), nullptr) != 0) return nullptr;
   return out;
+}
+
+// The whole pages of [begin, end) past done handed back to the system: the
+// bytes are read no more before they are freed. Returns how far that went.
+std::uintptr_t handBackPages(const std::uint8_t* begin, const std::uint8_t* end, std::uintptr_t done) {
+#ifdef __linux__
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+  from = std::max(from, done);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) / page * page;
+  if (to <= from) return done;
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  return to;
+#else
+  (void)begin, (void)end;
+  return done;
+#endif
 }
 
 int sizeOr(float v, int fallback) {
@@ -217,7 +238,7 @@ void TextureCache::holds(Entry& e, int width, int height, SDL_Rect kept, bool op
 }
 
 bool TextureCache::fillMade(Entry& e, SDL_Surface& pixels, Uint32 format, int width, int height,
-                            SDL_Rect kept, bool opaque) {
+                            SDL_Rect kept, bool opaque, bool released) {
   if (SDL_MUSTLOCK(&pixels)) return false;
   e.owned.reset(SDL_CreateTexture(
       renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kept.w, kept.h));
@@ -227,10 +248,13 @@ bool TextureCache::fillMade(Entry& e, SDL_Surface& pixels, Uint32 format, int wi
     int pitch = 0;
     if (SDL_LockTexture(e.owned.get(), nullptr, &to, &pitch) != 0) return false;
     const std::size_t row = static_cast<std::size_t>(kept.w) * 4;
+    auto* from = static_cast<std::uint8_t*>(pixels.pixels);
+    std::uintptr_t given = 0;  // pages handed back so far, up to this address
     for (int y = 0; y < kept.h; ++y) {
-      std::memcpy(
-          static_cast<std::uint8_t*>(to) + static_cast<std::size_t>(y) * pitch,
-          static_cast<const std::uint8_t*>(pixels.pixels) + static_cast<std::size_t>(y) * pixels.pitch, row);
+      std::memcpy(static_cast<std::uint8_t*>(to) + static_cast<std::size_t>(y) * pitch,
+                  from + static_cast<std::size_t>(y) * pixels.pitch, row);
+      if (released && (y % 64 == 63 || y == kept.h - 1))
+        given = handBackPages(from, from + static_cast<std::size_t>(y + 1) * pixels.pitch, given);
     }
     SDL_UnlockTexture(e.owned.get());
   } else if (SDL_UpdateTexture(e.owned.get(), nullptr, pixels.pixels, pixels.pitch) != 0) {
@@ -411,9 +435,20 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
     pinned = it->second.pinned;
     pictures_.erase(it);
   }
-  if (askingOnly_) return nullptr;
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
+  if (auto a = ahead_.find(std::tuple<std::string_view, int, int>(name, w, h)); a != ahead_.end()) {
+    // Made while the level select stood; a cell's for this level and texts.
+    if (!a->second.cell || loader_.art().pictureStamp(name, r) == a->second.entry.stamp) {
+      Entry& e = pictures_[std::string(name)];
+      e = std::move(a->second.entry);
+      ahead_.erase(a);
+      e.lastUsed = frame_;
+      e.pinned = pinned;
+      return &e.draw;
+    }
+  }
+  if (askingOnly_) return nullptr;
   if (!mayMake(static_cast<long>(w) * h)) return nullptr;
   Entry& e = pictures_[std::string(name)];
   e.lastUsed = frame_;
@@ -582,6 +617,42 @@ std::string TextureCache::pictureLabel(std::string_view name) const {
   const bool placeholder = it == pictures_.end() ? !loader_.hasPictureFile(name) : it->second.placeholder;
   if (!placeholder) return {};
   return loader_.art().label(name, role(name));
+}
+
+void TextureCache::holdMadeAhead() {
+  if (readAhead_ == nullptr) return;
+  std::size_t released = 0;
+  for (auto a = ahead_.begin(); a != ahead_.end();) {
+    const Ahead& held = a->second;
+    const PictureReadAhead::Finished key{
+        held.cell, held.level, std::get<0>(a->first), std::get<1>(a->first), std::get<2>(a->first), {}};
+    if (readAhead_->wants(key)) {
+      ++a;
+      continue;
+    }
+    released += static_cast<std::size_t>(held.entry.draw.kept.w) * held.entry.draw.kept.h * 4;
+    a = ahead_.erase(a);
+  }
+  trim(released);
+  for (PictureReadAhead::Finished& f : readAhead_->takeFinished()) {
+    Ahead held{{}, f.cell, f.level};
+    Entry& e = held.entry;
+    e.placeholder = f.cell;  // a cell drawn from its place is the placeholder art's
+    e.stamp = f.cell ? loader_.art().cellStamp(f.level, f.name) : std::string();
+    const bool made = fillMade(e, *f.made.pixels, f.made.format, f.made.width, f.made.height, f.made.kept,
+                               f.made.opaque, true);
+    readAhead_->letGo(std::move(f.made.pixels));
+    if (made) ahead_.insert_or_assign(std::make_tuple(f.name, f.w, f.h), std::move(held));
+  }
+}
+
+bool TextureCache::aheadToDrop() const {
+  if (readAhead_ == nullptr) return false;
+  for (const auto& [key, held] : ahead_) {
+    if (!readAhead_->wants({held.cell, held.level, std::get<0>(key), std::get<1>(key), std::get<2>(key), {}}))
+      return true;
+  }
+  return false;
 }
 
 void TextureCache::beginFrame() {

@@ -95,6 +95,14 @@ class TextureCache {
   // Where pictures made ahead of their frame are taken from (nullptr: none);
   // it outlives the cache's use of it.
   void setReadAhead(PictureReadAhead* readAhead) { readAhead_ = readAhead; }
+  // Before a frame: what the read-ahead finished goes into textures held
+  // for the frame that shows them, and those no longer expected go (a frame
+  // after the one that stopped expecting them, which starts a level and
+  // has enough to do).
+  void holdMadeAhead();
+  // Textures made ahead that the next frame lets go.
+  [[nodiscard]] bool aheadToDrop() const;
+  [[nodiscard]] std::size_t heldAhead() const { return ahead_.size(); }
 
   // The name a picture drawn as a placeholder shows under itself (see
   // PlaceholderArt::label); "" for a picture from a file.
@@ -163,8 +171,10 @@ class TextureCache {
   // which it holds the part kept.
   static void holds(Entry& e, int width, int height, SDL_Rect kept, bool opaque);
   // Pixels made ahead, copied into a texture of their own.
+  // released: hands the pixels' pages back as they are copied (they are
+  // dropped after), so a full-screen picture is not held twice meanwhile.
   bool fillMade(Entry& e, SDL_Surface& pixels, Uint32 format, int width, int height, SDL_Rect kept,
-                bool opaque);
+                bool opaque, bool released = false);
   // A picture file that is a PNG without transparency, decoded straight
   // into the software renderer's texture: Yes (made), NotOpaquePng (make it
   // from pictureFile()), Refused (drawn as its placeholder).
@@ -207,6 +217,13 @@ class TextureCache {
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<std::string, int, int, int>, Entry> fadedSprites_;
   std::map<TextKey, Entry> texts_;
+  // Made ahead for a level's first frame, by picture name and drawn size.
+  struct Ahead {
+    Entry entry;
+    bool cell = false;
+    int level = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, Ahead, std::less<>> ahead_;
 };
 
 }  // namespace wobblix::engine::sdl
