@@ -211,10 +211,7 @@ void WebAudioSource::start(WebSound& sound) {
   applyGain();
   const bool music = sound.music();
   wobblix_web_audio_play(id_, sound.id_, loop_ ? 1 : 0, music ? 1 : 0);
-  if (music) {
-    audio_.musicOwner_ = this;
-    audio_.forgetMusicBut(&sound);
-  }
+  if (music) audio_.forgetMusicBut(&sound);
 }
 
 void WebAudioSource::playOneShot(const platform::Clip* clip) {
@@ -239,7 +236,6 @@ void WebAudioSource::halt(bool oneShotsToo) {
   waiting_ = false;
   std::erase(audio_.waiting_, this);
   if (oneShotsToo) std::erase_if(audio_.waitingShots_, [this](const auto& w) { return w.first == this; });
-  if (audio_.musicOwner_ == this) audio_.musicOwner_ = nullptr;
   if (audio_.device_) wobblix_web_audio_stop(id_, oneShotsToo ? 1 : 0);
 }
 
