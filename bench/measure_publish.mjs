@@ -112,6 +112,9 @@ console.log(`== idle: the main thread's busy time (Chromium's task duration) ove
 for (const [name, dir] of builds) {
   const server = await h.startServer(dir);
   const { context, page } = await freshPage(`http://127.0.0.1:${server.port}/`, { countFrames: true });
+  // A key nobody binds, as a player's first tap: a page starts its sound
+  // only after a gesture, and the figures are of an idle screen with music.
+  await page.keyboard.press('Shift');
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;

@@ -96,6 +96,7 @@ console.log(`desktop: ${median(deskStarts).toFixed(0)} ms from process start`);
 const context = await browser.createBrowserContext();
 const page = await h.phonePage(context);
 await h.open(page, url);
+await page.keyboard.press('Shift');  // a gesture: the page's sound starts after one
 for (const l of ['press BtnPlay', 'frame 1', 'press BtnStartLvl1', 'frame 1', 'tap BtnNext', 'frame 0.6',
                  'tap Btns[0]', 'frame 0.6', 'tap Btns[0]', 'frame 0.6', 'tap Btns[0]', 'frame 0.6',
                  'tap Btns[0]', 'frame 1']) {

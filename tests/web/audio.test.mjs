@@ -1,6 +1,6 @@
 // audio.test.mjs -- the web build's sound, played by the browser's own audio
-// nodes: heard, muted, resumed by a gesture, files decoded by the browser,
-// and a tune made in parts that joins into one loop without a seam
+// nodes: started by the first gesture, heard, muted, files decoded by the
+// browser, and a tune made in parts that joins into one loop without a seam
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
@@ -15,6 +15,14 @@ const audio = (page) => page.evaluate(() => window.wobblix.status().audio);
 // (they run on its main thread) and puts an analyser beside every
 // connection to a speaker, so window.loudness() is what the player hears.
 function listen() {
+  window.audioContexts = 0;
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      window.audioContexts++;
+    }
+  };
   window.scriptProcessors = 0;
   const make = AudioContext.prototype.createScriptProcessor;
   AudioContext.prototype.createScriptProcessor = function (...args) {
@@ -53,6 +61,12 @@ async function silent(page, what) {
   await until(what, async () => (await loudness(page)) === 0);
 }
 
+// A key nobody binds: a gesture, as a player's first tap or key is.
+async function gesture(page) {
+  await page.keyboard.press('Shift');
+  await until('the sound started', async () => (await audio(page)).state === 'running');
+}
+
 async function toLevelOne(page) {
   for (const line of ['press BtnPlay', 'press BtnStartLvl1', 'frame 5']) await consoleLine(page, line);
   await until('level 1', async () => JSON.parse(await consoleLine(page, 'state')).CurrentLvl === 1);
@@ -64,10 +78,11 @@ async function nextPage(page) {
 describe('the sound of the web build', () => {
   const suite = servedBrowser();
 
-  async function listening() {
+  async function listening({ unlocked = true } = {}) {
     const context = await suite.browser.createBrowserContext();
     const page = await phonePage(context, { before: (p) => p.evaluateOnNewDocument(listen) });
     await open(page, suite.url);
+    if (unlocked) await gesture(page);
     return { context, page };
   }
 
@@ -142,15 +157,20 @@ describe('the sound of the web build', () => {
     }
   });
 
-  it('a gesture resumes the sound a browser holds until one', async () => {
-    // Headless Chromium lets any page play; a phone's browser starts the
-    // context suspended, as this one is made.
-    const { context, page } = await listening();
-    await page.evaluate(() => window.Module.wobblixAudio.context.suspend());
-    assert.equal((await audio(page)).state, 'suspended');
+  it('the first gesture starts the sound, and a later one resumes it', async () => {
+    const { context, page } = await listening({ unlocked: false });
+    const before = await audio(page);
+    assert.equal(before.state, 'not made');
+    assert.equal(before.asked, 1, 'the menu music waits for the gesture');
+    assert.equal(await page.evaluate(() => window.audioContexts), 0, 'an audio context before any gesture');
     await touch(page, 'BtnPlay');
-    await until('the sound resumed', async () => (await audio(page)).state === 'running');
+    await until('the sound started', async () => (await audio(page)).state === 'running');
     await heard(page, 'the menu music');
+    // A phone's browser suspends the sound of a page it hides.
+    await page.evaluate(() => window.Module.wobblixAudio.context.suspend());
+    await touch(page, 'BtnBack');
+    await until('the sound resumed', async () => (await audio(page)).state === 'running');
+    assert.equal(await page.evaluate(() => window.audioContexts), 1);
     assert.deepEqual(page.faults, []);
     await context.close();
   });
@@ -168,6 +188,14 @@ describe('the sound of the web build', () => {
           window.recording = c;
           return c;
         };
+        // Started as early as the page can, so that the menu's tune is
+        // still being made when it starts to play.
+        const early = setInterval(() => {
+          const sound = window.Module && window.Module.wobblixAudio;
+          if (!sound) return;
+          clearInterval(early);
+          sound.unlock();
+        }, 1);
       }),
     });
     await open(page, suite.url);

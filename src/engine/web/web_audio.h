@@ -93,16 +93,16 @@ class WebAudioSource final : public BasicAudioSource {
   bool loopStarted_ = false;  // without a context: a looped clip counts as playing
 };
 
-// The browser's sound output: one audio context the page resumes on the
-// first gesture and suspends while hidden, the sounds by clip name, and the
-// sources the layout asks for.
+// The browser's sound output: one audio context, which the page makes at
+// its first gesture and suspends while hidden (until then the music and the
+// loops asked for wait, and a clip played once is let go), the sounds by
+// clip name, and the sources the layout asks for.
 class WebAudio final : public AudioDevice {
  public:
   using LogFn = std::function<void(std::string_view)>;
 
-  // assetsDir holds sounds/, sounds.json and music/. Makes the page's audio
-  // context; when the browser gives none, one log line says so and the game
-  // runs silent.
+  // assetsDir holds sounds/, sounds.json and music/. When the browser has
+  // no audio context, one log line says so and the game runs silent.
   WebAudio(const std::string& assetsDir, LogFn log);
   ~WebAudio() override;
   WebAudio(const WebAudio&) = delete;

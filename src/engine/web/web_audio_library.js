@@ -3,10 +3,16 @@
 // AudioBufferSourceNode, so the browser's audio thread does the mixing and
 // the page's main thread is not called while sound plays. A made-up tune
 // arrives in parts; each part plays as it comes, one after another, and
-// once the tune is whole it loops as one buffer.
+// once the tune is whole it loops as one buffer. The audio context itself is
+// made at the page's first gesture: a phone lets sound start only then, and
+// a browser's first context costs tens of milliseconds of the page's start.
 mergeInto(LibraryManager.library, {
   $WobblixAudio: {
+    Context: null,    // the browser's AudioContext, made at the first gesture as ctx
     ctx: null,
+    maker: null,      // an offline context that makes and decodes buffers until then
+    gains: {},        // source id -> its gain, kept for sources made later
+    asked: [],        // loops and music asked for before the context: { source, id, loop, music }
     rate: 22050,      // the game's own samples
     lead: 0.05,       // seconds between asking for a tune and its first part
     ahead: 2,         // seconds of a tune's parts played ahead of the audio clock
@@ -27,6 +33,7 @@ mergeInto(LibraryManager.library, {
       var s = a.sources[id];
       if (!s) {
         s = { gain: a.ctx.createGain(), main: null, shots: [] };
+        if (a.gains[id] !== undefined) s.gain.gain.value = a.gains[id];
         s.gain.connect(a.ctx.destination);
         a.sources[id] = s;
       }
@@ -60,6 +67,33 @@ mergeInto(LibraryManager.library, {
         }
       };
       return n;
+    },
+    buffer: function (n) {
+      var a = WobblixAudio;
+      return (a.ctx || a.maker).createBuffer(1, Math.max(n, 1), a.rate);
+    },
+    forget: function (source) {
+      var a = WobblixAudio;
+      a.asked = a.asked.filter(function (w) { return w.source !== source; });
+    },
+    unlock: function () {
+      var a = WobblixAudio;
+      if (a.ctx || !a.Context) return;
+      // At twice the game's rate its samples fall on the context's frames,
+      // and 'playback' lets the browser wake its audio thread less often.
+      try {
+        a.ctx = new a.Context({ sampleRate: 44100, latencyHint: 'playback' });
+      } catch (e) {
+        try {
+          a.ctx = new a.Context();
+        } catch (e2) {
+          a.Context = null;
+          return;
+        }
+      }
+      var asked = a.asked;
+      a.asked = [];
+      asked.forEach(function (w) { _wobblix_web_audio_play(w.source, w.id, w.loop, w.music); });
     },
     // A time on the context's clock a little ahead, on a whole frame of it.
     soon: function () {
@@ -103,7 +137,7 @@ mergeInto(LibraryManager.library, {
       var end = Math.min(t.filled - 1, ahead);
       if (end <= v.upTo) return;
       var all = t.data.getChannelData(0);
-      var part = a.ctx.createBuffer(1, end - v.upTo + 1, a.rate);
+      var part = a.buffer(end - v.upTo + 1);
       var samples = part.getChannelData(0);
       samples.set(all.subarray(v.upTo, end + 1));
       a.node(v, part, when).stop(v.t0 + end / a.rate);
@@ -112,25 +146,23 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  wobblix_web_audio_open__deps: ['$WobblixAudio'],
+  wobblix_web_audio_open__deps: ['$WobblixAudio', 'wobblix_web_audio_play'],
   wobblix_web_audio_open: function () {
     var a = WobblixAudio;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    // At twice the game's rate its samples fall on the context's frames,
-    // and 'playback' lets the browser wake its audio thread less often.
+    a.Context = window.AudioContext || window.webkitAudioContext;
+    if (!a.Context) return 0;
     try {
-      a.ctx = new Context({ sampleRate: 44100, latencyHint: 'playback' });
+      a.maker = new OfflineAudioContext(1, 1, 44100);
     } catch (e) {
-      try {
-        a.ctx = new Context();
-      } catch (e2) {
-        return 0;
-      }
+      // Without one the context is made now.
+      a.unlock();
+      if (!a.ctx) return 0;
     }
-    // The page resumes it on the first gesture and suspends it while hidden.
+    // The page makes it on the first gesture (unlock), resumes it on the
+    // next ones and suspends it while hidden.
     Module['wobblixAudio'] = {
-      context: a.ctx,
+      get context() { return a.ctx; },
+      unlock: a.unlock,
       status: function () {
         var playing = [];
         Object.keys(a.sources).forEach(function (id) {
@@ -142,7 +174,8 @@ mergeInto(LibraryManager.library, {
         var tune = m && m.tune !== null ? a.tunes[m.tune] : null;
         var buffer = m && m.nodes.length ? m.nodes[m.nodes.length - 1].buffer : null;
         return {
-          state: a.ctx.state,
+          state: a.ctx ? a.ctx.state : 'not made',
+          asked: a.asked.length,
           started: a.started,  // voices, every kind
           parts: a.parts,      // parts of tunes played as they were made
           late: a.late,
@@ -166,13 +199,14 @@ mergeInto(LibraryManager.library, {
     Object.keys(a.sources).forEach(function (id) { _wobblix_web_audio_drop_source(+id); });
     a.clips = {};
     a.tunes = {};
-    a.ctx.close();
+    a.asked = [];
+    if (a.ctx) a.ctx.close();
   },
 
   wobblix_web_audio_clip__deps: ['$WobblixAudio'],
   wobblix_web_audio_clip: function (id, samples, n) {
     var a = WobblixAudio;
-    var b = a.ctx.createBuffer(1, Math.max(n, 1), a.rate);
+    var b = a.buffer(n);
     if (n > 0) b.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + n));
     a.clips[id] = b;
   },
@@ -196,7 +230,7 @@ mergeInto(LibraryManager.library, {
     }
     var p;
     try {
-      p = a.ctx.decodeAudioData(copy, function (b) {
+      p = (a.ctx || a.maker).decodeAudioData(copy, function (b) {
         answer(b, '');
       }, function (e) {
         answer(null, (e && e.message) || 'not a sound the browser knows');
@@ -212,7 +246,7 @@ mergeInto(LibraryManager.library, {
   wobblix_web_audio_tune__deps: ['$WobblixAudio'],
   wobblix_web_audio_tune: function (id, total) {
     var a = WobblixAudio;
-    a.tunes[id] = { data: a.ctx.createBuffer(1, Math.max(total, 1), a.rate), filled: 0, total: total };
+    a.tunes[id] = { data: a.buffer(total), filled: 0, total: total };
   },
 
   wobblix_web_audio_tune_part__deps: ['$WobblixAudio'],
@@ -246,6 +280,14 @@ mergeInto(LibraryManager.library, {
   wobblix_web_audio_play__deps: ['$WobblixAudio'],
   wobblix_web_audio_play: function (source, id, loop, music) {
     var a = WobblixAudio;
+    if (!a.ctx) {
+      // Before the first gesture a clip played once is let go; a loop or
+      // the music starts with the context.
+      a.forget(source);
+      if (music) a.asked = a.asked.filter(function (w) { return !w.music; });
+      if (loop || music) a.asked.push({ source: source, id: id, loop: loop, music: music });
+      return;
+    }
     var s = a.source(source);
     a.halt(s.main);
     s.main = null;
@@ -279,7 +321,7 @@ mergeInto(LibraryManager.library, {
   wobblix_web_audio_shot: function (source, id, most) {
     var a = WobblixAudio;
     var b = a.clips[id];
-    if (!b || a.shots >= most) return 0;
+    if (!a.ctx || !b || a.shots >= most) return 0;
     var s = a.source(source);
     var v = { source: source, nodes: [], ended: false, tune: null };
     a.shots++;
@@ -297,6 +339,7 @@ mergeInto(LibraryManager.library, {
   wobblix_web_audio_stop__deps: ['$WobblixAudio'],
   wobblix_web_audio_stop: function (source, oneShotsToo) {
     var a = WobblixAudio;
+    a.forget(source);
     var s = a.sources[source];
     if (a.music && a.music.source === source) {
       a.halt(a.music);
@@ -314,6 +357,7 @@ mergeInto(LibraryManager.library, {
   wobblix_web_audio_playing__deps: ['$WobblixAudio'],
   wobblix_web_audio_playing: function (source) {
     var a = WobblixAudio;
+    if (a.asked.some(function (w) { return w.source === source; })) return 1;
     var s = a.sources[source];
     if (s && s.main && !s.main.ended) return 1;
     return a.music && a.music.source === source && !a.music.ended ? 1 : 0;
@@ -321,13 +365,16 @@ mergeInto(LibraryManager.library, {
 
   wobblix_web_audio_gain__deps: ['$WobblixAudio'],
   wobblix_web_audio_gain: function (source, gain) {
-    WobblixAudio.source(source).gain.gain.value = gain;
+    var a = WobblixAudio;
+    a.gains[source] = gain;
+    if (a.ctx) a.source(source).gain.gain.value = gain;
   },
 
   wobblix_web_audio_drop_source__deps: ['$WobblixAudio', 'wobblix_web_audio_stop'],
   wobblix_web_audio_drop_source: function (source) {
     var a = WobblixAudio;
     _wobblix_web_audio_stop(source, 1);
+    delete a.gains[source];
     var s = a.sources[source];
     if (!s) return;
     s.gain.disconnect();

@@ -352,6 +352,8 @@
     // The history entry the back key comes back to; one pushed before any
     // gesture may be skipped by the browser's back button.
     if (!historyArmed) armHistory();
+    var audio = Module['wobblixAudio'];
+    if (audio && !page.quit) audio.unlock();
     var ctx = audioContext();
     if (ctx && ctx.state !== 'running' && !page.quit && document.visibilityState === 'visible') ctx.resume();
     var touch = ev.type === 'touchend' || (ev.pointerType && ev.pointerType !== 'mouse');
