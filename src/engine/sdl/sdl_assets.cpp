@@ -149,7 +149,7 @@ SurfacePtr AssetLoader::picture(std::string_view name, art::PictureRole role, in
 }
 
 SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
-  if (handedBack_ && handedBack_->key == std::tuple<std::string_view, int, int>(name, w, h)) {
+  if (handedBack_ && handedBack_->name == name && handedBack_->w == w && handedBack_->h == h) {
     SurfacePtr s = std::move(handedBack_->drawn);
     handedBack_.reset();
     return s;
@@ -164,7 +164,7 @@ SurfacePtr AssetLoader::pictureFile(std::string_view name, int w, int h) {
 }
 
 void AssetLoader::handBack(std::string_view name, int w, int h, SurfacePtr drawn) {
-  if (drawn) handedBack_ = HandedBack{{std::string(name), w, h}, std::move(drawn)};
+  if (drawn) handedBack_ = HandedBack{std::string(name), w, h, std::move(drawn)};
 }
 
 std::vector<AssetLoader::Candidate> AssetLoader::pictureCandidates(std::string_view name) const {

@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "engine/art/art_placeholders.h"
@@ -103,7 +102,9 @@ class AssetLoader : public art::ArtSource {
   std::uint64_t pixelBudget_ = kDefaultPicturePixelBudget;
   std::size_t svgsDrawn_ = 0;
   struct HandedBack {
-    std::tuple<std::string, int, int> key;
+    std::string name;
+    int w = 0;
+    int h = 0;
     SurfacePtr drawn;
   };
   std::optional<HandedBack> handedBack_;

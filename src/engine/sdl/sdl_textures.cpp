@@ -445,7 +445,7 @@ const DrawTexture* TextureCache::picture(std::string_view name, Vec2 size, bool 
   }
   const int w = sizeOr(size.x, 256);
   const int h = sizeOr(size.y, 256);
-  if (auto a = ahead_.find(std::tuple<std::string_view, int, int>(name, w, h)); a != ahead_.end()) {
+  if (auto a = ahead_.find(std::make_tuple(std::string(name), w, h)); a != ahead_.end()) {
     // Made while the level select stood; a cell's for this level and texts.
     if (!a->second.cell || loader_.art().pictureStamp(name, r) == a->second.entry.stamp) {
       Entry& e = pictures_[std::string(name)];

@@ -225,7 +225,7 @@ class TextureCache {
     bool cell = false;
     int level = 0;
   };
-  std::map<std::tuple<std::string, int, int>, Ahead, std::less<>> ahead_;
+  std::map<std::tuple<std::string, int, int>, Ahead> ahead_;
 };
 
 }  // namespace wobblix::engine::sdl
