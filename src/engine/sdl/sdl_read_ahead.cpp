@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/durable_file.h"
 #include "engine/sdl/sdl_textures.h"
 
@@ -181,7 +185,16 @@ void PictureReadAhead::work() {
     busy_.reset();
     const bool wake = made.has_value() && wakeEvent_ != 0;
     if (wanted(key)) results_.push_back(Result{key, std::move(made)});
-    if (queue_.empty()) spare.reset();
+    if (queue_.empty()) {
+      spare.reset();
+#ifdef __GLIBC__
+      // The rasterizer's many small blocks stay in this thread's heap once
+      // freed; handed back, they do not sit beside the pictures held.
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+#endif
+    }
     changed_.notify_all();
     if (wake) {
       // The loop sleeps while the level select stands still: a frame puts
