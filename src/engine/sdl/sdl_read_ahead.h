@@ -1,6 +1,6 @@
 // sdl_read_ahead.h -- the pictures of a level's first screen, made on a worker
-// thread while the level select idles, so the frame after the tap only puts
-// them up
+// thread while the level select idles, so the frame after the tap finds them
+// ready
 #pragma once
 
 #include <array>
@@ -75,7 +75,8 @@ class PictureReadAhead {
   void letGo(SurfacePtr pixels);
   void afterFrame();
   // What the worker has finished, handed over to be put in textures while
-  // the screen idles (the worker wakes the loop with wakeEvent() for it).
+  // the screen idles (the worker wakes the loop with an SDL event of its
+  // own for it, which draws a frame).
   struct Finished {
     bool cell = false;
     int level = 0;
@@ -87,7 +88,6 @@ class PictureReadAhead {
   std::vector<Finished> takeFinished();
   // Whether a finished picture is still on the list expected.
   [[nodiscard]] bool wants(const Finished& f) const;
-  [[nodiscard]] Uint32 wakeEvent() const { return wakeEvent_; }
   // Says in the log what the worker refused; once a frame.
   void pump();
   // Nothing waiting to be made, being made or being freed.
