@@ -46,6 +46,7 @@ class WebHost final : public wobblix::tools::ConsoleHost {
     due_ = true;
     web::wakeLoop();
   }
+  bool afterFirstFrame() { return game_->afterFirstFrame(); }
   void fontsArrived() {
     game_->fontsArrived();
     due_ = true;
@@ -76,6 +77,13 @@ class WebHost final : public wobblix::tools::ConsoleHost {
   bool playing_ = false;
   std::string language_;
 };
+
+WebHost& host();
+
+// What the first frame left, one piece per task.
+void followFirstFrame() {
+  if (host().afterFirstFrame()) web::inNextTask(followFirstFrame);
+}
 
 bool WebHost::startStep() {
   if (!start_) {
@@ -140,6 +148,7 @@ void WebHost::afterFrame() {
   if (!drewFirst_) {
     drewFirst_ = true;
     web::firstFrameDrawn();
+    web::inNextTask(followFirstFrame);
   }
   if (const bool playing = game_->game().level() != 0; playing != playing_) {
     playing_ = playing;

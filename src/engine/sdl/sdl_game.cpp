@@ -44,6 +44,11 @@ bool SdlGame::moving() const {
 // The game's first draw runs before them; a capture or a preload may need
 // them sooner.
 void SdlGame::readContentTextsBeforeDrawing() {
+  if (textsOwed_) {
+    textsOwed_ = false;
+    readContentTexts();
+    return;
+  }
   if (opening_ != Opening::Unread) return;
   opening_ = Opening::TextsRead;
   readContentTexts();
@@ -57,6 +62,19 @@ void SdlGame::readContentTexts() {
   }
   // What was drawn before says what it should again.
   art_->setTexts(&core_.texts);
+}
+
+bool SdlGame::afterFirstFrame() {
+  if (firstFrameOwed_) {
+    firstFrameOwed_ = false;
+    audio_->release();
+    // Each a piece of its own for a host that runs them apart.
+    if (spreadOpening_ && textsOwed_) return true;
+  }
+  if (!textsOwed_) return false;
+  textsOwed_ = false;
+  readContentTexts();
+  return true;
 }
 
 void SdlGame::fontsArrived() {
@@ -111,12 +129,13 @@ void SdlGame::drawAndPresent() {
   trace_.presented(first, complete, window_->rendererName(), window_->fullscreen());
   trace_.showing(game().level());
   if (first) {
-    audio_->release();
     // A millisecond of looking for pads, after the window shows the game;
     // those plugged in already arrive as if just plugged in.
     pads_ = std::make_unique<GamePads>();
-    if (opening_ == Opening::Drawing) readContentTexts();
+    textsOwed_ = opening_ == Opening::Drawing;
     opening_ = Opening::Presented;
+    firstFrameOwed_ = true;
+    if (!spreadOpening_) afterFirstFrame();
   }
   if (complete) opening_ = Opening::Complete;
   redrawOwed_ = false;
@@ -150,6 +169,7 @@ void SdlGame::preloadLevel() {
 }
 
 void SdlGame::frame(float seconds) {
+  afterFirstFrame();
   const bool back = backPending_;
   backPending_ = false;
   const bool first = opening_ < Opening::Presented;

@@ -58,9 +58,10 @@ struct SdlGameOptions {
   // input event itself: browsers allow pop-ups and share sheets only there.
   bool immediateInput = false;
   // Every frame until the screen is complete makes at most as many large
-  // textures as the first (kFirstFrameLargeTextures), not only the first:
-  // for a host whose frames hold up its page (a browser's), several short
-  // frames rather than one long one.
+  // textures as the first (kFirstFrameLargeTextures), not only the first,
+  // and the first leaves its after-work to afterFirstFrame(): for a host
+  // whose frames hold up its page (a browser's), several short tasks
+  // rather than one long one.
   bool spreadOpening = false;
   // What a host does its own way; empty or nullptr: the desktop's.
   std::function<bool(const std::string& url)> urlOpener;
@@ -132,6 +133,11 @@ class SdlGame {
   // One frame of that length: the frame step, then the input that arrived
   // (synthetic or real), then drawing, presenting and the end-of-frame work.
   void frame(float seconds);
+  // With spreadOpening the first frame leaves what follows its presenting
+  // (the held sounds let go, the placeholders' texts read) to this call,
+  // one piece a call, for a host to run each in a task of its own; the
+  // next frame does what the host has not. False when nothing was left.
+  bool afterFirstFrame();
   // Frames at 60 per second for that long.
   void runFor(float seconds);
   // The back key, seen by the next frame step.
@@ -262,6 +268,8 @@ class SdlGame {
   bool backPending_ = false;
   bool immediateInput_ = false;
   bool spreadOpening_ = false;
+  bool firstFrameOwed_ = false;  // afterFirstFrame() has work
+  bool textsOwed_ = false;       // presented with the placeholders' texts still unread
   bool inputArrived_ = false;
   StartupTrace trace_;
   // The stages of the run's first frame. It shows what it can at once (at
@@ -274,7 +282,7 @@ class SdlGame {
     Unread,     // nothing drawn yet, the placeholders' texts not read
     TextsRead,  // those texts read before the first frame (a capture, a preload)
     Drawing,    // the first frame being drawn, the texts still unread
-    Presented,  // the first frame presented, the texts read
+    Presented,  // the first frame presented, the texts read (or owed, see afterFirstFrame)
     Complete,   // a frame presented with every picture of its screen in it
   };
   Opening opening_ = Opening::Unread;

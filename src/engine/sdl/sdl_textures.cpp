@@ -139,6 +139,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, AssetLoader& loader, FontSet&
   const bool bgr = screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888;
   const Uint32 opaque = bgr ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
   const Uint32 alpha = bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  formats_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
   if (supported(alpha)) alphaFormat_ = alpha;
   opaqueFormat_ = supported(opaque) ? opaque : alphaFormat_;
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -191,9 +192,16 @@ bool TextureCache::fill(Entry& e, SurfacePtr surface, int drawnWidth, int drawnH
     SDL_UnlockTexture(e.owned.get());
     if (converted != 0) return false;
   } else {
-    e.owned.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, part.w, part.h));
+    // A renderer that takes the surface's own layout (a drawn placeholder's
+    // bytes, r, g, b, a) gets it as it stands, not a converted copy of a
+    // picture megabytes large.
+    const Uint32 own = s.format->format;
+    const bool takesOwn = s.format->BytesPerPixel == 4 && (s.format->Amask != 0 || e.draw.opaque) &&
+                          std::find(formats_.begin(), formats_.end(), own) != formats_.end();
+    const Uint32 used = takesOwn ? own : format;
+    e.owned.reset(SDL_CreateTexture(renderer_, used, SDL_TEXTUREACCESS_STATIC, part.w, part.h));
     if (!e.owned) return false;
-    if (s.format->format == format) {
+    if (own == used) {
       if (SDL_UpdateTexture(e.owned.get(), nullptr, from, s.pitch) != 0) return false;
     } else {
       std::vector<std::uint8_t> pixels(static_cast<std::size_t>(part.w) * part.h * 4);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/sdl/sdl_assets.h"
 #include "engine/sdl/sdl_handles.h"
@@ -172,7 +173,8 @@ class TextureCache {
   // in the window's layout with an alpha channel.
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  bool software_ = false;  // a streaming texture is the renderer's own surface, written in place
+  std::vector<Uint32> formats_;  // the renderer's texture formats
+  bool software_ = false;        // a streaming texture is the renderer's own surface, written in place
   AssetLoader& loader_;
   FontSet& fonts_;
   std::uint64_t frame_ = 0;  // frames drawn so far
