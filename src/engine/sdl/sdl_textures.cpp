@@ -28,18 +28,34 @@ bool looksLikeCellKey(std::string_view name) {
 SDL_Rect visiblePart(const SDL_Surface* s) {
   const int shift = s->format->Ashift / 8;
   const int alpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+  auto row = [s, alpha](int y) {
+    return static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + alpha;
+  };
+  auto empty = [s, &row](int y) {
+    const std::uint8_t* r = row(y);
     for (int x = 0; x < s->w; ++x) {
-      if (row[x * 4 + alpha] == 0) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
+      if (r[x * 4] != 0) return false;
     }
+    return true;
+  };
+  // The first and last rows with anything in them, then in each row between
+  // only as far in from either side as the box reaches so far: a picture
+  // that shows most of itself is read near its edges, not through.
+  int y0 = 0;
+  while (y0 < s->h && empty(y0)) ++y0;
+  if (y0 == s->h) return {0, 0, 0, 0};
+  int y1 = s->h - 1;
+  while (y1 > y0 && empty(y1)) --y1;
+  int x0 = s->w, x1 = -1;
+  for (int y = y0; y <= y1; ++y) {
+    const std::uint8_t* r = row(y);
+    int x = 0;
+    while (x < x0 && r[x * 4] == 0) ++x;
+    x0 = std::min(x0, x);
+    int right = s->w - 1;
+    while (right > x1 && r[right * 4] == 0) --right;
+    x1 = std::max(x1, right);
   }
-  if (x1 < 0) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
