@@ -194,13 +194,21 @@ void Canvas::fillShape(float x0, float y0, float x1, float y1, Inside inside, Co
         continue;
       }
       if (hole(fx0, fy0) && hole(fx1, fy0) && hole(fx0, fy1) && hole(fx1, fy1)) continue;
+      // A pixel's corners are its neighbours' too: each is asked once, a
+      // row of them at a time.
+      bool top[kBlock + 1];
+      bool bottom[kBlock + 1];
+      const int corners = ex - bx + 1;
+      for (int i = 0; i < corners; ++i) top[i] = inside(static_cast<float>(bx + i), fy0);
       for (int py = by; py < ey; ++py) {
+        for (int i = 0; i < corners; ++i) bottom[i] = inside(static_cast<float>(bx + i), py + 1.0f);
         for (int px = bx; px < ex; ++px) {
           // Corners and centre agreeing means the pixel is wholly in or out;
           // only edge pixels pay for the full 16 samples.
-          const bool c0 = inside(px + 0.0f, py + 0.0f);
-          if (c0 == inside(px + 1.0f, py + 0.0f) && c0 == inside(px + 0.0f, py + 1.0f) &&
-              c0 == inside(px + 1.0f, py + 1.0f) && c0 == inside(px + 0.5f, py + 0.5f)) {
+          const int i = px - bx;
+          const bool c0 = top[i];
+          if (c0 == top[i + 1] && c0 == bottom[i] && c0 == bottom[i + 1] &&
+              c0 == inside(px + 0.5f, py + 0.5f)) {
             if (c0) blend(px, py, c, 1);
             continue;
           }
@@ -210,6 +218,7 @@ void Canvas::fillShape(float x0, float y0, float x1, float y1, Inside inside, Co
           }
           blend(px, py, c, hits / 16.0f);
         }
+        std::copy(bottom, bottom + corners, top);
       }
     }
   }
