@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "engine/sound_files.h"
 #include "engine/synth/synth_dsp.h"
 #include "engine/synth/synth_fallback.h"
 
@@ -26,12 +25,6 @@ constexpr int kChunkSamples = 4096;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChunkSamples = 1024;
 #endif
-
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A made-up tune as a read-only stream the mixer plays from, mixed as it
 // is read. The stream owns its tune; closing it frees both.
@@ -89,12 +82,10 @@ bool SdlSound::streamed() const {
 void SdlSound::load() {
   if (loaded_) return;
   loaded_ = true;
-  for (const char* ext : {".ogg", ".wav"}) {
-    bytes_ = readBytes(audio_.soundsDir_ + "/" + name_ + ext);
-    if (!bytes_.empty()) {
-      file_ = name_ + ext;
-      return;
-    }
+  if (std::optional<SoundFile> found = findSoundFile(audio_.soundsDir_, name_)) {
+    file_ = std::move(found->file);
+    bytes_ = std::move(found->bytes);
+    return;
   }
   usePlaceholder();
 }
@@ -120,7 +111,7 @@ void SdlSound::usePlaceholder() {
 // A file that assets/ holds but the decoder refuses is reported once and
 // replaced, so the game sounds the same as with no file at all.
 void SdlSound::refuseFile() {
-  audio_.log_("sounds/" + file_ + ": cannot decode (" + Mix_GetError() + "); playing a placeholder");
+  audio_.log_(soundFileRefusal(file_, Mix_GetError()));
   usePlaceholder();
 }
 

@@ -6,9 +6,8 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "engine/sound_files.h"
 #include "engine/synth/synth_dsp.h"
 #include "engine/synth/synth_fallback.h"
 
@@ -45,12 +44,6 @@ constexpr std::size_t kStep = synth::WavStream::kBlock / 2;
 
 WebAudio* theAudio = nullptr;  // the page has one device; its callbacks find it here
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The mixer on the desktop clips each sound at full scale; the same here,
 // before the page's nodes add them up.
 void clip(std::vector<float>& samples) {
@@ -68,12 +61,10 @@ bool WebSound::music() const {
 void WebSound::make() {
   if (state_ != State::Unmade) return;
   if (!placeholder_) {
-    for (const char* ext : {".ogg", ".wav"}) {
-      std::vector<std::uint8_t> bytes = readBytes(audio_.soundsDir_ + "/" + name_ + ext);
-      if (bytes.empty()) continue;
-      file_ = name_ + ext;
+    if (std::optional<SoundFile> found = findSoundFile(audio_.soundsDir_, name_)) {
+      file_ = std::move(found->file);
       state_ = State::Decoding;
-      wobblix_web_audio_decode(id_, bytes.data(), static_cast<int>(bytes.size()));
+      wobblix_web_audio_decode(id_, found->bytes.data(), static_cast<int>(found->bytes.size()));
       return;
     }
   }
@@ -108,7 +99,7 @@ void WebSound::makePlaceholder() {
 // replaced, so the game sounds the same as with no file at all.
 void WebSound::decoded(std::int64_t bytes, std::string_view why) {
   if (bytes < 0) {
-    audio_.log_("sounds/" + file_ + ": cannot decode (" + std::string(why) + "); playing a placeholder");
+    audio_.log_(soundFileRefusal(file_, why));
     makePlaceholder();
     return;
   }
@@ -341,9 +332,11 @@ void WebAudio::forgetMusicBut(const WebSound* playing) {
 void WebAudio::scheduleSlices() {
   if (slicesDue_ || making_ == nullptr) return;
   slicesDue_ = true;
-  emscripten_set_timeout([](void*) {
-    if (theAudio != nullptr) theAudio->makeSlices();
-  }, 0, nullptr);
+  emscripten_set_timeout(
+      [](void*) {
+        if (theAudio != nullptr) theAudio->makeSlices();
+      },
+      0, nullptr);
 }
 
 void WebAudio::makeSlices() {
